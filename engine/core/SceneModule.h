@@ -1,0 +1,24 @@
+#pragma once
+// A SceneModule plugs an engine system into the frame loop (input, the UI's pointer events,
+// physics, drawing) or simply serves as a per-scene service (preferences, notifications, audio).
+// Modules belong to the scene, so nothing leaks from one scene (or test) into the next.
+
+namespace ink {
+
+class Scene;
+
+class SceneModule {
+ public:
+  virtual ~SceneModule() = default;
+  // Frame order: Input, PointerEvents, (Start, Update), Physics, (routines), (LateUpdate), Draw,
+  // EndOfFrame (after end-of-frame routines... see Scene::Step).
+  virtual void Input(Scene&) {}
+  virtual void PointerEvents(Scene&) {}
+  virtual void Physics(Scene&) {}
+  virtual void Draw(Scene&) {}
+  virtual void EndOfFrame(Scene&) {}
+  // Called when the scene shuts down, before its objects are destroyed.
+  virtual void Shutdown(Scene&) {}
+};
+
+}  // namespace ink

@@ -1,0 +1,118 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+namespace ink {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string UtcStamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(fs::path dataDir) : file_(dataDir / "prefs.json") { Load(); }
+
+void PreferenceStore::Load() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string why;
+  std::map<std::string, Value> loaded;
+  if (!in.good() && !in.eof()) {
+    why = "it cannot be read";
+  } else {
+    auto j = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+      why = "it is not valid JSON";
+    } else if (!j.is_object()) {
+      why = "it is not a JSON object";
+    } else {
+      for (auto& [k, v] : j.items()) {
+        if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+            v.get<int64_t>() <= std::numeric_limits<int>::max()) {
+          loaded[k] = v.get<int>();
+        } else if (v.is_string()) {
+          loaded[k] = v.get<std::string>();
+        } else {
+          why = "the value of \"" + k + "\" is neither a 32-bit integer nor a string";
+          break;
+        }
+      }
+    }
+  }
+  if (why.empty()) {
+    entries_ = std::move(loaded);
+    return;
+  }
+  fs::path aside = file_;
+  aside += ".corrupt-" + UtcStamp();
+  fs::rename(file_, aside, ec);
+  if (ec) {
+    Log::Error("Preference file " + file_.string() + " is broken (" + why +
+               ") and could not be moved aside: " + ec.message() + "; starting with defaults");
+    // Never overwrite what could not be moved: keep the store from saving over it.
+    file_.clear();
+    return;
+  }
+  movedAside_ = aside;
+  Log::Error("Preference file " + file_.string() + " is broken (" + why + "); moved it to " +
+             aside.string() + " and starting with defaults");
+}
+
+int PreferenceStore::GetInt(const std::string& key, int def) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return def;
+  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  return def;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return def;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return def;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) { entries_[key] = value; }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  entries_[key] = value;
+}
+
+bool PreferenceStore::Save() {
+  if (file_.empty()) return true;
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : entries_) {
+    if (auto* i = std::get_if<int>(&v))
+      j[k] = *i;
+    else
+      j[k] = std::get<std::string>(v);
+  }
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  std::string error;
+  if (!WriteFileAtomically(file_, j.dump(2) + "\n", error)) {
+    Log::Error("Could not save preferences to " + file_.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ink

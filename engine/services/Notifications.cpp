@@ -1,0 +1,134 @@
+#include "engine/services/Notifications.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+namespace ink {
+
+namespace {
+
+NotificationRequest Make(int id, int64_t delayMs, const std::string& title,
+                         const std::string& message, const std::string& message2, int sound,
+                         int vibrate, int lights, const std::string& bigIcon,
+                         const std::string& smallIcon, int color, int executeMode,
+                         const std::string& mainActivity) {
+  return {id,      delayMs,  title,     message, message2,    sound,       vibrate,
+          lights, bigIcon, smallIcon, color,   executeMode, mainActivity};
+}
+
+nlohmann::json ToJson(const NotificationRequest& r, const std::string& scheduledAt) {
+  return {{"id", r.id},
+          {"delayMs", r.delayMs},
+          {"title", r.title},
+          {"message", r.message},
+          {"message2", r.message2},
+          {"sound", r.sound},
+          {"vibrate", r.vibrate},
+          {"lights", r.lights},
+          {"bigIcon", r.bigIcon},
+          {"smallIcon", r.smallIcon},
+          {"color", r.color},
+          {"executeMode", r.executeMode},
+          {"mainActivity", r.mainActivity},
+          {"scheduledAt", scheduledAt}};
+}
+
+}  // namespace
+
+void RecordingNotifications::ScheduleLocalNotification(
+    int id, int64_t delayMs, const std::string& title, const std::string& message,
+    const std::string& message2, int sound, int vibrate, int lights, const std::string& bigIcon,
+    const std::string& smallIcon, int color, int executeMode, const std::string& mainActivity) {
+  calls_.push_back(Make(id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon,
+                        smallIcon, color, executeMode, mainActivity));
+}
+
+std::vector<NotificationRequest> RecordingNotifications::Pending() const {
+  std::vector<NotificationRequest> out;
+  for (auto& c : calls_) {
+    auto it = std::find_if(out.begin(), out.end(), [&](auto& p) { return p.id == c.id; });
+    if (it != out.end())
+      *it = c;
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+DesktopNotifications::DesktopNotifications(std::filesystem::path dataDir)
+    : file_(dataDir / "notifications.json") {
+  Load();
+}
+
+void DesktopNotifications::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    // Pending reminders are rebuilt at every start, so a broken file is only reported.
+    Log::Warning("Notification file " + file_.string() + " is broken; it will be rewritten");
+    return;
+  }
+  for (auto& o : j) {
+    if (!o.is_object()) continue;
+    Entry e;
+    auto& r = e.request;
+    r.id = o.value("id", 0);
+    r.delayMs = o.value("delayMs", int64_t{0});
+    r.title = o.value("title", "");
+    r.message = o.value("message", "");
+    r.message2 = o.value("message2", "");
+    r.sound = o.value("sound", 0);
+    r.vibrate = o.value("vibrate", 0);
+    r.lights = o.value("lights", 0);
+    r.bigIcon = o.value("bigIcon", "");
+    r.smallIcon = o.value("smallIcon", "");
+    r.color = o.value("color", 0);
+    r.executeMode = o.value("executeMode", 0);
+    r.mainActivity = o.value("mainActivity", "");
+    e.scheduledAt = o.value("scheduledAt", "");
+    pending_.push_back(std::move(e));
+  }
+}
+
+void DesktopNotifications::ScheduleLocalNotification(
+    int id, int64_t delayMs, const std::string& title, const std::string& message,
+    const std::string& message2, int sound, int vibrate, int lights, const std::string& bigIcon,
+    const std::string& smallIcon, int color, int executeMode, const std::string& mainActivity) {
+  Entry e{Make(id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon, smallIcon,
+               color, executeMode, mainActivity),
+          UtcIso8601Now()};
+  auto it = std::find_if(pending_.begin(), pending_.end(),
+                         [&](const Entry& p) { return p.request.id == id; });
+  if (it != pending_.end())
+    *it = std::move(e);
+  else
+    pending_.push_back(std::move(e));
+  Write();
+}
+
+void DesktopNotifications::Write() {
+  nlohmann::json j = nlohmann::json::array();
+  for (auto& e : pending_) j.push_back(ToJson(e.request, e.scheduledAt));
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  std::string error;
+  if (!WriteFileAtomically(file_, j.dump(2) + "\n", error))
+    Log::Error("Could not write notifications to " + file_.string() + ": " + error);
+}
+
+std::vector<NotificationRequest> DesktopNotifications::Pending() const {
+  std::vector<NotificationRequest> out;
+  for (auto& e : pending_) out.push_back(e.request);
+  return out;
+}
+
+}  // namespace ink

@@ -1,0 +1,89 @@
+#pragma once
+// Local notifications: the phone's reminder service. The game schedules one notification at a
+// time by id; scheduling an id again replaces the pending one.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneModule.h"
+
+namespace ink {
+
+enum class NotificationExecuteMode { Inexact = 0, Exact = 1, ExactAndAllowWhileIdle = 2 };
+
+// The thirteen arguments of the plug-in call, in their order.
+struct NotificationRequest {
+  int id = 0;
+  int64_t delayMs = 0;
+  std::string title;
+  std::string message;
+  std::string message2;
+  int sound = 1;
+  int vibrate = 1;
+  int lights = 1;
+  std::string bigIcon;
+  std::string smallIcon;
+  int color = 0;  // 0xRRGGBB
+  int executeMode = 0;
+  std::string mainActivity;
+};
+
+class Notifications : public SceneModule {
+ public:
+  virtual void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
+                                         const std::string& message, const std::string& message2,
+                                         int sound, int vibrate, int lights,
+                                         const std::string& bigIcon, const std::string& smallIcon,
+                                         int color, int executeMode,
+                                         const std::string& mainActivity) = 0;
+  void Schedule(const NotificationRequest& r) {
+    ScheduleLocalNotification(r.id, r.delayMs, r.title, r.message, r.message2, r.sound, r.vibrate,
+                              r.lights, r.bigIcon, r.smallIcon, r.color, r.executeMode,
+                              r.mainActivity);
+  }
+  // Pending notifications, one per id, in the order they were first scheduled.
+  virtual std::vector<NotificationRequest> Pending() const = 0;
+};
+
+// Keeps everything in memory and records every call, for tests.
+class RecordingNotifications : public Notifications {
+ public:
+  void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
+                                 const std::string& message, const std::string& message2,
+                                 int sound, int vibrate, int lights, const std::string& bigIcon,
+                                 const std::string& smallIcon, int color, int executeMode,
+                                 const std::string& mainActivity) override;
+  std::vector<NotificationRequest> Pending() const override;
+  const std::vector<NotificationRequest>& calls() const { return calls_; }
+
+ private:
+  std::vector<NotificationRequest> calls_;
+};
+
+// The desktop build's service: pending notifications live in dataDir/notifications.json, a JSON
+// array with one object per id, each holding the call's arguments plus scheduledAt (UTC,
+// ISO 8601). The file is written atomically on every call.
+class DesktopNotifications : public Notifications {
+ public:
+  explicit DesktopNotifications(std::filesystem::path dataDir);
+  void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
+                                 const std::string& message, const std::string& message2,
+                                 int sound, int vibrate, int lights, const std::string& bigIcon,
+                                 const std::string& smallIcon, int color, int executeMode,
+                                 const std::string& mainActivity) override;
+  std::vector<NotificationRequest> Pending() const override;
+  const std::filesystem::path& filePath() const { return file_; }
+
+ private:
+  struct Entry {
+    NotificationRequest request;
+    std::string scheduledAt;
+  };
+  void Load();
+  void Write();
+  std::filesystem::path file_;
+  std::vector<Entry> pending_;
+};
+
+}  // namespace ink

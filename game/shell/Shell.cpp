@@ -1,0 +1,1 @@
+// The game shell: shared run state, navigation, sound, button bars, back key.
