@@ -418,13 +418,13 @@ void Scene::Step(float dt) {
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
 
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Input(*this);
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PointerEvents(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->ReadInput(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->DispatchPointer(*this);
   RunStarts();
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Physics(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->StepPhysics(*this);
   RunRoutines(false);
   n = components_.size();
   for (size_t i = 0; i < n; ++i)

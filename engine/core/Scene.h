@@ -2,11 +2,11 @@
 // Scene: owns every object, runs the frame loop and holds the per-scene modules and services.
 //
 // Frame order (Step):
-//   1. clock advances; modules' Input (the backend fills the input state)
-//   2. modules' PointerEvents (the UI's press, release, click, drag)
+//   1. clock advances; modules' ReadInput (queued backend events become this frame's input)
+//   2. modules' DispatchPointer (the UI's press, release, click, drag)
 //   3. Start of components that have not started
 //   4. Update
-//   5. modules' Physics (triggers)
+//   5. modules' StepPhysics (triggers)
 //   6. due delayed calls and routines
 //   7. LateUpdate
 //   8. modules' Draw

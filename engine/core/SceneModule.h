@@ -10,11 +10,11 @@ class Scene;
 class SceneModule {
  public:
   virtual ~SceneModule() = default;
-  // Frame order: Input, PointerEvents, (Start, Update), Physics, (routines), (LateUpdate), Draw,
-  // EndOfFrame (after end-of-frame routines... see Scene::Step).
-  virtual void Input(Scene&) {}
-  virtual void PointerEvents(Scene&) {}
-  virtual void Physics(Scene&) {}
+  // Frame order (see Scene::Step): ReadInput, DispatchPointer, (Start, Update), StepPhysics,
+  // (delayed calls and routines), (LateUpdate), Draw, (end-of-frame routines), EndOfFrame.
+  virtual void ReadInput(Scene&) {}
+  virtual void DispatchPointer(Scene&) {}
+  virtual void StepPhysics(Scene&) {}
   virtual void Draw(Scene&) {}
   virtual void EndOfFrame(Scene&) {}
   // Called when the scene shuts down, before its objects are destroyed.

@@ -1,0 +1,36 @@
+#pragma once
+// What a Graphic draws with. The compositor sets the cairo transform to map the graphic's local
+// units (its object's space, y up) to framebuffer pixels, and the opacity inherited from alpha
+// groups above it, before it calls Graphic::Draw.
+#include <cairo.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace ink {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;  // x, y: lower-left corner
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+class DrawContext {
+ public:
+  DrawContext(cairo_t* cr, float opacity) : cr_(cr), opacity_(opacity) {}
+
+  // Raw cairo, already transformed to local units (y up). Restore what you change.
+  cairo_t* cairo() const { return cr_; }
+  float opacity() const { return opacity_; }
+
+  // Draws the part src (texture pixels, origin lower-left; empty = whole texture) of tex into
+  // dest (local units), tinted (the tint multiplies colour and alpha), filtered by the
+  // texture's filter mode.
+  void DrawTexture(const Texture& tex, const Rect& dest, Color tint, const Rect& src = {});
+  void FillRect(const Rect& dest, Color color);
+
+ private:
+  cairo_t* cr_;
+  float opacity_;
+};
+
+}  // namespace ink

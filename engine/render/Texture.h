@@ -1,0 +1,67 @@
+#pragma once
+// Texture: a 2D picture held as RGBA8 with straight (not premultiplied) alpha, row 0 at
+// texture coordinate v = 0 (the bottom of the picture as it is drawn). Pixel (x, y) begins at
+// byte (y * width + x) * 4. Textures are shared: hold them as TexturePtr.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace ink {
+
+// The layout of raw data handed to LoadRawTextureData and of pictures read back; storage is
+// always RGBA8.
+enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture {
+ public:
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+          bool mipChain = false);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  WrapMode wrapMode = WrapMode::Clamp;
+
+  // Raw bytes in this texture's format, rows from y = 0 upward. A size that does not match
+  // width * height * bytes-per-pixel is rejected with an error in the log.
+  bool LoadRawTextureData(const uint8_t* data, size_t size);
+  bool LoadRawTextureData(const std::vector<uint8_t>& data) {
+    return LoadRawTextureData(data.data(), data.size());
+  }
+  // One pixel as four floats in 0..1 (channel byte / 255). Outside the picture the wrap mode
+  // decides (clamp to the edge, or repeat).
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  std::vector<Color32> GetPixels32() const;
+  // Must hold width * height colours.
+  void SetPixels32(const std::vector<Color32>& pixels);
+  // Reads a rectangle of the drawn screen (origin lower-left, in framebuffer pixels) into this
+  // texture at (destX, destY). Needs a current scene with a compositor.
+  void ReadPixels(int x, int y, int w, int h, int destX, int destY);
+  // Publishes changed pixels to the renderer (which then rebuilds its premultiplied copy).
+  void Apply(bool updateMipmaps = false);
+
+  // Direct access to the RGBA8 storage.
+  const std::vector<uint8_t>& data() const { return data_; }
+  std::vector<uint8_t>& mutableData() { return data_; }
+  // Bumped by Apply: renderers cache derived copies per version.
+  uint64_t version() const { return version_; }
+
+ private:
+  int width_, height_;
+  TextureFormat format_;
+  std::vector<uint8_t> data_;
+  uint64_t version_ = 1;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace ink
