@@ -7,9 +7,15 @@ namespace ink {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy();
@@ -48,14 +54,24 @@ void Component::Invoke(const std::string& name, float seconds) {
   scene().ScheduleInvoke(*this, name, seconds);
 }
 
-void Component::CancelInvoke() { scene().CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { scene().CancelInvokes(*this, &name); }
+void Component::CancelInvoke() {
+  scene().CancelInvokes(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& name) {
+  scene().CancelInvokes(*this, &name);
+}
 bool Component::IsInvoking(const std::string& name) const {
   return scene().IsInvoking(*this, name);
 }
 
-void Component::StartRoutine(Routine r) { scene().StartRoutine(*this, std::move(r)); }
-void Component::StopAllRoutines() { scene().StopRoutines(*this); }
-int Component::RunningRoutines() const { return scene().RoutineCount(*this); }
+void Component::StartRoutine(Routine r) {
+  scene().StartRoutine(*this, std::move(r));
+}
+void Component::StopAllRoutines() {
+  scene().StopRoutines(*this);
+}
+int Component::RunningRoutines() const {
+  return scene().RoutineCount(*this);
+}
 
 }  // namespace ink

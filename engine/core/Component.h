@@ -66,9 +66,9 @@ class Component : public Object {
   friend class Scene;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;  // OnCreate has run
-  bool started_ = false;  // Start has run
-  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool created_ = false;          // OnCreate has run
+  bool started_ = false;          // Start has run
+  bool enabledCalled_ = false;    // OnEnable ran without a matching OnDisable
   size_t sceneIndex_ = SIZE_MAX;  // position in the scene's component list
   std::unordered_map<std::string, std::function<void()>> operations_;
 };

@@ -25,9 +25,15 @@ const char* Prefix(LogLevel l) {
 }
 }  // namespace
 
-void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
-void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
-void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
+void Log::Info(std::string_view t) {
+  Write(LogLevel::Info, t);
+}
+void Log::Warning(std::string_view t) {
+  Write(LogLevel::Warning, t);
+}
+void Log::Error(std::string_view t) {
+  Write(LogLevel::Error, t);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(g_mutex);

@@ -20,7 +20,9 @@ struct Vec2 {
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
 };
 
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
+inline float Distance(Vec2 a, Vec2 b) {
+  return (a - b).Magnitude();
+}
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -69,7 +71,9 @@ inline uint8_t ToByte(float v) {
   if (s >= 255.0f) return 255;
   return static_cast<uint8_t>(s);
 }
-inline Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+inline Color32 ToColor32(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 inline Color ToColor(Color32 c) {
   return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
@@ -142,8 +146,12 @@ struct Mat4 {
   Mat4 Inverse() const;
 };
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }

@@ -9,6 +9,8 @@ std::atomic<uint64_t> g_nextId{1};
 }
 
 Object::Object() : id_(g_nextId++), token_(std::make_shared<LifeToken>()) {}
-Object::~Object() { token_->alive = false; }
+Object::~Object() {
+  token_->alive = false;
+}
 
 }  // namespace ink

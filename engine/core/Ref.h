@@ -18,8 +18,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p), token_(p ? p->lifeToken() : nullptr) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& o) : ptr_(o.get()), token_(o.get() ? o.get()->lifeToken() : nullptr) {}
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& o)
+      : ptr_(o.get()), token_(o.get() ? o.get()->lifeToken() : nullptr) {}
 
   T* get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
   T* operator->() const {

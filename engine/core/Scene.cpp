@@ -32,7 +32,9 @@ struct Scene::RoutineEntry {
   bool killed = false;
 };
 
-Scene::Scene() : id_(g_nextSceneId++) { g_current = this; }
+Scene::Scene() : id_(g_nextSceneId++) {
+  g_current = this;
+}
 
 Scene::~Scene() {
   Teardown();
@@ -40,8 +42,12 @@ Scene::~Scene() {
   if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* s) { g_current = s; }
+Scene* Scene::Current() {
+  return g_current;
+}
+void Scene::SetCurrent(Scene* s) {
+  g_current = s;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -61,7 +67,9 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   return raw;
 }
 
-int Scene::ObjectCount() const { return static_cast<int>(objects_.size()); }
+int Scene::ObjectCount() const {
+  return static_cast<int>(objects_.size());
+}
 
 void Scene::Register(Component* c) {
   c->sceneIndex_ = components_.size();
@@ -103,7 +111,9 @@ void Scene::Deactivate(SceneObject& obj) {
   }
 }
 
-void Scene::BeginBuild() { ++buildDepth_; }
+void Scene::BeginBuild() {
+  ++buildDepth_;
+}
 
 void Scene::EndBuild() {
   if (--buildDepth_ > 0) return;
@@ -428,8 +438,7 @@ void Scene::Step(float dt) {
   RunRoutines(false);
   n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
-      c->LateUpdate();
+    if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Draw(*this);
   RunRoutines(true);
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame(*this);

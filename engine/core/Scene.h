@@ -149,7 +149,7 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::vector<SceneObject*> templateRoots_;
   std::vector<Ref<SceneObject>> buildPending_;  // objects waiting for the build to close
-  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> components_;          // creation order; null where destroyed
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Invocation> invocations_;

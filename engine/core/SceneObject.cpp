@@ -59,7 +59,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     float pr = parent_ ? parent_->transform_.rotationZ() : 0;
     Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::One();
     transform_.localRotationZ = worldRot - pr;
-    transform_.localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+    transform_.localScale = {ps.x != 0 ? worldScale.x / ps.x : 0,
+                             ps.y != 0 ? worldScale.y / ps.y : 0,
                              ps.z != 0 ? worldScale.z / ps.z : 0};
     transform_.SetPosition(worldPos);
   }

@@ -5,8 +5,8 @@
 namespace ink {
 
 struct Clock {
-  double time = 0;              // scaled seconds since the scene started (double: no drift)
-  float deltaTime = 0;          // scaled step of this frame
+  double time = 0;      // scaled seconds since the scene started (double: no drift)
+  float deltaTime = 0;  // scaled step of this frame
   double unscaledTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;

@@ -17,7 +17,9 @@ Mat4 Transform::LocalToWorld() const {
   return m;
 }
 
-Vec3 Transform::position() const { return LocalToWorld().MultiplyPoint({0, 0, 0}); }
+Vec3 Transform::position() const {
+  return LocalToWorld().MultiplyPoint({0, 0, 0});
+}
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = parent();

@@ -26,7 +26,9 @@ std::string UtcStamp() {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path dataDir) : file_(dataDir / "prefs.json") { Load(); }
+PreferenceStore::PreferenceStore(fs::path dataDir) : file_(dataDir / "prefs.json") {
+  Load();
+}
 
 void PreferenceStore::Load() {
   std::error_code ec;
@@ -91,7 +93,9 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return def;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { entries_[key] = value; }
+void PreferenceStore::SetInt(const std::string& key, int value) {
+  entries_[key] = value;
+}
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
   entries_[key] = value;
 }

@@ -17,7 +17,7 @@ NotificationRequest Make(int id, int64_t delayMs, const std::string& title,
                          int vibrate, int lights, const std::string& bigIcon,
                          const std::string& smallIcon, int color, int executeMode,
                          const std::string& mainActivity) {
-  return {id,      delayMs,  title,     message, message2,    sound,       vibrate,
+  return {id,     delayMs, title,     message, message2,    sound,       vibrate,
           lights, bigIcon, smallIcon, color,   executeMode, mainActivity};
 }
 

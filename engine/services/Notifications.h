@@ -50,8 +50,8 @@ class Notifications : public SceneModule {
 class RecordingNotifications : public Notifications {
  public:
   void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
-                                 const std::string& message, const std::string& message2,
-                                 int sound, int vibrate, int lights, const std::string& bigIcon,
+                                 const std::string& message, const std::string& message2, int sound,
+                                 int vibrate, int lights, const std::string& bigIcon,
                                  const std::string& smallIcon, int color, int executeMode,
                                  const std::string& mainActivity) override;
   std::vector<NotificationRequest> Pending() const override;
@@ -68,8 +68,8 @@ class DesktopNotifications : public Notifications {
  public:
   explicit DesktopNotifications(std::filesystem::path dataDir);
   void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
-                                 const std::string& message, const std::string& message2,
-                                 int sound, int vibrate, int lights, const std::string& bigIcon,
+                                 const std::string& message, const std::string& message2, int sound,
+                                 int vibrate, int lights, const std::string& bigIcon,
                                  const std::string& smallIcon, int color, int executeMode,
                                  const std::string& mainActivity) override;
   std::vector<NotificationRequest> Pending() const override;

@@ -1,0 +1,86 @@
+#include "game/shell/GameManager.h"
+
+#include <random>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/catalogue/DataProvider.h"
+#include "game/shell/LocalNotification.h"
+#include "game/shell/Prefs.h"
+
+namespace inkvale {
+
+const char* const GameManager::kReminderTexts[3] = {
+    "Play Inkvale to show your creativity",
+    "New tattoo categories waiting just for you, play Inkvale now!",
+    "Select from range of colors. Play Inkvale now!",
+};
+
+GameManager* GameManager::Instance() {
+  if (!instance) {
+    if (auto* scene = ink::Scene::Current())
+      instance = ink::Ref<GameManager>(scene->FindComponent<GameManager>());
+  }
+  return instance.get();
+}
+
+void GameManager::OnCreate() {
+  instance = ink::Ref<GameManager>(this);
+  // A copy marked for destruction no longer counts, so of two managers exactly one survives.
+  if (scene().FindObjectsWithTag("GameManager").size() < 2)
+    object().SetSurvivesSceneLoads(true);
+  else
+    scene().Destroy(&object());
+
+  if (auto* gm = Instance()) gm->isSoundPaused = false;
+
+  // Building the lists writes every item's lock entry, before any other object reads one.
+  tattooCategoriesList = DataProvider::getCategoriesList();
+  animalsTattoosList = DataProvider::getAnimalTatooList();
+  floralTattoosList = DataProvider::getFloralTatooList();
+  geometricalTattoosList = DataProvider::getGeometricTatooList();
+  tribalTattoosList = DataProvider::getTribalTatooList();
+  heartsTattoosList = DataProvider::getHeartsTatooList();
+  hennaTattoosList = DataProvider::getHennaTatooList();
+  starsTattoosList = DataProvider::getStarsTatooList();
+  crossTattoosList = DataProvider::getCrossTatooList();
+  wingsTattoosList = DataProvider::getWingsTatooList();
+  characterList = DataProvider::getCharacterList();
+  backgroundList = DataProvider::getBackgroundList();
+}
+
+void GameManager::Start() {
+  ScheduleLocalNotification();
+}
+
+bool GameManager::Ads_Enabled() const {
+  return Prefs().GetInt(ADS_ENABLED, 0) != 0;
+}
+void GameManager::Ads_Enabled(bool v) {
+  Prefs().SetInt(ADS_ENABLED, v ? 1 : 0);
+}
+bool GameManager::Game_Rated() const {
+  return Prefs().GetInt(GAME_RATED, 0) != 0;
+}
+void GameManager::Game_Rated(bool v) {
+  Prefs().SetInt(GAME_RATED, v ? 1 : 0);
+}
+
+void GameManager::PauseGame() {
+  isPaused = true;
+  ink::Time::SetTimeScale(0);
+}
+
+void GameManager::UnPauseGame() {
+  isPaused = false;
+  ink::Time::SetTimeScale(1);
+}
+
+void GameManager::ScheduleLocalNotification() {
+  static std::mt19937 rng{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, 2);
+  LocalNotification::SendNotification(kReminderId, kReminderDelaySeconds, "Inkvale",
+                                      kReminderTexts[pick(rng)], {255, 255, 255, 255});
+}
+
+}  // namespace inkvale

@@ -1,0 +1,173 @@
+#include "game/shell/GameNavigationController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace inkvale {
+
+const char* GameStateName(GameState s) {
+  switch (s) {
+    case GameState::MainMenu:
+      return "MainMenu";
+    case GameState::SelectionPanel:
+      return "SelectionPanel";
+    case GameState::InkvalePanel:
+      return "InkvalePanel";
+    case GameState::PrivacyPolicy:
+      return "PrivacyPolicy";
+    case GameState::ExitPopUp:
+      return "ExitPopUp";
+    case GameState::RateUs:
+      return "RateUs";
+    case GameState::TryLaterVideoPopup:
+      return "TryLaterVideoPopup";
+    case GameState::WatchVideoPopUp:
+      return "WatchVideoPopUp";
+    case GameState::Congratulations:
+      return "Congratulations";
+    case GameState::DailyBonusPopup:
+      return "DailyBonusPopup";
+    case GameState::GDPRConsentPopup:
+      return "GDPRConsentPopup";
+    case GameState::GDPRConsentWithdrawalPopup:
+      return "GDPRConsentWithdrawalPopup";
+  }
+  return "Unknown";
+}
+
+void BasePanel::BackBtnPressed() {
+  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+}
+
+GameNavigationController* GameNavigationController::Instance() {
+  if (!instance) {
+    if (auto* scene = ink::Scene::Current())
+      instance =
+          ink::Ref<GameNavigationController>(scene->FindComponent<GameNavigationController>());
+  }
+  return instance.get();
+}
+
+void GameNavigationController::OnCreate() {
+  if (scene().FindObjectsWithTag("GameNavigationController").size() < 2)
+    object().SetSurvivesSceneLoads(true);
+  else
+    scene().Destroy(&object());
+}
+
+void GameNavigationController::Start() {
+  panelsTable.clear();
+  createdPanels.clear();
+  for (auto& ref : panels) {
+    BasePanel* p = ref.get();
+    if (!p) continue;
+    ink::Log::Info(std::string("Creating Menu ") + GameStateName(p->state));
+    if (panelsTable.count(p->state)) {
+      ink::Log::Error(std::string("Two panels are bound to the state ") + GameStateName(p->state) +
+                      "; keeping the first");
+      continue;
+    }
+    panelsTable[p->state] = ref;
+    p->object().SetActive(true);
+    p->object().SetActive(false);
+  }
+  navigationStack.clear();
+  for (auto& [state, p] : panelsTable)
+    if (p) HidePanel(*p);
+  PushPanel(initialState);
+}
+
+BasePanel* GameNavigationController::GetMenuForState(GameState g) const {
+  auto it = panelsTable.find(g);
+  return it == panelsTable.end() ? nullptr : it->second.get();
+}
+
+BasePanel* GameNavigationController::LivePanel(GameState g) const {
+  if (mode == Mode::Objects) return GetMenuForState(g);
+  auto it = createdPanels.find(g);
+  return it == createdPanels.end() ? nullptr : it->second.get();
+}
+
+GameState GameNavigationController::NavigationStackPeek() const {
+  if (navigationStack.empty()) {
+    ink::Log::Warning("Navigation stack is empty");
+    return initialState;
+  }
+  return navigationStack.back();
+}
+
+void GameNavigationController::ShowPanel(BasePanel& p) {
+  if (mode == Mode::Objects) {
+    p.object().SetActive(true);
+    return;
+  }
+  if (mode != Mode::Prefabs) return;
+  if (BasePanel* live = LivePanel(p.state)) {
+    live->object().SetActive(true);
+    return;
+  }
+  ink::SceneObject* camera = scene().FindWithTag("MainCamera");
+  if (!camera) ink::Log::Error("No object tagged MainCamera to hang the panels under");
+  ink::SceneObject* copy = scene().Instantiate(p.object(), camera);
+  if (!copy) return;
+  copy->transform().localScale = {1, 1, 1};
+  copy->SetActive(true);
+  createdPanels[p.state] = ink::Ref<BasePanel>(copy->GetComponent<BasePanel>());
+}
+
+void GameNavigationController::HidePanel(BasePanel& p) {
+  if (mode == Mode::Objects) {
+    p.object().SetActive(false);
+    return;
+  }
+  if (mode != Mode::Prefabs) return;
+  auto it = createdPanels.find(p.state);
+  if (it == createdPanels.end()) return;
+  ink::Ref<BasePanel> live = it->second;
+  createdPanels.erase(it);
+  if (live) {
+    live->object().SetActive(false);
+    scene().Destroy(&live->object());
+  }
+}
+
+void GameNavigationController::HideState(GameState g) {
+  if (BasePanel* p = GetMenuForState(g)) HidePanel(*p);
+}
+
+void GameNavigationController::ShowState(GameState g) {
+  if (BasePanel* p = GetMenuForState(g)) ShowPanel(*p);
+}
+
+void GameNavigationController::PushPanel(GameState g) {
+  BasePanel* p = GetMenuForState(g);
+  if (!p) return;
+  if (!p->isPopup && !navigationStack.empty()) HideState(navigationStack.back());
+  navigationStack.push_back(g);
+  GameStateChanged.Raise(g);
+  ShowPanel(*p);
+}
+
+void GameNavigationController::PopMenu() {
+  if (navigationStack.empty()) return;
+  HideState(navigationStack.back());
+  navigationStack.pop_back();
+  if (navigationStack.empty()) return;
+  GameState top = navigationStack.back();
+  GameStateChanged.Raise(top);
+  ShowState(top);
+}
+
+void GameNavigationController::PopMenuToState(GameState g) {
+  if (!navigationStack.empty()) HideState(navigationStack.back());
+  while (!navigationStack.empty() && navigationStack.back() != g) {
+    navigationStack.pop_back();
+    if (!navigationStack.empty()) HideState(navigationStack.back());
+  }
+  // g was not on the stack: everything is hidden and nothing is shown.
+  if (navigationStack.empty()) return;
+  GameStateChanged.Raise(g);
+  ShowState(g);
+}
+
+}  // namespace inkvale

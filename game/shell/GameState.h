@@ -1,0 +1,24 @@
+#pragma once
+// The screens and popups of the game, one panel each.
+#include <string>
+
+namespace inkvale {
+
+enum class GameState {
+  MainMenu,
+  SelectionPanel,
+  InkvalePanel,
+  PrivacyPolicy,
+  ExitPopUp,
+  RateUs,
+  TryLaterVideoPopup,
+  WatchVideoPopUp,
+  Congratulations,
+  DailyBonusPopup,
+  GDPRConsentPopup,
+  GDPRConsentWithdrawalPopup,
+};
+
+const char* GameStateName(GameState s);
+
+}  // namespace inkvale

@@ -1,1 +1,0 @@
-// The game shell: shared run state, navigation, sound, button bars, back key.

@@ -1,0 +1,84 @@
+#pragma once
+// Singleton<T>: the generic single-instance base. Instance() finds the one T in the scene, or
+// creates a holder object for it that survives scene loads, and says in the log which it did.
+// Once a T has been destroyed (as every one is when the game quits) Instance() returns null.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace inkvale {
+
+namespace detail {
+std::string FullTypeName(const std::type_info& t);   // "inkvale::UnlockOffer"
+std::string ShortTypeName(const std::type_info& t);  // "UnlockOffer"
+}  // namespace detail
+
+template <class T>
+class Singleton : public ink::Component {
+ public:
+  static T* Instance() {
+    ink::Scene* scene = ink::Scene::Current();
+    if (!scene) return nullptr;
+    if (applicationIsQuitting()) {
+      ink::Log::Warning("[Singleton] Instance '" + detail::ShortTypeName(typeid(T)) +
+                        "' already destroyed on application quit. Won't create again - returning "
+                        "null.");
+      return nullptr;
+    }
+    std::lock_guard guard(lock());
+    ink::Ref<T>& held = instance();
+    if (!held) {
+      held = ink::Ref<T>(scene->FindComponent<T>());
+      if (scene->FindComponents<T>().size() > 1) {
+        ink::Log::Error(
+            "[Singleton] Something went really wrong  - there should never be more than 1 "
+            "singleton! Reopenning the scene might fix it.");
+        return held.get();
+      }
+      if (!held) {
+        auto* holder = scene->CreateObject("(singleton) " + detail::FullTypeName(typeid(T)));
+        held = ink::Ref<T>(holder->AddComponent<T>());
+        holder->SetSurvivesSceneLoads(true);
+        ink::Log::Info("[Singleton] An instance of " + detail::ShortTypeName(typeid(T)) +
+                       " is needed in the scene, so '" + holder->name() +
+                       "' was created to survive scene loads.");
+      } else {
+        ink::Log::Info("[Singleton] Using instance already created: " + held->object().name());
+      }
+    }
+    return held.get();
+  }
+
+  void OnDestroy() override { quittingScene() = scene().id(); }
+
+  static bool applicationIsQuitting() {
+    ink::Scene* scene = ink::Scene::Current();
+    return scene && quittingScene() == scene->id();
+  }
+
+ private:
+  static ink::Ref<T>& instance() {
+    static ink::Ref<T> r;
+    return r;
+  }
+  static std::mutex& lock() {
+    static std::mutex m;
+    return m;
+  }
+  // The flag belongs to the scene that was quitting, so a new scene (a new run, or the next
+  // test) starts with it clear.
+  static uint64_t& quittingScene() {
+    static uint64_t id = 0;
+    return id;
+  }
+};
+
+}  // namespace inkvale
