@@ -1,1 +1,165 @@
+#include "app/Options.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+namespace inkvale::app {
+
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", false}, {"--help", false},  {"--frames", true},
+    {"--data-dir", true},  {"--script", true}, {"--screenshot", true},
+};
+
+std::string Fail(const std::string& what) {
+  return "inkvale: " + what;
+}
+
+bool ParsePositive(const std::string& text, long& out) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && out > 0;
+}
+
+}  // namespace
+
+EnvLookup ProcessEnv() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    if (const char* v = std::getenv(name.c_str())) return std::string(v);
+    return std::nullopt;
+  };
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup& env) {
+  ParsedOptions r;
+  Options& o = r.options;
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "-h") arg = "--help";
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (arg.rfind("--", 0) == 0) {
+      if (auto eq = arg.find('='); eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+      }
+    } else {
+      r.error = Fail("unexpected argument '" + arg + "' (see --help)");
+      return r;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : kOptions)
+      if (name == s.name) spec = &s;
+    if (!spec) {
+      r.error = Fail("unknown option '" + name + "' (see --help)");
+      return r;
+    }
+    for (const auto& s : seen)
+      if (s == name) {
+        r.error = Fail(name + " given twice");
+        return r;
+      }
+    seen.push_back(name);
+
+    if (!spec->takesValue) {
+      if (value) {
+        r.error = Fail(name + " takes no value");
+        return r;
+      }
+      if (name == "--headless") o.headless = true;
+      if (name == "--help") o.help = true;
+      continue;
+    }
+    if (!value) {
+      // A following option is a forgotten value, not a value that looks like an option.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = Fail(name + " needs a value");
+        return r;
+      }
+      value = args[++i];
+    }
+    if (value->empty()) {
+      r.error = Fail(name + " needs a value");
+      return r;
+    }
+    if (name == "--frames") {
+      long n = 0;
+      if (!ParsePositive(*value, n)) {
+        r.error = Fail("--frames must be a positive integer, not '" + *value + "'");
+        return r;
+      }
+      o.frames = n;
+    } else if (name == "--data-dir") {
+      o.dataDir = *value;
+    } else if (name == "--script") {
+      o.script = *value;
+    } else if (name == "--screenshot") {
+      o.screenshot = *value;
+    }
+  }
+  if (o.help) return r;
+  if (!o.headless) {
+    if (!o.script.empty()) {
+      r.error = Fail("--script needs --headless");
+      return r;
+    }
+    if (!o.screenshot.empty()) {
+      r.error = Fail("--screenshot needs --headless");
+      return r;
+    }
+  }
+  if (o.dataDir.empty())
+    if (auto v = env("INKVALE_DATA_DIR"); v && !v->empty()) o.dataDir = *v;
+  return r;
+}
+
+std::string UsageText() {
+  return "usage: inkvale [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
+         "               [--screenshot OUT.png]\n"
+         "\n"
+         "  --headless         run without a window or sound device at 1/60 s a frame\n"
+         "  --frames N         stop after N frames (default: when the game quits)\n"
+         "  --data-dir DIR     where preferences and pictures go (or INKVALE_DATA_DIR);\n"
+         "                     default $XDG_DATA_HOME/inkvale, else ~/.local/share/inkvale\n"
+         "  --script FILE      play a script of taps, drags, holds, waits and keys (headless)\n"
+         "  --screenshot FILE  write the last frame as PNG at the end (headless)\n";
+}
+
+std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,
+                                     std::string& error) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  // The base-directory rules ignore a relative XDG_DATA_HOME.
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
+    return std::filesystem::path(*xdg) / "inkvale";
+  if (auto home = env("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".local" / "share" / "inkvale";
+  error = Fail("no data folder: set --data-dir, INKVALE_DATA_DIR, XDG_DATA_HOME or HOME");
+  return {};
+}
+
+bool EnsureDataDir(const std::filesystem::path& dir, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  if (std::filesystem::exists(dir, ec)) {
+    error = Fail("data folder '" + dir.string() + "' is not a folder");
+    return false;
+  }
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    error = Fail("cannot create data folder '" + dir.string() +
+                 "': " + (ec ? ec.message() : std::string("unknown error")));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace inkvale::app

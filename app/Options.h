@@ -1,0 +1,49 @@
+#pragma once
+// Command-line options of the inkvale program and where its data folder lives.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace inkvale::app {
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // the run itself failed (no window, a file that cannot be written)
+constexpr int kExitUsage = 2;    // a wrong option, value or script line
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  // Frames to run; none means until the game quits.
+  std::optional<long> frames;
+  std::filesystem::path dataDir;  // empty: the default folder
+  std::filesystem::path script;
+  std::filesystem::path screenshot;
+};
+
+// Reads an environment variable; nullopt when unset.
+using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+EnvLookup ProcessEnv();
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // one line; empty when the options are good
+  bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name. Environment: INKVALE_DATA_DIR stands in for --data-dir.
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup& env);
+
+std::string UsageText();
+
+// --data-dir, else INKVALE_DATA_DIR (both taken when parsing), else $XDG_DATA_HOME/inkvale, else
+// ~/.local/share/inkvale. Empty with error set when no folder can be named.
+std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,
+                                     std::string& error);
+// Creates the folder (and its parents) when missing; false with error set when that fails or the
+// path is not a folder.
+bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace inkvale::app

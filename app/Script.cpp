@@ -1,0 +1,253 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/Options.h"
+
+namespace inkvale::app {
+
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    size_t b = i;
+    while (i < s.size() && !IsSpace(s[i])) ++i;
+    if (i > b) out.push_back(s.substr(b, i - b));
+  }
+  return out;
+}
+
+bool ParseNumber(std::string_view w, float& out) {
+  if (w.size() > 1 && w[0] == '+' && w[1] != '-') w.remove_prefix(1);
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+}
+
+// Parses one non-blank, non-comment line. Returns an error message, or empty.
+std::string ParseLine(std::string_view text, ScriptLine& out) {
+  std::vector<std::string_view> w = Words(text);
+  std::string_view cmd = w[0];
+  std::string_view rest = Trim(text.substr(cmd.size()));  // text starts with cmd
+  const size_t args = w.size() - 1;
+
+  auto seconds = [&](std::string_view word, float& s) -> std::string {
+    if (!ParseNumber(word, s)) return "'" + std::string(word) + "' is not a number of seconds";
+    if (s < 0) return "seconds must not be negative, not '" + std::string(word) + "'";
+    return {};
+  };
+
+  if (cmd == "tap" || cmd == "press") {
+    out.op = cmd == "tap" ? ScriptOp::Tap : ScriptOp::Press;
+    if (rest.empty()) return std::string(cmd) + " needs an object path";
+    out.path = std::string(rest);
+    return {};
+  }
+  if (cmd == "release") {
+    out.op = ScriptOp::Release;
+    if (args) return "release takes nothing after it";
+    return {};
+  }
+  if (cmd == "drag") {
+    out.op = ScriptOp::Drag;
+    if (args != 5) return "drag needs X1 Y1 X2 Y2 SECONDS";
+    float v[4];
+    for (int i = 0; i < 4; ++i)
+      if (!ParseNumber(w[1 + i], v[i])) return "'" + std::string(w[1 + i]) + "' is not a number";
+    out.from = {v[0], v[1]};
+    out.to = {v[2], v[3]};
+    return seconds(w[5], out.seconds);
+  }
+  if (cmd == "hold" || cmd == "wait") {
+    out.op = cmd == "hold" ? ScriptOp::Hold : ScriptOp::Wait;
+    if (args != 1) return std::string(cmd) + " needs SECONDS";
+    return seconds(w[1], out.seconds);
+  }
+  if (cmd == "key") {
+    out.op = ScriptOp::Key;
+    if (args != 1) return "key needs one key: back or u";
+    if (w[1] == "back")
+      out.key = ink::Key::Back;
+    else if (w[1] == "u")
+      out.key = ink::Key::U;
+    else
+      return "unknown key '" + std::string(w[1]) + "' (back or u)";
+    return {};
+  }
+  if (cmd == "screenshot") {
+    out.op = ScriptOp::Screenshot;
+    if (rest.empty()) return "screenshot needs a file name";
+    out.path = std::string(rest);
+    return {};
+  }
+  return "unknown command '" + std::string(cmd) +
+         "' (tap, press, release, drag, hold, wait, key, screenshot)";
+}
+
+}  // namespace
+
+long FramesFor(float seconds) {
+  return std::lround(static_cast<double>(seconds) * kHeadlessRate);
+}
+
+ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
+  ScriptParse r;
+  r.script.fileName = fileName;
+  bool held = false;  // the pointer's state as the script leaves it, line by line
+  int number = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++number;
+    std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+
+    ScriptLine cmd;
+    cmd.line = number;
+    std::string msg = ParseLine(line, cmd);
+    if (msg.empty()) {
+      bool startsPress =
+          cmd.op == ScriptOp::Tap || cmd.op == ScriptOp::Press || cmd.op == ScriptOp::Drag;
+      if (startsPress && held)
+        msg = "the pointer is still pressed (add a release first)";
+      else if (cmd.op == ScriptOp::Release && !held)
+        msg = "release without a press";
+    }
+    if (!msg.empty()) {
+      r.error = fileName + ":" + std::to_string(number) + ": " + msg;
+      r.script.lines.clear();
+      return r;
+    }
+    if (cmd.op == ScriptOp::Press) held = true;
+    if (cmd.op == ScriptOp::Release) held = false;
+    r.script.lines.push_back(std::move(cmd));
+  }
+  return r;
+}
+
+ScriptParse LoadScript(const std::filesystem::path& file) {
+  ScriptParse r;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    std::string why = std::filesystem::exists(file, ec) ? "cannot be read" : "does not exist";
+    r.error = "inkvale: script '" + file.string() + "' " + why;
+    return r;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  r = ParseScript(ss.str(), file.string());
+  if (!r.ok()) return r;
+  for (const auto& l : r.script.lines) {
+    if (l.op != ScriptOp::Screenshot) continue;
+    std::filesystem::path dir = std::filesystem::path(l.path).parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+      r.error = file.string() + ":" + std::to_string(l.line) + ": folder '" + dir.string() +
+                "' does not exist";
+      r.script.lines.clear();
+      return r;
+    }
+  }
+  return r;
+}
+
+ScriptResult RunScript(const Script& script, ScriptHost& host) {
+  ScriptResult result;
+  bool anyFrame = false;
+  ink::Vec2 pointer;
+  int current = 0;
+  // One frame, unless the run is already over.
+  auto frame = [&]() {
+    if (host.finished()) return false;
+    host.StepFrame();
+    anyFrame = true;
+    return true;
+  };
+  auto stopped = [&]() {
+    result.stoppedAtLine = current;
+    return result;
+  };
+  auto fail = [&](const std::string& msg) {
+    result.exitCode = kExitUsage;
+    result.error = script.fileName + ":" + std::to_string(current) + ": " + msg;
+    return result;
+  };
+
+  for (const ScriptLine& l : script.lines) {
+    current = l.line;
+    if (host.finished()) return stopped();
+    switch (l.op) {
+      case ScriptOp::Tap:
+      case ScriptOp::Press: {
+        auto p = host.ScreenPointOf(l.path);
+        if (!p) return fail("no active object '" + l.path + "'");
+        pointer = *p;
+        host.PointerPress(pointer);
+        if (!frame()) return stopped();
+        if (l.op == ScriptOp::Tap) {
+          host.PointerRelease(pointer);
+          if (!frame()) return stopped();
+        }
+        break;
+      }
+      case ScriptOp::Release:
+        host.PointerRelease(pointer);
+        if (!frame()) return stopped();
+        break;
+      case ScriptOp::Drag: {
+        ink::Vec2 a = host.LayoutToScreen(l.from), b = host.LayoutToScreen(l.to);
+        long n = std::max(1L, FramesFor(l.seconds));
+        pointer = a;
+        host.PointerPress(a);
+        if (!frame()) return stopped();
+        for (long k = 1; k <= n; ++k) {
+          float t = static_cast<float>(k) / static_cast<float>(n);
+          pointer = k == n ? b : ink::Vec2{ink::Lerp(a.x, b.x, t), ink::Lerp(a.y, b.y, t)};
+          host.PointerMove(pointer);
+          if (!frame()) return stopped();
+        }
+        host.PointerRelease(pointer);
+        if (!frame()) return stopped();
+        break;
+      }
+      case ScriptOp::Hold:
+      case ScriptOp::Wait:
+        for (long k = FramesFor(l.seconds); k > 0; --k)
+          if (!frame()) return stopped();
+        break;
+      case ScriptOp::Key:
+        host.KeyPress(l.key);
+        if (!frame()) return stopped();
+        break;
+      case ScriptOp::Screenshot: {
+        if (!anyFrame && !frame()) return stopped();
+        std::string why;
+        if (!host.SaveScreenshot(l.path, why))
+          return fail("cannot write screenshot '" + l.path + "': " + why);
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace inkvale::app

@@ -1,0 +1,85 @@
+#pragma once
+// Scripts for headless runs: one command a line, played frame by frame at 1/60 s.
+//
+//   tap PATH                     press at the object's screen centre, release in the next frame
+//   press PATH                   press there and keep holding
+//   release                      let go where the pointer is
+//   drag X1 Y1 X2 Y2 SECONDS     layout units; press at the start, move a step every frame,
+//                                release at the end
+//   hold SECONDS / wait SECONDS  let that much time pass, the pointer as it is
+//   key back / key u             one key press
+//   screenshot FILE              write the last drawn frame as PNG
+//   # comment, blank lines
+//
+// PATH names objects from a root down: "UI Root/MainMenu/PlayButton".
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace inkvale::app {
+
+enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot };
+
+struct ScriptLine {
+  ScriptOp op = ScriptOp::Wait;
+  int line = 0;        // one-based line number in the file
+  std::string path;    // tap, press: object path; screenshot: file
+  ink::Vec2 from, to;  // drag, layout units
+  float seconds = 0;   // drag, hold, wait
+  ink::Key key = ink::Key::Back;
+};
+
+struct Script {
+  std::string fileName;  // as given, for messages
+  std::vector<ScriptLine> lines;
+};
+
+struct ScriptParse {
+  Script script;
+  std::string error;  // "<file>:<line>: <message>" for the first bad line; empty when good
+  bool ok() const { return error.empty(); }
+};
+
+// Parses the whole text; nothing runs when any line is bad.
+ScriptParse ParseScript(std::string_view text, const std::string& fileName);
+// Reads and parses a file, and checks that every screenshot's folder exists.
+ScriptParse LoadScript(const std::filesystem::path& file);
+
+// Frames per second of a headless run, and how many frames a span of seconds takes.
+constexpr int kHeadlessRate = 60;
+long FramesFor(float seconds);
+
+// What a script drives: the scene's input, its frames and its framebuffer. Screen points are
+// pixels with the origin at the lower-left corner.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  // The screen centre of the object at path, or nullopt when there is no such active object.
+  virtual std::optional<ink::Vec2> ScreenPointOf(const std::string& path) = 0;
+  virtual ink::Vec2 LayoutToScreen(ink::Vec2 layout) = 0;
+  virtual void PointerPress(ink::Vec2 screen) = 0;
+  virtual void PointerMove(ink::Vec2 screen) = 0;
+  virtual void PointerRelease(ink::Vec2 screen) = 0;
+  virtual void KeyPress(ink::Key key) = 0;
+  // Runs one frame with the input queued since the last one.
+  virtual void StepFrame() = 0;
+  // True once the run must end: the game quit, or the frame limit was reached.
+  virtual bool finished() const = 0;
+  virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+};
+
+struct ScriptResult {
+  int exitCode = 0;
+  std::string error;      // "<file>:<line>: <message>" when a line failed as it ran
+  int stoppedAtLine = 0;  // the line that was running when the game quit or the frames ran out
+};
+
+// Plays the script; returns at its end, at the first failing line, or when the host finishes.
+ScriptResult RunScript(const Script& script, ScriptHost& host);
+
+}  // namespace inkvale::app

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+using namespace inkvale::app;
+
+namespace {
+
+EnvLookup FakeEnv(std::map<std::string, std::string> vars) {
+  return [vars](const std::string& name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+ParsedOptions Parse(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+  return ParseOptions(args, FakeEnv(std::move(env)));
+}
+
+}  // namespace
+
+TEST(Options, GoodCommandLines) {
+  auto none = Parse({});
+  ASSERT_TRUE(none.ok()) << none.error;
+  EXPECT_FALSE(none.options.headless);
+  EXPECT_FALSE(none.options.frames.has_value());
+  EXPECT_TRUE(none.options.dataDir.empty());
+
+  auto all = Parse({"--headless", "--frames", "12", "--data-dir", "/tmp/x", "--script", "s.txt",
+                    "--screenshot", "out.png"});
+  ASSERT_TRUE(all.ok()) << all.error;
+  EXPECT_TRUE(all.options.headless);
+  EXPECT_EQ(all.options.frames, 12);
+  EXPECT_EQ(all.options.dataDir, "/tmp/x");
+  EXPECT_EQ(all.options.script, "s.txt");
+  EXPECT_EQ(all.options.screenshot, "out.png");
+
+  // The --name=value form, and --frames in a window run.
+  auto eq = Parse({"--frames=3", "--data-dir=/d"});
+  ASSERT_TRUE(eq.ok()) << eq.error;
+  EXPECT_EQ(eq.options.frames, 3);
+  EXPECT_EQ(eq.options.dataDir, "/d");
+
+  EXPECT_TRUE(Parse({"--help"}).options.help);
+  EXPECT_TRUE(Parse({"-h"}).options.help);
+}
+
+TEST(Options, BadCommandLinesGiveOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "inkvale: unknown option '--bogus' (see --help)"},
+      {{"--headless=1"}, "inkvale: --headless takes no value"},
+      {{"extra"}, "inkvale: unexpected argument 'extra' (see --help)"},
+      {{"--headless", "--frames"}, "inkvale: --frames needs a value"},
+      {{"--frames", "--headless"}, "inkvale: --frames needs a value"},
+      {{"--frames="}, "inkvale: --frames needs a value"},
+      {{"--frames", "0"}, "inkvale: --frames must be a positive integer, not '0'"},
+      {{"--frames", "-4"}, "inkvale: --frames must be a positive integer, not '-4'"},
+      {{"--frames", "2.5"}, "inkvale: --frames must be a positive integer, not '2.5'"},
+      {{"--frames", "10x"}, "inkvale: --frames must be a positive integer, not '10x'"},
+      {{"--frames", "99999999999999999999"},
+       "inkvale: --frames must be a positive integer, not '99999999999999999999'"},
+      {{"--frames", "1", "--frames", "2"}, "inkvale: --frames given twice"},
+      {{"--screenshot", "a.png"}, "inkvale: --screenshot needs --headless"},
+      {{"--script", "s.txt"}, "inkvale: --script needs --headless"},
+      {{"--headless", "--data-dir"}, "inkvale: --data-dir needs a value"},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.args);
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    EXPECT_EQ(r.error, c.error) << joined;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
+  }
+}
+
+TEST(Options, DataFolderResolution) {
+  std::string err;
+  // The option beats the environment variable, which beats the XDG default.
+  auto both = Parse({"--data-dir", "/opt"}, {{"INKVALE_DATA_DIR", "/env"}});
+  EXPECT_EQ(both.options.dataDir, "/opt");
+  auto envOnly = Parse({}, {{"INKVALE_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}});
+  EXPECT_EQ(ResolveDataDir(envOnly.options, FakeEnv({{"XDG_DATA_HOME", "/xdg"}}), err), "/env");
+
+  Options o;
+  EXPECT_EQ(ResolveDataDir(o, FakeEnv({{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}), err),
+            "/xdg/inkvale");
+  EXPECT_EQ(ResolveDataDir(o, FakeEnv({{"HOME", "/home/p"}}), err), "/home/p/.local/share/inkvale");
+  // A relative or empty XDG_DATA_HOME is ignored, as the base-directory rules say.
+  EXPECT_EQ(ResolveDataDir(o, FakeEnv({{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}}), err),
+            "/h/.local/share/inkvale");
+  EXPECT_EQ(ResolveDataDir(o, FakeEnv({{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}), err),
+            "/h/.local/share/inkvale");
+  EXPECT_TRUE(err.empty());
+  EXPECT_TRUE(ResolveDataDir(o, FakeEnv({}), err).empty());
+  EXPECT_FALSE(err.empty());
+}
+
+TEST(Options, DataFolderCreation) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::temp_directory_path() / ("inkvale-opt-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  std::string err;
+  EXPECT_TRUE(EnsureDataDir(base / "a" / "b", err)) << err;
+  EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
+  EXPECT_TRUE(EnsureDataDir(base / "a" / "b", err)) << err;  // already there
+
+  // A file where the folder should be is refused and left alone.
+  { std::ofstream(base / "file") << "keep"; }
+  EXPECT_FALSE(EnsureDataDir(base / "file", err));
+  EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
+  EXPECT_FALSE(EnsureDataDir(base / "file" / "sub", err));
+  EXPECT_EQ(fs::file_size(base / "file"), 4u);
+  fs::remove_all(base);
+}
