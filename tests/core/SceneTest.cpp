@@ -27,7 +27,9 @@ struct Probe : Component {
 
 struct Counter : Component {
   int calls = 0;
-  Counter() { RegisterOperation("Ping", [this] { ++calls; }); }
+  Counter() {
+    RegisterOperation("Ping", [this] { ++calls; });
+  }
 };
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -157,7 +159,8 @@ TEST(Prefabs, InstantiateBuildsAFreshTreeAndCreatesItAfterwards) {
   auto* a = scene.Instantiate(prefab, parent);
   EXPECT_EQ(a->name(), "Panel");
   EXPECT_EQ(a->parent(), parent);
-  EXPECT_EQ(j, (std::vector<std::string>{"root:create", "root:enable", "kid:create", "kid:enable"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"root:create", "root:enable", "kid:create", "kid:enable"}));
   auto* b = scene.Instantiate(prefab, parent);
   EXPECT_NE(a, b);
   EXPECT_EQ(parent->childCount(), 2);

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Notifications.h"
+
+using namespace ink;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          (std::string("inkvale-prefs-") +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void Write(const fs::path& p, const std::string& s) { std::ofstream(p) << s; }
+  std::vector<fs::path> Files() {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+using PreferenceStoreTest = TempDir;
+using DesktopNotificationsTest = TempDir;
+
+}  // namespace
+
+TEST_F(PreferenceStoreTest, EntriesRoundTripThroughTheFile) {
+  {
+    PreferenceStore store(dir);
+    EXPECT_EQ(store.GetInt("ADS_ENABLED", 5), 5);
+    EXPECT_EQ(store.GetString("1_HennaCategory", "True"), "True");
+    EXPECT_FALSE(store.HasKey("ADS_ENABLED"));
+    store.SetInt("ADS_ENABLED", 1);
+    store.SetString("1_HennaCategory", "False");
+    store.SetString("GameLastOpened", "12/23/2026 5:30:00 AM");
+    EXPECT_TRUE(store.Save());
+  }
+  auto j = nlohmann::json::parse(Read(dir / "prefs.json"));
+  EXPECT_EQ(j, nlohmann::json({{"ADS_ENABLED", 1},
+                               {"1_HennaCategory", "False"},
+                               {"GameLastOpened", "12/23/2026 5:30:00 AM"}}));
+  EXPECT_EQ(Files(), (std::vector<fs::path>{"prefs.json"}));  // no temporary left behind
+
+  PreferenceStore again(dir);
+  EXPECT_EQ(again.GetInt("ADS_ENABLED"), 1);
+  EXPECT_EQ(again.GetString("1_HennaCategory"), "False");
+  // A value read as the other kind gives the default.
+  EXPECT_EQ(again.GetInt("1_HennaCategory", -1), -1);
+  EXPECT_EQ(again.GetString("ADS_ENABLED", "x"), "x");
+}
+
+TEST_F(PreferenceStoreTest, ABrokenFileIsMovedAsideReportedAndNeverOverwritten) {
+  struct Case {
+    const char* what;
+    const char* content;
+  } cases[] = {
+      {"truncated", "{\"ADS_ENABLED\": 1, \"1_Hen"},
+      {"garbage", "\x01\x02not json at all"},
+      {"not an object", "[1, 2, 3]"},
+      {"a value of another kind", "{\"ADS_ENABLED\": 1.5}"},
+      {"an integer out of range", "{\"ADS_ENABLED\": 99999999999}"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "prefs.json", c.content);
+    Log::Clear();
+    PreferenceStore store(dir);
+    EXPECT_EQ(store.size(), 0u);
+    ASSERT_FALSE(store.movedAside().empty());
+    EXPECT_EQ(store.movedAside().parent_path(), dir);
+    EXPECT_TRUE(store.movedAside().filename().string().starts_with("prefs.json.corrupt-"));
+    EXPECT_EQ(Read(store.movedAside()), c.content);  // the player's old data is kept as it was
+    EXPECT_EQ(Log::CountPrefix("Preference file "), 1);
+    EXPECT_EQ(Log::Entries().back().level, LogLevel::Error);
+    store.SetInt("ADS_ENABLED", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Read(store.movedAside()), c.content);
+  }
+}
+
+TEST_F(PreferenceStoreTest, AMissingFileStartsEmptyAndAnInMemoryStoreWritesNothing) {
+  PreferenceStore store(dir);
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.movedAside().empty());
+  PreferenceStore memory;
+  memory.SetInt("A", 1);
+  EXPECT_TRUE(memory.Save());
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DesktopNotificationsTest, KeepsOnePendingNotificationPerIdInAJsonFile) {
+  {
+    DesktopNotifications n(dir);
+    n.ScheduleLocalNotification(2222, 28800000, "Inkvale", "first", "first", 1, 1, 1, "",
+                                "notify_icon_small", 16777215, 0, "com.example.Main");
+    n.ScheduleLocalNotification(2221, 86400000, "Congratulations", "bonus", "bonus", 1, 0, 1, "",
+                                "notify_icon_small", 255, 2, "com.example.Main");
+    n.ScheduleLocalNotification(2222, 28800000, "Inkvale", "second", "second", 1, 1, 1, "",
+                                "notify_icon_small", 16777215, 0, "com.example.Main");
+  }
+  auto j = nlohmann::json::parse(Read(dir / "notifications.json"));
+  ASSERT_TRUE(j.is_array());
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[0]["id"], 2222);
+  EXPECT_EQ(j[0]["message"], "second");
+  EXPECT_EQ(j[0]["message2"], "second");
+  EXPECT_EQ(j[0]["delayMs"], 28800000);
+  EXPECT_EQ(j[0]["color"], 16777215);
+  EXPECT_EQ(j[0]["smallIcon"], "notify_icon_small");
+  EXPECT_EQ(j[1]["vibrate"], 0);
+  EXPECT_EQ(j[1]["executeMode"], 2);
+  for (const char* key :
+       {"id", "delayMs", "title", "message", "message2", "sound", "vibrate", "lights", "bigIcon",
+        "smallIcon", "color", "executeMode", "mainActivity", "scheduledAt"})
+    EXPECT_TRUE(j[0].contains(key)) << key;
+  std::string at = j[0]["scheduledAt"];
+  EXPECT_EQ(at.size(), 20u);  // 2026-12-23T05:30:00Z
+  EXPECT_EQ(at.back(), 'Z');
+
+  DesktopNotifications reopened(dir);  // pending ones survive a restart
+  ASSERT_EQ(reopened.Pending().size(), 2u);
+  EXPECT_EQ(reopened.Pending()[0].message, "second");
+}
