@@ -1,0 +1,123 @@
+// Runs the built game headless on a data folder and reads what it left there, as a player's
+// device would keep it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int exitCode;
+  std::string stderrText;
+};
+
+struct HeadlessRun : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          (std::string("inkvale-run-") +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result Run(const std::string& args) {
+    fs::path err = dir / "stderr.txt";
+    std::string cmd = std::string(INKVALE_BINARY) + " --headless " + args + " --data-dir '" +
+                      dir.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err)};
+    fs::remove(err);
+    return r;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  nlohmann::json Json(const char* file) { return nlohmann::json::parse(Read(dir / file)); }
+};
+
+std::set<std::string> AllLockKeys() {
+  std::set<std::string> keys;
+  for (const char* c : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
+    keys.insert(std::to_string(keys.size() + 1) + "_" + c);
+  auto add = [&](int n, const char* name) {
+    for (int i = 1; i <= n; ++i) keys.insert(std::to_string(i) + "_" + name);
+  };
+  add(25, "AnimalTattoo");
+  for (const char* name : {"FloralTattoo", "TribalTattoo", "GeometricTattoo", "HeartsTattoo",
+                           "HennaTattoo", "StarsTattoo", "CrossTattoo", "WingsTattoo",
+                           "Background"})
+    add(12, name);
+  add(3, "Character");
+  return keys;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedAndOneReminder) {
+  Result r = Run("--frames 2");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  auto prefs = Json("prefs.json");
+  std::set<std::string> keys;
+  for (auto& [k, v] : prefs.items()) {
+    keys.insert(k);
+    EXPECT_EQ(v, "False") << k;
+  }
+  EXPECT_EQ(keys, AllLockKeys());
+  EXPECT_EQ(keys.size(), 140u);
+
+  auto notes = Json("notifications.json");
+  ASSERT_EQ(notes.size(), 1u);
+  auto& n = notes[0];
+  EXPECT_EQ(n["id"], 2222);
+  EXPECT_EQ(n["delayMs"], 28800000);
+  EXPECT_EQ(n["title"], "Inkvale");
+  EXPECT_EQ(n["color"], 16777215);
+  EXPECT_EQ(n["smallIcon"], "notify_icon_small");
+  std::set<std::string> texts = {"Play Inkvale to show your creativity",
+                                 "New tattoo categories waiting just for you, play Inkvale now!",
+                                 "Select from range of colors. Play Inkvale now!"};
+  EXPECT_TRUE(texts.count(n["message"].get<std::string>())) << n["message"];
+}
+
+TEST_F(HeadlessRun, LocksAnEarlierRunLeftLockedAreUnlockedAgain) {
+  std::ofstream(dir / "prefs.json") << R"({"3_Character": "True", "7_TribalTattoo": "True"})";
+  ASSERT_EQ(Run("--frames 2").exitCode, 0);
+  auto prefs = Json("prefs.json");
+  EXPECT_EQ(prefs["3_Character"], "False");
+  EXPECT_EQ(prefs["7_TribalTattoo"], "False");
+  EXPECT_EQ(prefs.size(), 140u);
+}
+
+TEST_F(HeadlessRun, ABrokenPreferenceFileIsMovedAsideAndTheRunStillSucceeds) {
+  for (std::string broken : {std::string(R"({"3_Character": "Tr)"), std::string("\x7f garbage")}) {
+    SCOPED_TRACE(broken);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << broken;
+    Result r = Run("--frames 2");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("prefs.json"), std::string::npos) << r.stderrText;
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with("prefs.json.corrupt-")) {
+        ++aside;
+        EXPECT_EQ(Read(e.path()), broken);
+      }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(Json("prefs.json").size(), 140u);
+  }
+}
