@@ -1,0 +1,157 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace ink {
+
+int AudioClip::frames() const {
+  if (channels <= 0) return 0;
+  size_t n = format == SampleFormat::Int16 ? samples16.size() : samplesFloat.size();
+  return static_cast<int>(n / static_cast<size_t>(channels));
+}
+
+float AudioClip::length() const {
+  return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.0f;
+}
+
+float AudioClip::Sample(int frame, int channel) const {
+  if (frame < 0 || frame >= frames() || channel < 0 || channel >= channels) return 0;
+  size_t i = static_cast<size_t>(frame) * static_cast<size_t>(channels) + channel;
+  if (format == SampleFormat::Int16) return samples16[i] / 32768.0f;
+  return samplesFloat[i];
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
+                                             std::vector<int16_t> samples) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->sampleRate = sampleRate;
+  c->channels = channels;
+  c->format = SampleFormat::Int16;
+  c->samples16 = std::move(samples);
+  return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int sampleRate, int channels,
+                                             std::vector<float> samples) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->sampleRate = sampleRate;
+  c->channels = channels;
+  c->format = SampleFormat::Float32;
+  c->samplesFloat = std::move(samples);
+  return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, float seconds, int sampleRate) {
+  size_t n = seconds > 0 ? static_cast<size_t>(seconds * static_cast<float>(sampleRate)) : 0;
+  return Create(std::move(name), sampleRate, 1, std::vector<int16_t>(n, 0));
+}
+
+namespace {
+
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+
+std::shared_ptr<AudioClip> Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+  return nullptr;
+}
+
+std::string StemOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = base.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::ParseWav(const uint8_t* data, size_t size, std::string name,
+                                               std::string* error) {
+  if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
+      std::memcmp(data + 8, "WAVE", 4) != 0)
+    return Fail(error, "not a RIFF/WAVE file");
+  bool haveFmt = false;
+  uint16_t fmtTag = 0, channels = 0, bits = 0;
+  uint32_t rate = 0;
+  const uint8_t* pcm = nullptr;
+  size_t pcmSize = 0;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    const uint8_t* chunk = data + pos;
+    uint32_t len = U32(chunk + 4);
+    size_t body = pos + 8;
+    size_t avail = size - body;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (len < 16 || len > avail) return Fail(error, "broken format chunk");
+      fmtTag = U16(chunk + 8);
+      channels = U16(chunk + 10);
+      rate = U32(chunk + 12);
+      bits = U16(chunk + 22);
+      // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format GUID.
+      if (fmtTag == 0xFFFE) {
+        if (len < 40) return Fail(error, "broken format chunk");
+        fmtTag = U16(chunk + 8 + 24);
+      }
+      haveFmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      pcm = data + body;
+      // Writers that stream sometimes leave the length unset or too long: take what is there.
+      pcmSize = len > avail ? avail : len;
+      break;
+    }
+    if (len > avail) return Fail(error, "truncated chunk");
+    pos = body + len + (len & 1);  // chunks are padded to an even length
+  }
+  if (!haveFmt) return Fail(error, "no format chunk");
+  if (!pcm) return Fail(error, "no data chunk");
+  if (channels == 0 || channels > 8) return Fail(error, "unsupported channel count");
+  if (rate == 0 || rate > 384000) return Fail(error, "unsupported sample rate");
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = static_cast<int>(rate);
+  clip->channels = channels;
+  size_t frameBytes = size_t(channels) * (bits / 8);
+  if (fmtTag == 1 && bits == 16) {
+    size_t n = (pcmSize / frameBytes) * channels;
+    clip->format = SampleFormat::Int16;
+    clip->samples16.resize(n);
+    for (size_t i = 0; i < n; ++i) clip->samples16[i] = static_cast<int16_t>(U16(pcm + 2 * i));
+  } else if (fmtTag == 3 && bits == 32) {
+    size_t n = (pcmSize / frameBytes) * channels;
+    clip->format = SampleFormat::Float32;
+    clip->samplesFloat.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t u = U32(pcm + 4 * i);
+      std::memcpy(&clip->samplesFloat[i], &u, 4);
+    }
+  } else {
+    return Fail(error, "unsupported sample format (16-bit PCM or 32-bit float expected)");
+  }
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning("Could not load sound '" + path + "': file not found");
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  std::string why;
+  auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), &why);
+  if (!clip) Log::Warning("Could not load sound '" + path + "': " + why);
+  return clip;
+}
+
+}  // namespace ink
