@@ -37,8 +37,8 @@ constexpr float kStep = 1.0f / 60.0f;
 }  // namespace
 
 TEST(SceneLifecycle, HooksRunInFrameOrder) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   auto* a = scene.CreateObject("A");
   a->AddComponent<Probe>(&j, "a");
   EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:enable"}));
@@ -49,8 +49,8 @@ TEST(SceneLifecycle, HooksRunInFrameOrder) {
 }
 
 TEST(SceneLifecycle, BuildScopeDefersCreationUntilTheWholeTreeExists) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   int taggedSeenAtCreate = -1;
   struct Counting : Component {
     int* out;
@@ -69,8 +69,8 @@ TEST(SceneLifecycle, BuildScopeDefersCreationUntilTheWholeTreeExists) {
 }
 
 TEST(SceneLifecycle, InactiveObjectsDoNotTickAndCreateOnFirstActivation) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   auto* parent = scene.CreateObject("P");
   auto* child = scene.CreateObject("C", parent);
   parent->SetActive(false);
@@ -87,8 +87,8 @@ TEST(SceneLifecycle, InactiveObjectsDoNotTickAndCreateOnFirstActivation) {
 }
 
 TEST(SceneLifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadEmpty) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   auto* a = scene.CreateObject("A");
   auto* kid = scene.CreateObject("Kid", a);
   auto* p = kid->AddComponent<Probe>(&j, "k");
@@ -146,9 +146,9 @@ TEST(SceneQueries, PathsFollowNamesFromTheRoot) {
 }
 
 TEST(Prefabs, InstantiateBuildsAFreshTreeAndCreatesItAfterwards) {
+  std::vector<std::string> j;
   Scene scene;
   auto* parent = scene.CreateObject("Camera");
-  std::vector<std::string> j;
   Prefab prefab("Panel", [&](SceneObject& root) {
     size_t before = j.size();
     root.AddComponent<Probe>(&j, "root");
@@ -237,8 +237,8 @@ struct EndOfFrameMarker : SceneModule {
 }  // namespace
 
 TEST(Routines, WaitForGameTimeAndTheEndOfTheFrame) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   scene.AddModule<EndOfFrameMarker>().j = &j;
   auto* c = scene.CreateObject("A")->AddComponent<Counter>();
   c->StartRoutine(Waiter(j));
@@ -256,8 +256,8 @@ TEST(Routines, WaitForGameTimeAndTheEndOfTheFrame) {
 }
 
 TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
+  std::vector<std::string> j;  // outlives the scene, whose teardown still reports
   Scene scene;
-  std::vector<std::string> j;
   auto* obj = scene.CreateObject("A");
   auto* c = obj->AddComponent<Counter>();
   c->StartRoutine(Waiter(j));
@@ -274,13 +274,13 @@ TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
 }
 
 TEST(Messages, BroadcastReachesEveryActiveObjectThatKnowsTheName) {
+  std::vector<std::string> j;
   Scene scene;
   auto* a = scene.CreateObject("A")->AddComponent<Counter>();
   auto* b = scene.CreateObject("B")->AddComponent<Counter>();
   auto* off = scene.CreateObject("Off");
   auto* c = off->AddComponent<Counter>();
   off->SetActive(false);
-  std::vector<std::string> j;
   scene.CreateObject("D")->AddComponent<Probe>(&j, "d");
   EXPECT_EQ(scene.BroadcastMessage("Ping"), 2);
   EXPECT_EQ(a->calls + b->calls + c->calls, 2);

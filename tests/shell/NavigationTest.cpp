@@ -21,8 +21,8 @@ struct TestPanel : BasePanel {
 };
 
 struct NavigationTest : ::testing::Test {
-  ink::Scene scene;
   std::vector<std::string> journal;
+  ink::Scene scene;
   GameNavigationController* nav = nullptr;
 
   ink::Ref<BasePanel> Template(GameState s, bool popup) {
