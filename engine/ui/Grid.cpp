@@ -1,0 +1,37 @@
+#include "engine/ui/Grid.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace ink {
+
+std::vector<SceneObject*> Grid::GetChildList() const {
+  std::vector<SceneObject*> out;
+  for (SceneObject* c : object().children())
+    if (!hideInactive || c->activeSelf()) out.push_back(c);
+  return out;
+}
+
+void Grid::Reposition() {
+  int i = 0;
+  for (SceneObject* c : GetChildList()) {
+    int along = maxPerLine > 0 ? i % maxPerLine : i;
+    int across = maxPerLine > 0 ? i / maxPerLine : 0;
+    Vec3& p = c->transform().localPosition;
+    if (arrangement == Arrangement::Horizontal) {
+      p.x = along * cellWidth;
+      p.y = -across * cellHeight;
+    } else {
+      p.x = across * cellWidth;
+      p.y = -along * cellHeight;
+    }
+    ++i;
+  }
+}
+
+void Grid::Update() {
+  if (!repositionNow) return;
+  repositionNow = false;
+  Reposition();
+}
+
+}  // namespace ink
