@@ -1,0 +1,32 @@
+#include "app/EngineSetup.h"
+
+#include "engine/audio/NullAudio.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Links.h"
+#include "engine/services/Notifications.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlLinks.h"
+
+namespace inkvale::app {
+
+void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
+  if (config.dataDir.empty()) {
+    scene.AddModule<ink::PreferenceStore>();
+    scene.AddModule<ink::RecordingNotifications>();
+  } else {
+    scene.AddModule<ink::PreferenceStore>(config.dataDir);
+    scene.AddModule<ink::DesktopNotifications>(config.dataDir);
+  }
+  scene.AddModule<ink::Input>();
+  if (config.backend == Backend::Window)
+    scene.AddModule<ink::sdl::MixerAudio>();
+  else
+    scene.AddModule<ink::NullAudio>();
+  if (config.backend == Backend::Window)
+    scene.AddModule<ink::sdl::SdlLinks>();
+  else
+    scene.AddModule<ink::RecordingLinks>();
+}
+
+}  // namespace inkvale::app

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's modules on a fresh scene, as the app runs them and as tests build them.
+#include <filesystem>
+
+#include "engine/core/Scene.h"
+
+namespace inkvale::app {
+
+enum class Backend {
+  Headless,  // no device: silent audio that moves on with the frames, links only logged
+  Window,    // the SDL window build: SDL2_mixer sound, links opened by the system
+};
+
+struct EngineConfig {
+  // Where prefs.json and notifications.json live. Empty: an in-memory preference store and
+  // recording notifications, nothing on disk (for tests).
+  std::filesystem::path dataDir;
+  Backend backend = Backend::Headless;
+  // The framebuffer's first size in pixels; the window resizes it to its drawable.
+  int width = 540;
+  int height = 960;
+};
+
+// Adds, in this order: preference store, notifications, input, assets, the UI's pointer events,
+// physics, audio, compositor, links. Frame order comes from the hook each module uses; where two
+// share a hook, this order holds (input is read before the UI dispatches it).
+void AddEngineModules(ink::Scene& scene, const EngineConfig& config);
+
+}  // namespace inkvale::app

@@ -1,0 +1,110 @@
+// Runs the built inkvale program as a player or a script would, and reads its exit code, its
+// error output and what it left in the data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+struct InkvaleRun : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("inkvale-app-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // envPrefix: "NAME=value ..." set for the program only.
+  Result Run(const std::string& args, const std::string& envPrefix = "") {
+    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::string cmd = "cd '" + dir.string() + "' && env " + envPrefix + " '" INKVALE_BINARY "' " +
+                      args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Read(out);
+    r.err = Read(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+};
+
+}  // namespace
+
+TEST_F(InkvaleRun, HeadlessFramesQuitCleanlyAndSaveThePreferences) {
+  Result r = Run("--headless --frames 2 --data-dir data");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "notifications.json"));
+
+  // The environment variable names the folder when the option does not; nested folders are made.
+  Result env = Run("--headless --frames 1", "INKVALE_DATA_DIR=from-env/deep");
+  EXPECT_EQ(env.exitCode, 0) << env.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "from-env" / "deep" / "prefs.json"));
+
+  // And the XDG default when neither is given.
+  Result xdg = Run("--headless --frames 1",
+                   "-u INKVALE_DATA_DIR XDG_DATA_HOME='" + (dir / "xdg").string() + "'");
+  EXPECT_EQ(xdg.exitCode, 0) << xdg.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "xdg" / "inkvale" / "prefs.json"));
+}
+
+TEST_F(InkvaleRun, WrongOptionsPrintOneLineAndExitTwo) {
+  for (const char* args : {"--bogus", "--headless --frames 0", "--headless --frames",
+                           "--screenshot out.png", "--headless --data-dir"}) {
+    Result bad = Run(args, "XDG_DATA_HOME='" + (dir / "xdg").string() + "'");
+    EXPECT_EQ(bad.exitCode, 2) << args;
+    EXPECT_EQ(Lines(bad.err), 1) << args << ": " << bad.err;
+    EXPECT_EQ(bad.err.rfind("inkvale: ", 0), 0u) << bad.err;
+  }
+  // Nothing ran, so no data folder was made.
+  EXPECT_FALSE(fs::exists(dir / "xdg"));
+}
+
+TEST_F(InkvaleRun, ADataFolderThatCannotBeMadeIsABadValue) {
+  Write("taken", "a file, not a folder");
+  Result r = Run("--headless --frames 1 --data-dir taken");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "inkvale: data folder 'taken' is not a folder\n");
+  EXPECT_EQ(Read(dir / "taken"), "a file, not a folder");
+}
+
+TEST_F(InkvaleRun, HelpGoesToStandardOutput) {
+  Result r = Run("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("usage: inkvale", 0), 0u) << r.out;
+  EXPECT_TRUE(r.err.empty());
+}
