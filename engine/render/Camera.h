@@ -36,6 +36,13 @@ class Camera : public Component {
 
   // The camera on the object tagged "MainCamera" in the current scene, or null.
   static Camera* main();
+  static Camera* MainOf(const Scene& scene);
+
+  // World -> screen points (pixels, origin lower-left; z = distance in front of the camera).
+  Mat4 WorldToScreenMatrix() const;
+  // The same for a camera at position with z rotation (degrees), for a frame with no camera.
+  static Mat4 ScreenMatrix(Vec3 position, float rotationZ, float orthographicSize, int width,
+                           int height);
 
  private:
   int pixelWidth_ = 540, pixelHeight_ = 960;

@@ -11,12 +11,20 @@ namespace ink {
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // x, y: lower-left corner
-  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
 };
+
+class TextureSurfaceCache;
 
 class DrawContext {
  public:
+  // Without a cache every texture draw converts the picture afresh: fine for a one-off draw,
+  // the compositor passes its cache.
   DrawContext(cairo_t* cr, float opacity) : cr_(cr), opacity_(opacity) {}
+  DrawContext(cairo_t* cr, float opacity, TextureSurfaceCache* cache)
+      : cr_(cr), opacity_(opacity), cache_(cache) {}
 
   // Raw cairo, already transformed to local units (y up). Restore what you change.
   cairo_t* cairo() const { return cr_; }
@@ -27,10 +35,16 @@ class DrawContext {
   // texture's filter mode.
   void DrawTexture(const Texture& tex, const Rect& dest, Color tint, const Rect& src = {});
   void FillRect(const Rect& dest, Color color);
+  // Fills the current cairo path with tex, mapped by uvToLocal (texture coordinates 0..1,
+  // v up, to local units); the wrap mode decides what lies outside 0..1. Clears the path.
+  void FillPathWithTexture(const Texture& tex, const cairo_matrix_t& uvToLocal, Color tint);
+  // Draws the whole of tex over the parallelogram that uvToLocal maps the unit square to.
+  void DrawTextureMapped(const Texture& tex, const cairo_matrix_t& uvToLocal, Color tint);
 
  private:
   cairo_t* cr_;
   float opacity_;
+  TextureSurfaceCache* cache_ = nullptr;
 };
 
 }  // namespace ink

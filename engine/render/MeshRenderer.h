@@ -1,9 +1,12 @@
 #pragma once
-// MeshFilter holds an object's mesh; MeshRenderer draws it with its material's "_MainTex".
+// MeshFilter holds an object's mesh; MeshRenderer draws it with its material's "_MainTex"
+// (tinted by the material's colour and its own), each triangle mapped affinely; a quad that
+// maps the whole picture is one image draw. Without a picture the triangles are filled with
+// the tint.
 #include "engine/core/Component.h"
-#include "engine/render/Graphic.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 
 namespace ink {
 
@@ -12,10 +15,8 @@ class MeshFilter : public Component {
   MeshPtr sharedMesh;
 };
 
-class MeshRenderer : public Graphic {
+class MeshRenderer : public Renderer {
  public:
-  MaterialPtr material;
-  int renderQueue() const override { return material ? material->renderQueue : 3000; }
   void Draw(DrawContext& ctx) override;
 };
 

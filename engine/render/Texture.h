@@ -17,7 +17,7 @@ enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class WrapMode { Clamp, Repeat };
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32,
           bool mipChain = false);
@@ -54,12 +54,21 @@ class Texture {
   std::vector<uint8_t>& mutableData() { return data_; }
   // Bumped by Apply: renderers cache derived copies per version.
   uint64_t version() const { return version_; }
+  // Unique for the process's lifetime (unlike the address), so caches keyed by it never
+  // mistake a new texture for a dead one.
+  uint64_t id() const { return id_; }
+
+  static size_t BytesPerPixel(TextureFormat f);
 
  private:
+  // Maps a coordinate outside 0..size-1 by the wrap mode.
+  int Wrap(int v, int size) const;
+
   int width_, height_;
   TextureFormat format_;
   std::vector<uint8_t> data_;
   uint64_t version_ = 1;
+  uint64_t id_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,0 +1,44 @@
+#pragma once
+// Assets: loading by path from the build's asset folder, with a cache, and releasing what
+// nothing references any more. "TatooGirls/Girl-0" is <root>/TatooGirls/Girl-0.png.
+//
+// The root is INKVALE_ASSET_DIR from the environment when set, else the build's asset folder;
+// a constructor argument overrides both. Names stay inside the root: absolute names and names
+// with ".." are refused.
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/SceneModule.h"
+#include "engine/render/Texture.h"
+
+namespace ink {
+
+class Assets : public SceneModule {
+ public:
+  Assets();
+  explicit Assets(std::filesystem::path root);
+
+  // The assets of the current scene, or null.
+  static Assets* Current();
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The picture at <root>/<name>.png, shared while cached. A missing, broken or refused name
+  // loads as nothing, with a warning naming the path; the next call tries again.
+  TexturePtr LoadTexture(const std::string& name);
+  // <root>/<name><ext> ("Sounds/Click", ".wav"); empty for a refused name.
+  std::filesystem::path ResolvePath(const std::string& name, const std::string& ext) const;
+  bool IsCached(const std::string& name) const { return textures_.count(name) > 0; }
+
+  // Drops cached pictures that nothing outside the cache holds; returns how many.
+  int UnloadUnusedAssets();
+
+ private:
+  static bool Acceptable(const std::string& name);
+
+  std::filesystem::path root_;
+  std::unordered_map<std::string, TexturePtr> textures_;
+};
+
+}  // namespace ink

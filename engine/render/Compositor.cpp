@@ -1,0 +1,340 @@
+#include "engine/render/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/AlphaGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ClipGroup.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/Png.h"
+#include "engine/render/SurfaceCache.h"
+
+namespace ink {
+
+namespace {
+
+// The draw order of one frame: a tree of units, the root and one per clip group, each holding
+// its graphics and sub-units sorted back to front.
+struct DrawList {
+  struct Entry {
+    Graphic* graphic;  // null for a sub-unit
+    int unit;
+    int queue, depth, order;
+    float opacity;
+  };
+  struct Unit {
+    ClipGroup* clip = nullptr;
+    std::vector<Entry> entries;
+  };
+  std::vector<Unit> units;
+  int used = 0;
+
+  int NewUnit(ClipGroup* clip) {
+    if (used == int(units.size())) units.emplace_back();
+    Unit& u = units[used];
+    u.clip = clip;
+    u.entries.clear();
+    return used++;
+  }
+
+  void Build(const Scene& scene) {
+    used = 0;
+    NewUnit(nullptr);
+    int order = 0;
+    for (SceneObject* root : scene.roots()) Walk(*root, 0, 1.0f, order);
+    for (int i = 0; i < used; ++i)
+      std::sort(units[i].entries.begin(), units[i].entries.end(),
+                [](const Entry& a, const Entry& b) {
+                  if (a.queue != b.queue) return a.queue < b.queue;
+                  if (a.depth != b.depth) return a.depth < b.depth;
+                  return a.order < b.order;
+                });
+  }
+
+  void Walk(const SceneObject& obj, int unit, float opacity, int& order) {
+    if (!obj.activeInHierarchy()) return;
+    ClipGroup* clip = nullptr;
+    for (auto& c : obj.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* a = dynamic_cast<AlphaGroup*>(c.get())) opacity *= Clamp01(a->alpha);
+      if (!clip) clip = dynamic_cast<ClipGroup*>(c.get());
+    }
+    if (clip) {
+      int sub = NewUnit(clip);
+      // units may have grown: index, never hold a reference across NewUnit
+      units[unit].entries.push_back({nullptr, sub, clip->renderQueue, clip->depth, order++, 1});
+      unit = sub;
+    }
+    for (auto& c : obj.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* g = dynamic_cast<Graphic*>(c.get()))
+        units[unit].entries.push_back({g, -1, g->renderQueue(), g->depth, order++, opacity});
+    }
+    for (SceneObject* child : obj.children()) Walk(*child, unit, opacity, order);
+  }
+
+  void Flatten(int unit, std::vector<Graphic*>& out) const {
+    for (const Entry& e : units[unit].entries) {
+      if (e.graphic)
+        out.push_back(e.graphic);
+      else
+        Flatten(e.unit, out);
+    }
+  }
+};
+
+bool Invertible(const cairo_matrix_t& m) {
+  double det = m.xx * m.yy - m.xy * m.yx;
+  return std::isfinite(det) && std::fabs(det) > 1e-12 && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+cairo_matrix_t ToCairo(const Mat4& w) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.m[3][0], w.m[3][1]);
+  return m;
+}
+
+inline uint8_t Unpremultiply(uint32_t c, uint32_t a) {
+  return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+}
+
+Color32 FromPremultiplied(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 0) return {0, 0, 0, 0};
+  uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+  if (a == 255) return {uint8_t(r), uint8_t(g), uint8_t(b), 255};
+  return {Unpremultiply(r, a), Unpremultiply(g, a), Unpremultiply(b, a), uint8_t(a)};
+}
+
+}  // namespace
+
+struct Compositor::Frame : DrawList {
+  Mat4 view;  // world -> framebuffer pixels (y down)
+};
+
+struct Compositor::Group {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  cairo_pattern_t* pattern = nullptr;
+  ~Group() {
+    if (pattern) cairo_pattern_destroy(pattern);
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+std::vector<Graphic*> ComputeDrawOrder(const Scene& scene) {
+  DrawList list;
+  list.Build(scene);
+  std::vector<Graphic*> out;
+  list.Flatten(0, out);
+  return out;
+}
+
+Compositor::Compositor(int width, int height)
+    : cache_(std::make_unique<TextureSurfaceCache>()), frame_(std::make_unique<Frame>()) {
+  Resize(width, height);
+}
+
+Compositor::~Compositor() {
+  groups_.clear();
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+Compositor* Compositor::Current() {
+  Scene* s = Scene::Current();
+  return s ? s->GetModule<Compositor>() : nullptr;
+}
+
+void Compositor::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (surface_ && width == width_ && height == height_) return;
+  groups_.clear();
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+  width_ = width;
+  height_ = height;
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  cr_ = cairo_create(surface_);
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+    Log::Error("Could not make a " + std::to_string(width_) + " x " + std::to_string(height_) +
+               " framebuffer: " + cairo_status_to_string(cairo_status(cr_)));
+}
+
+const uint8_t* Compositor::pixels() const {
+  return cairo_image_surface_get_data(surface_);
+}
+int Compositor::stride() const {
+  return cairo_image_surface_get_stride(surface_);
+}
+
+Compositor::Group& Compositor::GroupAt(int level) {
+  while (int(groups_.size()) <= level) {
+    auto g = std::make_unique<Group>();
+    g->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    g->cr = cairo_create(g->surface);
+    g->pattern = cairo_pattern_create_for_surface(g->surface);
+    groups_.push_back(std::move(g));
+  }
+  return *groups_[level];
+}
+
+void Compositor::Render(Scene& scene) {
+  if (rendering_) return;  // a graphic asking for a frame while one is drawn
+  rendering_ = true;
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+    // A broken context stays broken: start from a fresh one rather than draw nothing forever.
+    if (!warnedBroken_)
+      Log::Error(std::string("Drawing failed: ") + cairo_status_to_string(cairo_status(cr_)));
+    warnedBroken_ = true;
+    cairo_destroy(cr_);
+    cr_ = cairo_create(surface_);
+  }
+  cache_->BeginFrame();
+
+  Camera* cam = Camera::MainOf(scene);
+  Mat4 screen =
+      cam ? Camera::ScreenMatrix(cam->transform().position(), cam->transform().rotationZ(),
+                                 cam->orthographicSize, width_, height_)
+          : Camera::ScreenMatrix({0, 0, -10}, 0, 1, width_, height_);
+  // Screen points have y up from the bottom row; cairo's y runs down from the top row.
+  Mat4 flip = Mat4::Translation({0, float(height_), 0}) * Mat4::Scale({1, -1, 1});
+  frame_->view = flip * screen;
+
+  Color bg = cam ? cam->backgroundColor : Color::Black();
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_reset_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+
+  frame_->Build(scene);
+  int box[4] = {0, 0, width_, height_};
+  DrawUnit(0, cr_, 0, box);
+  cairo_surface_flush(surface_);
+  ++frames_;
+  rendering_ = false;
+}
+
+void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4]) {
+  // Entries are read by index: a sub-unit's drawing never adds entries, but keep it cheap
+  // and safe.
+  const size_t n = frame_->units[unit].entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    const DrawList::Entry e = frame_->units[unit].entries[i];
+    if (!e.graphic) {
+      DrawClipUnit(e.unit, cr, level, box);
+      continue;
+    }
+    cairo_matrix_t m = ToCairo(frame_->view * e.graphic->transform().LocalToWorld());
+    if (!Invertible(m)) continue;  // scaled to nothing (e.g. a grow tween at 0)
+    cairo_save(cr);
+    cairo_set_matrix(cr, &m);
+    DrawContext ctx(cr, e.opacity, cache_.get());
+    e.graphic->Draw(ctx);
+    cairo_restore(cr);
+  }
+}
+
+void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]) {
+  ClipGroup* clip = frame_->units[unit].clip;
+  Rect r = clip->EffectiveRect();
+  const bool masked = clip->clipTexture && clip->clipTexture->width() > 0 &&
+                      clip->clipTexture->height() > 0 && r.width > 0 && r.height > 0;
+  if (!masked && !(r.width > 0 && r.height > 0)) {
+    if (clip->clipTexture) return;   // an empty clip picture shows nothing
+    DrawUnit(unit, cr, level, box);  // nothing to clip by: only grouped for ordering
+    return;
+  }
+  cairo_matrix_t m = ToCairo(frame_->view * clip->transform().LocalToWorld());
+  if (!Invertible(m)) return;
+
+  // The clip area in framebuffer pixels, within the area of the layer drawn into.
+  double xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
+  double ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+    x0 = std::min(x0, xs[i]);
+    y0 = std::min(y0, ys[i]);
+    x1 = std::max(x1, xs[i]);
+    y1 = std::max(y1, ys[i]);
+  }
+  int nb[4] = {std::max(box[0], int(std::floor(std::max(x0, -1e9)))),
+               std::max(box[1], int(std::floor(std::max(y0, -1e9)))),
+               std::min(box[2], int(std::ceil(std::min(x1, 1e9)))),
+               std::min(box[3], int(std::ceil(std::min(y1, 1e9))))};
+  if (nb[0] >= nb[2] || nb[1] >= nb[3]) return;
+
+  if (!masked) {
+    cairo_save(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    DrawUnit(unit, cr, level, nb);
+    cairo_restore(cr);
+    return;
+  }
+
+  TextureSurfaceCache::Entry* maskPic = cache_->Get(*clip->clipTexture);
+  if (!maskPic) return;
+  Group& g = GroupAt(level);
+  cairo_save(g.cr);
+  cairo_identity_matrix(g.cr);
+  cairo_rectangle(g.cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
+  cairo_clip(g.cr);
+  cairo_set_operator(g.cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(g.cr);
+  cairo_set_operator(g.cr, CAIRO_OPERATOR_OVER);
+  DrawUnit(unit, g.cr, level + 1, nb);
+  cairo_restore(g.cr);
+
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
+  cairo_clip(cr);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_pattern_set_matrix(g.pattern, &identity);
+  cairo_set_source(cr, g.pattern);
+  // User space = the clip picture's pixels (row 0 at its top) laid over the clip rectangle.
+  const Texture& tex = *clip->clipTexture;
+  cairo_set_matrix(cr, &m);
+  cairo_translate(cr, r.x, double(r.y) + r.height);
+  cairo_scale(cr, r.width / tex.width(), -double(r.height) / tex.height());
+  cairo_pattern_set_matrix(maskPic->pattern, &identity);
+  cairo_pattern_set_filter(maskPic->pattern, tex.filterMode == FilterMode::Point
+                                                 ? CAIRO_FILTER_NEAREST
+                                                 : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(maskPic->pattern, CAIRO_EXTEND_NONE);
+  cairo_mask(cr, maskPic->pattern);
+  cairo_restore(cr);
+}
+
+Color32 Compositor::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* row = pixels() + size_t(height_ - 1 - y) * stride();
+  return FromPremultiplied(reinterpret_cast<const uint32_t*>(row)[x]);
+}
+
+void Compositor::ReadPixels(int x, int y, int w, int h, std::vector<Color32>& out) const {
+  out.assign(size_t(std::max(w, 0)) * std::max(h, 0), Color32{});
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) out[size_t(j) * w + i] = GetPixel(x + i, y + j);
+}
+
+bool Compositor::SavePng(const std::filesystem::path& path, bool withAlpha) const {
+  return SavePremultipliedPng(pixels(), width_, height_, stride(), path, withAlpha);
+}
+
+}  // namespace ink

@@ -1,0 +1,236 @@
+#include "engine/render/Png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+namespace ink {
+
+namespace {
+
+// Larger pictures than this are refused rather than risking a huge allocation from a
+// corrupt header.
+constexpr png_uint_32 kMaxSide = 8192;
+
+struct ErrorState {
+  char message[256] = "";
+};
+
+void OnError(png_structp png, png_const_charp msg) {
+  auto* e = static_cast<ErrorState*>(png_get_error_ptr(png));
+  std::snprintf(e->message, sizeof e->message, "%s", msg);
+  png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+struct Reader {
+  const uint8_t* data;
+  size_t size, pos;
+};
+void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  if (n > r->size - r->pos) png_error(png, "the file ends early");
+  std::memcpy(out, r->data + r->pos, n);
+  r->pos += n;
+}
+
+void WriteBytes(png_structp png, png_bytep in, png_size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), in, in + n);
+}
+void Flush(png_structp) {}
+
+// The rows are filled bottom-up: row 0 of rgba is the last row of the file. Everything that
+// lives across setjmp is owned by the caller, so a longjmp skips no destructor.
+bool DecodeRgba(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba,
+                std::vector<png_bytep>& rows, png_uint_32& w, png_uint_32& h, ErrorState& err) {
+  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    std::snprintf(err.message, sizeof err.message, "not a PNG file");
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, OnError, OnWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  Reader reader{data, size, 0};
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &reader, ReadBytes);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_read_info(png, info);
+  w = png_get_image_width(png, info);
+  h = png_get_image_height(png, info);
+  int type = png_get_color_type(png, info);
+  png_set_expand(png);  // palette and low bit depths to 8-bit channels, tRNS to alpha
+  png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
+  rgba.resize(size_t(w) * h * 4);
+  rows.resize(h);
+  for (png_uint_32 i = 0; i < h; ++i) rows[i] = &rgba[size_t(h - 1 - i) * w * 4];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// pixels: top row first, tightly packed, channels 3 or 4.
+bool EncodeRows(const uint8_t* pixels, int w, int h, int channels, std::vector<uint8_t>& out,
+                std::vector<png_const_bytep>& rows, ErrorState& err) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, OnError, OnWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  rows.resize(h);
+  for (int i = 0; i < h; ++i) rows[i] = pixels + size_t(i) * w * channels;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, WriteBytes, Flush);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool Encode(const uint8_t* packedTopFirst, int w, int h, int channels, std::vector<uint8_t>& out,
+            std::string* error) {
+  out.clear();
+  if (w <= 0 || h <= 0) {
+    if (error) *error = "an empty picture cannot be written as PNG";
+    return false;
+  }
+  ErrorState err;
+  std::vector<png_const_bytep> rows;
+  if (!EncodeRows(packedTopFirst, w, h, channels, out, rows, err)) {
+    if (error) *error = err.message[0] ? err.message : "PNG encoding failed";
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::vector<uint8_t>& bytes, const std::filesystem::path& path) {
+  std::string error;
+  if (!WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()), error)) {
+    Log::Error("Could not write " + path.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  png_uint_32 w = 0, h = 0;
+  ErrorState err;
+  if (!DecodeRgba(data, size, rgba, rows, w, h, err)) {
+    if (error) *error = err.message[0] ? err.message : "PNG decoding failed";
+    return nullptr;
+  }
+  auto tex = std::make_shared<Texture>(int(w), int(h), TextureFormat::RGBA32);
+  tex->mutableData() = std::move(rgba);
+  return tex;
+}
+
+TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open the file";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (error) *error = "cannot read the file";
+    return nullptr;
+  }
+  TexturePtr tex = DecodePng(bytes.data(), bytes.size(), error);
+  if (tex) tex->name = path.stem().string();
+  return tex;
+}
+
+bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string* error) {
+  const int w = tex.width(), h = tex.height(), ch = withAlpha ? 4 : 3;
+  std::vector<uint8_t> packed(size_t(w) * h * ch);
+  const uint8_t* src = tex.data().data();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + size_t(h - 1 - y) * w * 4;
+    uint8_t* d = packed.data() + size_t(y) * w * ch;
+    if (withAlpha) {
+      std::memcpy(d, s, size_t(w) * 4);
+    } else {
+      for (int x = 0; x < w; ++x, s += 4, d += 3) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+      }
+    }
+  }
+  return Encode(packed.data(), w, h, ch, out, error);
+}
+
+std::vector<uint8_t> EncodeToPng(const Texture& tex) {
+  std::vector<uint8_t> out;
+  std::string error;
+  if (!EncodePng(tex, out, tex.format() != TextureFormat::RGB24, &error))
+    Log::Error("Could not encode texture '" + tex.name + "' as PNG: " + error);
+  return out;
+}
+
+bool SavePng(const Texture& tex, const std::filesystem::path& path, bool withAlpha) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!EncodePng(tex, bytes, withAlpha, &error)) {
+    Log::Error("Could not write " + path.string() + ": " + error);
+    return false;
+  }
+  return WritePng(bytes, path);
+}
+
+bool SavePremultipliedPng(const uint8_t* argb, int width, int height, int stride,
+                          const std::filesystem::path& path, bool withAlpha) {
+  const int ch = withAlpha ? 4 : 3;
+  std::vector<uint8_t> packed(size_t(std::max(width, 0)) * std::max(height, 0) * ch);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(argb + size_t(y) * stride);
+    uint8_t* d = packed.data() + size_t(y) * width * ch;
+    for (int x = 0; x < width; ++x, d += ch) {
+      uint32_t p = s[x], a = p >> 24;
+      uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+      for (int k = 0; k < 3; ++k)
+        d[k] = a == 255 ? uint8_t(c[k])
+               : a == 0 ? 0
+                        : uint8_t(std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a));
+      if (withAlpha) d[3] = uint8_t(a);
+    }
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!Encode(packed.data(), width, height, ch, bytes, &error)) {
+    Log::Error("Could not write " + path.string() + ": " + error);
+    return false;
+  }
+  return WritePng(bytes, path);
+}
+
+}  // namespace ink
