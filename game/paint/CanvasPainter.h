@@ -1,0 +1,103 @@
+#pragma once
+// CanvasPainter: the raster half of the paint engine. It holds the canvas and brush buffers and
+// writes stamps, lines, flood fills and area locks into them, byte for byte. It knows nothing of
+// scenes, textures or input, so every algorithm can be driven (and compared against a plain
+// version) on bare buffers; TattooPaint adds the scene half on top.
+//
+// Canvas layout: texWidth x texHeight pixels of 4 bytes R, G, B, A; pixel (x, y) at
+// (y * texWidth + x) * 4, row 0 first (texture coordinate v = 0). Patterns are held column by
+// column: pattern pixel (x, y) at (x * customPatternHeight + y) * 4.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace inkvale {
+
+class CanvasPainter {
+ public:
+  // --- brush settings
+  ink::Color32 paintColor{255, 0, 0, 255};
+  int brushSize = 24;  // circle radius in canvas pixels; also the gap that lines bridge
+  bool useAdditiveColors = true;
+  float brushAlphaStrength = 0.5f;
+  bool useLockArea = false;
+  bool useMaskLayerOnly = false;
+  bool useThreshold = false;
+  uint8_t paintThreshold = 128;
+  bool canDrawOnBlack = true;
+  bool useCustomBrushAlpha = true;
+
+  // --- canvas buffers
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> maskPixels;
+  std::vector<uint8_t> lockMaskPixels;  // first byte of each slot: 1 = marked
+  int texWidth = 0;
+  int texHeight = 0;
+
+  // --- brush and pattern images
+  std::vector<uint8_t> customBrushBytes;  // row by row
+  int customBrushWidth = 0;
+  int customBrushHeight = 0;
+  int customBrushWidthHalf = 0;
+  int texWidthMinusCustomBrushWidth = 0;
+  int texHeightMinusCustomBrushHeight = 0;
+  std::vector<uint8_t> patternBrushBytes;  // column by column
+  int customPatternWidth = 0;
+  int customPatternHeight = 0;
+
+  // --- stamps (they clip to the canvas themselves and never upload)
+  void DrawCircle(int x, int y);
+  void DrawPatternCircle(int x, int y);
+  void DrawCustomBrush(int px, int py);
+  // The ink colour's four bytes at byte index pixel (a multiple of 4) or at pixel (x, y),
+  // unblended and regardless of the lock. Indices outside the canvas are ignored.
+  void DrawPoint(int pixel);
+  void DrawPoint(int x, int y);
+
+  // --- lines of stamps between two stroke points (canvas pixels)
+  void DrawLine(ink::Vec2 start, ink::Vec2 end);
+  void DrawLineWithBrush(ink::Vec2 start, ink::Vec2 end);
+  void DrawLineWithPattern(ink::Vec2 start, ink::Vec2 end);
+
+  // --- flood fills in the ink colour; the marked ones leave their region in lockMaskPixels
+  void FloodFill(int x, int y);
+  void FloodFillWithTreshold(int x, int y);
+  void FloodFillMaskOnly(int x, int y);
+  void FloodFillMaskOnlyWithThreshold(int x, int y);
+  bool CompareThreshold(uint8_t a, uint8_t b) const;
+
+  // --- area locks: mark the region around a stroke start, paint nothing
+  void CreateAreaLockMask(int x, int y);
+  void LockAreaFill(int x, int y);
+  void LockAreaFillMaskOnly(int x, int y);
+  void LockMaskFillWithThreshold(int x, int y);
+  void LockAreaFillWithThresholdMaskOnly(int x, int y);
+
+  // The fill the two switches choose (useThreshold, useMaskLayerOnly).
+  void RunFloodFill(int x, int y);
+
+  // A horizontal run of pixels still to be explored by the span fill.
+  struct FillSpan {
+    int y, x0, x1, dy;
+  };
+
+ private:
+  bool CanvasReady() const;
+  bool LockUsable() const;
+  void ResetLockMask();
+  const uint8_t* BlendTable();
+
+  // Kept between fills so that a fill only allocates when its work list outgrows every earlier
+  // one.
+  std::vector<FillSpan> fillStack_;
+
+  // Additive circle stamps blend every channel with one t per stamp, so the blend is a byte
+  // table, rebuilt only when the ink or the strength changes.
+  uint8_t blendTable_[4 * 256] = {};
+  ink::Color32 blendInk_{};
+  float blendStrength_ = 0;
+  bool blendValid_ = false;
+};
+
+}  // namespace inkvale

@@ -1,0 +1,288 @@
+// Stamps and lines of stamps. The circle is written span by span (one row of the circle at a
+// time) instead of cell by cell over its bounding square; every pixel of the circle is visited
+// once either way, so the bytes are the same.
+#include <algorithm>
+#include <cstdint>
+
+#include "game/paint/CanvasPainter.h"
+#include "game/paint/PaintMath.h"
+
+namespace inkvale {
+
+using namespace paintmath;
+
+namespace {
+
+// Largest m with m * m <= v (v >= 0).
+int64_t ISqrt(int64_t v) {
+  int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+  while (m > 0 && m * m > v) --m;
+  while ((m + 1) * (m + 1) <= v) ++m;
+  return m;
+}
+
+// Calls row(py, x0, x1) for every row of the circle of radius r around (cx, cy) that lies
+// inside 0 <= px < boundW, 0 <= py < boundH, with the run x0..x1 (inclusive) clipped to it.
+// A cell (dx, dy) with dx, dy in -r..r-1 belongs to the circle when dx^2 + dy^2 < r^2.
+template <class Row>
+void ForEachCircleRow(int cx, int cy, int r, int boundW, int boundH, Row&& row) {
+  const int64_t x = cx, y = cy, rr = static_cast<int64_t>(r) * r;
+  if (x + r <= 0 || y + r <= 0 || x - r >= boundW || y - r >= boundH) return;
+  // dy = -r has no cells (dx^2 < 0), so the rows run from -r + 1 to r - 1.
+  const int64_t dyFrom = std::max<int64_t>(-r + 1, -y);
+  const int64_t dyTo = std::min<int64_t>(r - 1, boundH - 1 - y);
+  for (int64_t dy = dyFrom; dy <= dyTo; ++dy) {
+    const int64_t m = ISqrt(rr - dy * dy - 1);
+    const int64_t x0 = std::max<int64_t>(x - m, 0);
+    const int64_t x1 = std::min<int64_t>(x + m, boundW - 1);
+    if (x0 <= x1) row(static_cast<int>(y + dy), static_cast<int>(x0), static_cast<int>(x1));
+  }
+}
+
+}  // namespace
+
+bool CanvasPainter::CanvasReady() const {
+  return texWidth > 0 && texHeight > 0 &&
+         pixels.size() >= static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
+}
+
+// A lock mask left over from a canvas of another size cannot say anything about this one: the
+// stamps then treat every pixel as unmarked, as when no mask exists.
+bool CanvasPainter::LockUsable() const {
+  return lockMaskPixels.size() ==
+         static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
+}
+
+const uint8_t* CanvasPainter::BlendTable() {
+  const float strength = brushAlphaStrength;
+  bool same = blendValid_ && blendInk_ == paintColor;
+  if (same) same = std::memcmp(&blendStrength_, &strength, sizeof strength) == 0;
+  if (!same) {
+    const float t = strength * (static_cast<float>(paintColor.a) / 255.0f);
+    const float tA = paintColor.a == 255 ? strength : 0.0f;
+    const uint8_t ink[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
+    for (int c = 0; c < 4; ++c)
+      for (int v = 0; v < 256; ++v)
+        blendTable_[c * 256 + v] = Blend(static_cast<uint8_t>(v), ink[c], c == 3 ? tA : t);
+    blendInk_ = paintColor;
+    blendStrength_ = strength;
+    blendValid_ = true;
+  }
+  return blendTable_;
+}
+
+void CanvasPainter::DrawCircle(int x, int y) {
+  const int r = brushSize;
+  if (r <= 0 || !CanvasReady()) return;
+  const bool lock = useLockArea;
+  if (lock && !LockUsable()) return;
+  uint8_t* const px = pixels.data();
+  const uint8_t* const mask = lockMaskPixels.data();
+  const int w = texWidth;
+
+  if (!useAdditiveColors) {
+    const uint32_t ink = Pack(paintColor);
+    ForEachCircleRow(x, y, r, w, texHeight, [&](int py, int x0, int x1) {
+      const size_t rowStart = static_cast<size_t>(py) * w;
+      Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;
+      if (!lock) {
+        std::fill(out + x0, out + x1 + 1, ink);
+      } else {
+        for (int i = x0; i <= x1; ++i)
+          if (mask[(rowStart + i) * 4] == 1) out[i] = ink;
+      }
+    });
+    return;
+  }
+
+  const uint8_t* lut = BlendTable();
+  ForEachCircleRow(x, y, r, w, texHeight, [&](int py, int x0, int x1) {
+    const size_t rowStart = static_cast<size_t>(py) * w;
+    uint8_t* p = px + (rowStart + x0) * 4;
+    const uint8_t* m = mask + (rowStart + x0) * 4;
+    for (int i = x0; i <= x1; ++i, p += 4, m += 4) {
+      if (lock && *m != 1) continue;
+      p[0] = lut[p[0]];
+      p[1] = lut[256 + p[1]];
+      p[2] = lut[512 + p[2]];
+      p[3] = lut[768 + p[3]];
+    }
+  });
+}
+
+void CanvasPainter::DrawPatternCircle(int x, int y) {
+  const int r = brushSize;
+  // With additive colours the pattern stamp writes nothing at all.
+  if (r <= 0 || useAdditiveColors || !CanvasReady()) return;
+  const int pw = customPatternWidth, ph = customPatternHeight;
+  if (pw <= 0 || ph <= 0 || patternBrushBytes.empty()) return;
+  const bool lock = useLockArea;
+  if (lock && !LockUsable()) return;
+
+  uint8_t* const px = pixels.data();
+  const uint8_t* const mask = lockMaskPixels.data();
+  const uint8_t* const pat = patternBrushBytes.data();
+  const size_t patLen = patternBrushBytes.size();
+  const int w = texWidth;
+  const uint8_t ir = paintColor.r, ig = paintColor.g, ib = paintColor.b;
+  // The pattern's size bounds the stamp; a pattern larger than the canvas is cut to it.
+  const int boundW = std::min(pw, w), boundH = std::min(ph, texHeight);
+
+  // The sample index is (a + b * W) * 4 taken modulo the pattern's byte length, with
+  // a = py mod W and b = px mod W, all in single precision. While W * (W + H) <= 2^23 every
+  // one of those float steps is exact (the quotients stay far enough below the next integer),
+  // so integer arithmetic gives the same index. Larger or unusual patterns take the float path.
+  const int64_t pw64 = pw, cells = pw64 * ph;
+  const bool exactInIntegers =
+      patLen == static_cast<size_t>(cells) * 4 && pw64 * (pw64 + ph) <= (int64_t{1} << 23);
+
+  auto paint = [&](size_t pos, uint8_t alpha) {
+    uint8_t* p = px + pos;
+    p[0] = ir;
+    p[1] = ig;
+    p[2] = ib;
+    p[3] = alpha;
+  };
+
+  if (exactInIntegers) {
+    ForEachCircleRow(x, y, r, boundW, boundH, [&](int py, int x0, int x1) {
+      const size_t rowStart = static_cast<size_t>(py) * w;
+      const int64_t a = py % pw;
+      int64_t t = (a + static_cast<int64_t>(x0) * pw) % cells;  // in pixels, not bytes
+      for (int i = x0; i <= x1; ++i) {
+        const size_t pos = (rowStart + i) * 4;
+        const size_t idx = static_cast<size_t>(t) * 4;
+        t += pw;
+        if (t >= cells) t -= cells;
+        if (lock && mask[pos] != 1) continue;
+        const uint8_t alpha = pat[idx + 3];
+        if (alpha != 0) paint(pos, alpha);
+      }
+    });
+    return;
+  }
+
+  const float wf = static_cast<float>(pw), lf = static_cast<float>(patLen);
+  ForEachCircleRow(x, y, r, boundW, boundH, [&](int py, int x0, int x1) {
+    const size_t rowStart = static_cast<size_t>(py) * w;
+    const float a = Repeat(static_cast<float>(py), wf);
+    for (int i = x0; i <= x1; ++i) {
+      const size_t pos = (rowStart + i) * 4;
+      if (lock && mask[pos] != 1) continue;
+      const float b = Repeat(static_cast<float>(i), wf);
+      const float bw = b * wf;
+      const float cell = a + bw;
+      const int64_t idx = static_cast<int64_t>(Repeat(cell * 4.0f, lf));
+      if (idx < 0 || static_cast<size_t>(idx) + 3 >= patLen) continue;
+      const uint8_t alpha = pat[idx + 3];
+      if (alpha != 0) paint(pos, alpha);
+    }
+  });
+}
+
+void CanvasPainter::DrawCustomBrush(int px, int py) {
+  const int64_t h = customBrushWidthHalf, bw = customBrushWidth, bh = customBrushHeight;
+  int64_t startX = px - h;
+  if (startX < 0)
+    startX = 0;
+  else if (startX + bw >= texWidth)
+    startX = texWidthMinusCustomBrushWidth;
+  // Row 0 is never written by the brush: a placement at or below it starts on row 1.
+  int64_t startY = py - h;
+  if (startY <= 0)
+    startY = 1;
+  else if (startY + bh >= texHeight)
+    startY = texHeightMinusCustomBrushHeight;
+
+  if (bh < 1 || bw < 1 || !CanvasReady()) return;
+  if (customBrushBytes.size() < static_cast<size_t>(bw * bh * 4)) return;
+
+  const uint8_t* brush = customBrushBytes.data();
+  uint8_t* const canvas = pixels.data();
+  const float strength = brushAlphaStrength;
+  const float inkT = strength * (static_cast<float>(paintColor.a) / 255.0f);
+  for (int64_t i = 0; i < bh; ++i) {
+    const int64_t cy = startY + i;
+    if (cy < 0 || cy >= texHeight) continue;  // only a brush outside the stated limits gets here
+    for (int64_t j = 0; j < bw; ++j) {
+      const int64_t cx = startX + j;
+      if (cx < 0 || cx >= texWidth) continue;
+      const uint8_t* b = brush + (i * bw + j) * 4;
+      const uint8_t alpha = b[3];
+      if (alpha == 0) continue;
+      uint8_t* p = canvas + (cy * texWidth + cx) * 4;
+      if (useAdditiveColors) {
+        // With the brush's own alpha the byte value itself (0..255) scales the strength.
+        const float t = useCustomBrushAlpha ? static_cast<float>(alpha) * strength : inkT;
+        for (int c = 0; c < 4; ++c) p[c] = Blend(p[c], b[c], t);
+      } else {
+        std::memcpy(p, b, 4);
+      }
+    }
+  }
+}
+
+void CanvasPainter::DrawPoint(int pixel) {
+  if (pixel < 0 || static_cast<size_t>(pixel) + 4 > pixels.size()) return;
+  uint8_t* p = pixels.data() + pixel;
+  p[0] = paintColor.r;
+  p[1] = paintColor.g;
+  p[2] = paintColor.b;
+  p[3] = paintColor.a;
+}
+
+void CanvasPainter::DrawPoint(int x, int y) {
+  if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
+  const size_t pos = (static_cast<size_t>(y) * texWidth + x) * 4;
+  if (pos + 4 > pixels.size()) return;
+  DrawPoint(static_cast<int>(pos));
+}
+
+namespace {
+
+// Bresenham's line from start to end (truncated to integers), stamping at every (half + 1)-th
+// pixel visited, the start being the first.
+template <class Stamp>
+void WalkLine(ink::Vec2 start, ink::Vec2 end, int brushSize, Stamp&& stamp) {
+  int64_t x0 = TruncToInt(start.x), y0 = TruncToInt(start.y);
+  const int64_t x1 = TruncToInt(end.x), y1 = TruncToInt(end.y);
+  const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int64_t err = dx - dy;
+  const int half = brushSize >> 1;
+  int counter = 0;
+  for (;;) {
+    if (++counter > half) {
+      stamp(static_cast<int>(x0), static_cast<int>(y0));
+      counter = 0;
+    }
+    const bool atEnd = x0 == x1 && y0 == y1;
+    const int64_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x0 += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y0 += sy;
+    }
+    if (atEnd) break;
+  }
+}
+
+}  // namespace
+
+void CanvasPainter::DrawLine(ink::Vec2 start, ink::Vec2 end) {
+  WalkLine(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
+}
+
+void CanvasPainter::DrawLineWithBrush(ink::Vec2 start, ink::Vec2 end) {
+  WalkLine(start, end, brushSize, [this](int x, int y) { DrawCustomBrush(x, y); });
+}
+
+void CanvasPainter::DrawLineWithPattern(ink::Vec2 start, ink::Vec2 end) {
+  WalkLine(start, end, brushSize, [this](int x, int y) { DrawPatternCircle(x, y); });
+}
+
+}  // namespace inkvale
