@@ -1,0 +1,68 @@
+// Draws the tattoo designs of one category (or all) into <out>/BodyTattoos/<id>/<n>.png.
+// With --preview FILE it also lays the drawn designs out on one sheet at full size.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/common/Gen.h"
+#include "tools/designs/Designs.h"
+
+using namespace inkgen;
+
+int main(int argc, char** argv) {
+  std::string out, only, preview;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--preview" && i + 1 < argc) {
+      preview = argv[++i];
+    } else if (out.empty()) {
+      out = a;
+    } else if (only.empty()) {
+      only = a;
+    } else {
+      out.clear();
+      break;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: %s OUT_DIR [CATEGORY_ID] [--preview FILE]\n", argv[0]);
+    return 2;
+  }
+  if (!only.empty() && DesignCount(only) == 0) {
+    std::fprintf(stderr, "unknown design category: %s\n", only.c_str());
+    return 2;
+  }
+  try {
+    std::vector<Image> drawn;
+    for (const auto& cat : DesignCategories()) {
+      if (!only.empty() && cat.id != only) continue;
+      for (int n = 1; n <= cat.count; ++n) {
+        Image img(kDesignSize, kDesignSize);
+        if (!DrawDesign(img.cr(), cat.id, n)) {
+          std::fprintf(stderr, "no design %s/%d\n", cat.id.c_str(), n);
+          return 1;
+        }
+        WritePng(img.surface(), out + "/BodyTattoos/" + cat.id + "/" + std::to_string(n) + ".png");
+        if (!preview.empty()) drawn.push_back(std::move(img));
+      }
+    }
+    if (!preview.empty()) {
+      const int cols = 5, cell = kDesignSize + 8;
+      int rows = (int(drawn.size()) + cols - 1) / cols;
+      Image sheet(cols * cell, rows * cell);
+      cairo_set_source_rgb(sheet.cr(), 0.96, 0.92, 0.88);
+      cairo_paint(sheet.cr());
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        cairo_set_source_surface(sheet.cr(), drawn[i].surface(), 4 + (i % cols) * cell,
+                                 4 + (i / cols) * cell);
+        cairo_paint(sheet.cr());
+      }
+      WritePng(sheet.surface(), preview);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
