@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/AlphaGroup.h"
 #include "engine/render/Graphic.h"
 
 namespace ink {
@@ -153,6 +154,10 @@ void TweenRotation::Apply(float eased) {
 
 void TweenAlpha::Apply(float eased) {
   float a = Mix(from, to, eased);
+  if (auto* group = object().GetComponent<AlphaGroup>()) {
+    group->alpha = a;
+    return;
+  }
   for (Graphic* g : object().GetComponents<Graphic>()) g->color.a = a;
 }
 

@@ -1,0 +1,111 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/SpriteWidget.h"
+
+namespace ink {
+
+namespace {
+
+// Handlers may destroy the button or change its lists: run a copy, and touch nothing of the
+// button afterwards.
+void RunAll(std::vector<std::function<void()>> handlers) {
+  for (auto& h : handlers)
+    if (h) h();
+}
+
+}  // namespace
+
+void Button::SetEnabled(bool on) {
+  isEnabled_ = on;
+  Refresh();
+}
+
+void Button::SetSprite(const std::string& name) {
+  normalSprite = hoverSprite = pressedSprite = disabledSprite = name;
+  if (auto* sw = object().GetComponent<SpriteWidget>()) sw->spriteName = name;
+}
+
+void Button::Click() {
+  if (!isEnabled_ || !isActiveAndEnabled()) return;
+  RunAll(onClick);
+}
+
+void Button::OnPointerPress(const PointerEvent&) {
+  if (!isEnabled_) return;
+  pressed_ = true;
+  Refresh();
+  RunAll(onPress);
+}
+
+void Button::OnPointerRelease(const PointerEvent&) {
+  Release();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
+
+void Button::OnPointerHover(bool over) {
+  hovered_ = over;
+  Refresh();
+}
+
+void Button::Start() {
+  if (!object().GetComponent<Collider>())
+    Log::Warning("Button " + object().Path() + " has no collider, so it takes no taps");
+}
+
+void Button::OnDisable() {
+  hovered_ = false;
+  // A hidden button can no longer be let go of: end the hold now.
+  Release();
+  Refresh();
+}
+
+void Button::Release() {
+  if (!pressed_) return;
+  pressed_ = false;
+  Refresh();
+  RunAll(onRelease);
+}
+
+Graphic* Button::Target() const {
+  if (Graphic* g = tintTarget.get()) return g;
+  return object().GetComponent<Graphic>();
+}
+
+void Button::Refresh() {
+  State s = !isEnabled_ ? State::Disabled
+            : pressed_  ? State::Pressed
+            : hovered_  ? State::Hover
+                        : State::Normal;
+  if (s == state_) return;
+  if (Graphic* g = Target()) {
+    if (state_ == State::Normal) {
+      normalColor_ = g->color;
+      haveNormalColor_ = true;
+    }
+    Color tint = s == State::Disabled  ? disabledColor
+                 : s == State::Pressed ? pressedColor
+                 : s == State::Hover   ? hoverColor
+                                       : Color::White();
+    if (haveNormalColor_) {
+      g->color.r = normalColor_.r * tint.r;
+      g->color.g = normalColor_.g * tint.g;
+      g->color.b = normalColor_.b * tint.b;
+    }
+  }
+  state_ = s;
+  if (normalSprite.empty()) return;
+  const std::string& name = s == State::Disabled  ? disabledSprite
+                            : s == State::Pressed ? pressedSprite
+                            : s == State::Hover   ? hoverSprite
+                                                  : normalSprite;
+  if (auto* sw = object().GetComponent<SpriteWidget>())
+    sw->spriteName = name.empty() ? normalSprite : name;
+}
+
+}  // namespace ink

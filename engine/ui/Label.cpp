@@ -1,0 +1,174 @@
+#include "engine/ui/Label.h"
+
+#include <cairo.h>
+
+namespace ink {
+
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+void SetFont(cairo_t* cr, float size, bool bold) {
+  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  // Unhinted metrics: the same text breaks the same way whatever the zoom on screen.
+  cairo_font_options_t* opt = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, opt);
+  cairo_font_options_destroy(opt);
+}
+
+// A context for measuring only, made once per thread.
+cairo_t* Measurer() {
+  struct Holder {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    ~Holder() {
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
+  };
+  thread_local Holder h;
+  return h.cr;
+}
+
+float Advance(cairo_t* cr, const std::string& s) {
+  if (s.empty()) return 0;
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s.c_str(), &e);
+  return float(e.x_advance);
+}
+
+// Byte length of the UTF-8 character starting at s[i].
+size_t CharLength(const std::string& s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  return i + n <= s.size() ? n : s.size() - i;
+}
+
+// Greedy word wrap of one paragraph.
+void WrapParagraph(cairo_t* cr, const std::string& para, float width, bool wrap,
+                   std::vector<std::string>& out) {
+  if (!wrap || width <= 0) {
+    out.push_back(para);
+    return;
+  }
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < para.size()) {
+    while (i < para.size() && para[i] == ' ') ++i;
+    size_t j = i;
+    while (j < para.size() && para[j] != ' ') ++j;
+    if (j > i) words.push_back(para.substr(i, j - i));
+    i = j;
+  }
+  if (words.empty()) {
+    out.push_back("");
+    return;
+  }
+  std::string line;
+  for (std::string& word : words) {
+    std::string tryLine = line.empty() ? word : line + " " + word;
+    if (Advance(cr, tryLine) <= width) {
+      line = std::move(tryLine);
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    line.clear();
+    // A word too wide for a line of its own is broken between characters.
+    while (Advance(cr, word) > width) {
+      size_t cut = 0;
+      while (cut < word.size()) {
+        size_t next = cut + CharLength(word, cut);
+        if (cut > 0 && Advance(cr, word.substr(0, next)) > width) break;
+        cut = next;
+      }
+      if (cut >= word.size()) break;
+      out.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    line = word;
+  }
+  out.push_back(line);
+}
+
+}  // namespace
+
+const Label::Layout& Label::Measure() const {
+  Layout& l = layout_;
+  if (l.text == text && l.fontSize == fontSize && l.width == width && l.bold == bold &&
+      l.wrap == wrap)
+    return l;
+  l.text = text;
+  l.fontSize = fontSize;
+  l.width = width;
+  l.bold = bold;
+  l.wrap = wrap;
+  l.lines.clear();
+  l.widths.clear();
+  cairo_t* cr = Measurer();
+  SetFont(cr, fontSize > 0 ? fontSize : 1, bold);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  l.ascent = float(fe.ascent);
+  l.descent = float(fe.descent);
+  if (!text.empty()) {
+    size_t start = 0;
+    while (true) {
+      size_t nl = text.find('\n', start);
+      WrapParagraph(cr, text.substr(start, nl == std::string::npos ? nl : nl - start), width, wrap,
+                    l.lines);
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  }
+  for (auto& line : l.lines) l.widths.push_back(Advance(cr, line));
+  return l;
+}
+
+const std::vector<std::string>& Label::Lines() const {
+  return Measure().lines;
+}
+
+Vec2 Label::PrintedSize() const {
+  const Layout& l = Measure();
+  if (l.lines.empty()) return {0, 0};
+  float w = 0;
+  for (float lw : l.widths) w = lw > w ? lw : w;
+  return {w, l.ascent + l.descent + float(l.lines.size() - 1) * fontSize * lineSpacing};
+}
+
+void Label::Draw(DrawContext& ctx) {
+  if (text.empty() || !(fontSize > 0)) return;
+  const float alpha = Clamp01(color.a) * Clamp01(ctx.opacity());
+  if (!(alpha > 0)) return;
+  const Layout& l = Measure();
+  const Rect r = localRect();
+  const float blockHeight = PrintedSize().y;
+
+  cairo_t* cr = ctx.cairo();
+  cairo_save(cr);
+  // Local units are y up; text is laid out y down from the top of the rectangle.
+  cairo_scale(cr, 1, -1);
+  SetFont(cr, fontSize, bold);
+  cairo_set_source_rgba(cr, Clamp01(color.r), Clamp01(color.g), Clamp01(color.b), alpha);
+  float top = -(r.y + r.height);
+  float y0 = verticalAlignment == VerticalAlignment::Top      ? top
+             : verticalAlignment == VerticalAlignment::Bottom ? top + r.height - blockHeight
+                                                              : top + (r.height - blockHeight) / 2;
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    if (l.lines[i].empty()) continue;
+    float w = l.widths[i];
+    float x = alignment == Alignment::Left    ? r.x
+              : alignment == Alignment::Right ? r.x + r.width - w
+                                              : r.x + (r.width - w) / 2;
+    cairo_move_to(cr, x, y0 + l.ascent + float(i) * fontSize * lineSpacing);
+    cairo_show_text(cr, l.lines[i].c_str());
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace ink
