@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -106,18 +107,28 @@ void Physics::StepPhysics(Scene& scene) {
   std::sort(boxes.begin(), boxes.end(), [](const BoxCollider* x, const BoxCollider* y) {
     return x->instanceId() < y->instanceId();
   });
-  std::vector<std::vector<Vec2>> corners(boxes.size(), std::vector<Vec2>(4));
-  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->WorldCorners(corners[i].data());
+  bool anyTrigger = std::any_of(boxes.begin(), boxes.end(), [](auto* b) { return b->isTrigger; });
+  std::vector<std::array<Vec2, 4>> corners(anyTrigger ? boxes.size() : 0);
+  for (size_t i = 0; i < corners.size(); ++i) boxes[i]->WorldCorners(corners[i].data());
 
+  // Only pairs with a trigger count: walk the triggers against every box, each pair once.
   std::vector<Pair> now;
-  for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      if (!boxes[i]->isTrigger && !boxes[j]->isTrigger) continue;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i]->isTrigger) continue;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      if (j == i || (j < i && boxes[j]->isTrigger)) continue;
       const Vec2* ci = corners[i].data();
       const Vec2* cj = corners[j].data();
       if (Separated(ci, cj, ci) || Separated(ci, cj, cj)) continue;
-      now.push_back({Ref<BoxCollider>(boxes[i]), Ref<BoxCollider>(boxes[j]), boxes[i], boxes[j]});
+      size_t lo = std::min(i, j), hi = std::max(i, j);
+      now.push_back(
+          {Ref<BoxCollider>(boxes[lo]), Ref<BoxCollider>(boxes[hi]), boxes[lo], boxes[hi]});
     }
+  }
+  std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
+    return x.ka->instanceId() != y.ka->instanceId() ? x.ka->instanceId() < y.ka->instanceId()
+                                                    : x.kb->instanceId() < y.kb->instanceId();
+  });
 
   struct Pending {
     Notice notice;
