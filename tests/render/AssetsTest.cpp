@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/Png.h"
+#include "render/RenderFixture.h"
+
+using namespace ink;
+using namespace ink::testing;
+
+namespace {
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root =
+        std::filesystem::temp_directory_path() / ("inkvale-assets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "TatooGirls");
+    ASSERT_TRUE(SavePng(*Solid(3, 5, kRed), root / "TatooGirls/Girl-0.png"));
+    ASSERT_TRUE(SavePng(*Solid(2, 2, kGreen), root / "TatooGirls/Girl-1.png"));
+    std::ofstream(root / "TatooGirls/Girl-2.png") << "garbage";
+    Log::Clear();
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  std::filesystem::path root;
+};
+}  // namespace
+
+TEST_F(AssetsTest, LoadsByNameFromTheRootAndCaches) {
+  Assets assets(root);
+  TexturePtr girl = assets.LoadTexture("TatooGirls/Girl-0");
+  ASSERT_TRUE(girl);
+  EXPECT_EQ(girl->width(), 3);
+  EXPECT_EQ(girl->height(), 5);
+  EXPECT_EQ(girl->name, "Girl-0");
+  EXPECT_EQ(girl->GetPixels32()[0], kRed);
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-0"), girl);
+  EXPECT_EQ(assets.ResolvePath("Sounds/Click", ".wav"), root / "Sounds/Click.wav");
+  EXPECT_EQ(assets.ResolvePath("prefs", "json"), root / "prefs.json");
+}
+
+TEST_F(AssetsTest, MissingBrokenAndEscapingNamesLoadAsNothingWithAWarning) {
+  Assets assets(root);
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-9"), nullptr);
+  EXPECT_EQ(
+      Log::Count(LogLevel::Warning, "Missing asset: " + (root / "TatooGirls/Girl-9.png").string()),
+      1);
+  // Not cached: each attempt looks again (and says so again).
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-9"), nullptr);
+  EXPECT_EQ(Log::CountPrefix("Missing asset: "), 2);
+
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-2"), nullptr);
+  EXPECT_EQ(Log::CountPrefix("Broken asset: " + (root / "TatooGirls/Girl-2.png").string()), 1);
+
+  for (const char* bad : {"../secret", "TatooGirls/../../etc/passwd", "/etc/passwd", ""}) {
+    EXPECT_EQ(assets.LoadTexture(bad), nullptr) << bad;
+    EXPECT_EQ(assets.ResolvePath(bad, ".json"), std::filesystem::path()) << bad;
+  }
+  EXPECT_EQ(Log::CountPrefix("Asset name refused"), 4);
+}
+
+TEST_F(AssetsTest, UnloadDropsOnlyWhatNothingHolds) {
+  Assets assets(root);
+  TexturePtr held = assets.LoadTexture("TatooGirls/Girl-0");
+  assets.LoadTexture("TatooGirls/Girl-1");  // dropped by the caller at once
+  EXPECT_EQ(assets.UnloadUnusedAssets(), 1);
+  EXPECT_TRUE(assets.IsCached("TatooGirls/Girl-0"));
+  EXPECT_FALSE(assets.IsCached("TatooGirls/Girl-1"));
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-0"), held);
+  held.reset();
+  EXPECT_EQ(assets.UnloadUnusedAssets(), 1);
+  EXPECT_EQ(assets.UnloadUnusedAssets(), 0);
+}
+
+TEST_F(AssetsTest, RootComesFromTheEnvironment) {
+  const char* old = std::getenv("INKVALE_ASSET_DIR");
+  std::string saved = old ? old : "";
+  setenv("INKVALE_ASSET_DIR", root.c_str(), 1);
+  Scene scene;
+  auto& assets = scene.AddModule<Assets>();
+  EXPECT_EQ(Assets::Current(), &assets);
+  EXPECT_EQ(assets.root(), root);
+  EXPECT_TRUE(assets.LoadTexture("TatooGirls/Girl-1"));
+  unsetenv("INKVALE_ASSET_DIR");
+  EXPECT_EQ(Assets().root(), std::filesystem::path(INKVALE_DEFAULT_ASSET_DIR));
+  if (old) setenv("INKVALE_ASSET_DIR", saved.c_str(), 1);
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Png.h"
+#include "render/RenderFixture.h"
+
+using namespace ink;
+using namespace ink::testing;
+
+namespace {
+std::filesystem::path TempDir(const std::string& name) {
+  auto p = std::filesystem::temp_directory_path() /
+           ("inkvale-render-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p;
+}
+}  // namespace
+
+TEST(Texture, FloatReadsAreByteOver255AndWritesTruncate) {
+  Texture t(2, 1);
+  const uint8_t raw[] = {127, 0, 255, 128, 1, 2, 3, 4};
+  ASSERT_TRUE(t.LoadRawTextureData(raw, sizeof raw));
+  Color c = t.GetPixel(0, 0);
+  EXPECT_FLOAT_EQ(c.r, 127 / 255.0f);
+  EXPECT_EQ(ToByte(c.r), 127);  // a byte read as float and back is the same byte
+  EXPECT_FLOAT_EQ(c.b, 1.0f);
+  EXPECT_FLOAT_EQ(c.a, 128 / 255.0f);
+  t.SetPixel(1, 0, {0.5f, 1.0f, 0.0f, 0.999f});
+  EXPECT_EQ(t.GetPixels32()[1], (Color32{127, 255, 0, 254}));
+}
+
+TEST(Texture, WrapModesOutsideThePicture) {
+  // 3 x 2, red = x, green = y.
+  Texture t(3, 2);
+  std::vector<Color32> px;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) px.push_back({uint8_t(x), uint8_t(y), 0, 255});
+  t.SetPixels32(px);
+  struct Case {
+    WrapMode mode;
+    int x, y, wantX, wantY;
+  } cases[] = {
+      {WrapMode::Clamp, -1, 0, 0, 0},  {WrapMode::Clamp, 5, 7, 2, 1},
+      {WrapMode::Clamp, 1, -3, 1, 0},  {WrapMode::Repeat, -1, 0, 2, 0},
+      {WrapMode::Repeat, 3, 2, 0, 0},  {WrapMode::Repeat, 7, -1, 1, 1},
+      {WrapMode::Repeat, -4, 5, 2, 1},
+  };
+  for (const Case& c : cases) {
+    t.wrapMode = c.mode;
+    Color32 got = ToColor32(t.GetPixel(c.x, c.y));
+    EXPECT_EQ(got.r, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(got.g, c.wantY) << c.x << "," << c.y;
+  }
+}
+
+TEST(Texture, RawDataLayoutsConvertToRgba) {
+  struct Case {
+    TextureFormat format;
+    std::vector<uint8_t> raw;
+    Color32 want;
+  } cases[] = {
+      {TextureFormat::RGBA32, {1, 2, 3, 4}, {1, 2, 3, 4}},
+      {TextureFormat::ARGB32, {4, 1, 2, 3}, {1, 2, 3, 4}},
+      {TextureFormat::RGB24, {1, 2, 3}, {1, 2, 3, 255}},
+      {TextureFormat::Alpha8, {9}, {255, 255, 255, 9}},
+  };
+  for (const Case& c : cases) {
+    Texture t(1, 1, c.format);
+    ASSERT_TRUE(t.LoadRawTextureData(c.raw));
+    EXPECT_EQ(t.GetPixels32()[0], c.want);
+  }
+}
+
+TEST(Texture, WrongSizedInputIsRefusedAndLeavesThePixels) {
+  Texture t(2, 2);
+  t.name = "canvas";
+  t.SetPixel(0, 0, {1, 0, 0, 1});
+  Log::Clear();
+  std::vector<uint8_t> shortData(15, 7);
+  EXPECT_FALSE(t.LoadRawTextureData(shortData));
+  EXPECT_EQ(Log::CountPrefix("Texture 'canvas': raw data of 15 bytes does not fit 2 x 2 RGBA32"),
+            1);
+  t.SetPixels32(std::vector<Color32>(3));
+  EXPECT_EQ(Log::CountPrefix("Texture 'canvas': SetPixels32 got 3 colours"), 1);
+  EXPECT_EQ(t.GetPixels32()[0], (Color32{255, 0, 0, 255}));
+}
+
+TEST(Texture, ApplyBumpsTheVersionAndIdsAreUnique) {
+  Texture a(1, 1), b(1, 1);
+  EXPECT_NE(a.id(), b.id());
+  uint64_t v = a.version();
+  a.SetPixel(0, 0, Color::White());
+  EXPECT_EQ(a.version(), v);
+  a.Apply();
+  EXPECT_EQ(a.version(), v + 1);
+}
+
+// The screen's origin is its lower-left corner, as is a texture's: the bottom screen row
+// lands in texture row 0. Half-transparent screen pixels come back un-premultiplied.
+TEST(Texture, ReadPixelsFromTheDrawnScreen) {
+  RenderScene rs(8, 4);
+  rs.camera->orthographicSize = 2;  // one unit per pixel
+  rs.camera->backgroundColor = Color::Clear();
+  auto* bottom =
+      rs.scene.CreateObject("Bottom")->AddComponent<Sprite>(Solid(1, 1, kRed), Rect{-4, -2, 8, 1});
+  bottom->color = {1, 1, 1, 0.5f};
+  rs.scene.CreateObject("Top")->AddComponent<Sprite>(Solid(1, 1, kGreen), Rect{-4, 1, 8, 1});
+  rs.scene.Step(kStep);
+
+  Texture shot(8, 4, TextureFormat::RGB24);
+  shot.ReadPixels(0, 0, 8, 4, 0, 0);
+  EXPECT_EQ(ToColor32(shot.GetPixel(3, 0)), (Color32{255, 0, 0, 128}));
+  EXPECT_EQ(ToColor32(shot.GetPixel(3, 3)), kGreen);
+  EXPECT_EQ(ToColor32(shot.GetPixel(3, 1)), (Color32{0, 0, 0, 0}));
+
+  // A part of the screen into a place in the texture.
+  Texture part(2, 2);
+  part.ReadPixels(6, 2, 2, 2, 0, 0);
+  EXPECT_EQ(part.GetPixels32()[2], kGreen);  // (0, 1) of part is screen (6, 3)
+  EXPECT_EQ(part.GetPixels32()[0], (Color32{0, 0, 0, 0}));
+}
+
+TEST(Texture, ReadPixelsWithoutAScreenIsAnError) {
+  Scene s;
+  Texture t(1, 1);
+  Log::Clear();
+  t.ReadPixels(0, 0, 1, 1, 0, 0);
+  EXPECT_EQ(Log::Count(LogLevel::Error,
+                       "ReadPixels: no drawn screen to read (the scene has no compositor)"),
+            1);
+}
+
+// ---------------------------------------------------------------- PNG
+
+TEST(Png, RoundTripKeepsEveryByteAndRowOrder) {
+  auto dir = TempDir("png");
+  // Straight alpha survives, colour under zero alpha included.
+  Texture t(3, 2);
+  const uint8_t raw[] = {10, 20, 30, 0,   40, 50, 60, 1,   70,  80, 90,  127,
+                         1,  2,  3,  254, 4,  5,  6,  255, 255, 0,  128, 200};
+  ASSERT_TRUE(t.LoadRawTextureData(raw, sizeof raw));
+  ASSERT_TRUE(SavePng(t, dir / "t.png"));
+  TexturePtr back = LoadPng(dir / "t.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 3);
+  EXPECT_EQ(back->height(), 2);
+  EXPECT_EQ(back->data(), t.data());
+  EXPECT_EQ(back->name, "t");
+
+  // Another reader sees the picture upright: its first (top) row is texture row 1.
+  cairo_surface_t* s = cairo_image_surface_create_from_png((dir / "t.png").c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  uint32_t topLeft = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  EXPECT_EQ(topLeft, 0xfe010203u);  // texture (0, 1): premultiplied by 254 rounds to itself
+  cairo_surface_destroy(s);
+
+  ASSERT_TRUE(SavePng(t, dir / "rgb.png", false));
+  TexturePtr rgb = LoadPng(dir / "rgb.png");
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(rgb->GetPixels32()[0], (Color32{10, 20, 30, 255}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Png, BrokenInputLoadsAsNothingWithAReason) {
+  auto dir = TempDir("broken");
+  Texture t(4, 4);
+  ASSERT_TRUE(SavePng(t, dir / "ok.png"));
+  std::ifstream in(dir / "ok.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(dir / "cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(dir / "text.png") << "not a picture";
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {{"missing.png", "cannot open the file"},
+               {"text.png", "not a PNG file"},
+               {"cut.png", "the file ends early"}};
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(LoadPng(dir / c.file, &error), nullptr) << c.file;
+    EXPECT_EQ(error, c.reason) << c.file;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Png, FramebufferSavesAsTheScreenShows) {
+  auto dir = TempDir("fb");
+  RenderScene rs(6, 4);
+  rs.camera->orthographicSize = 2;
+  rs.scene.CreateObject("Red")->AddComponent<Sprite>(Solid(1, 1, kRed), Rect{-3, -2, 1, 1});
+  rs.scene.Step(kStep);
+  ASSERT_TRUE(rs.compositor.SavePng(dir / "screen.png", false));
+  TexturePtr back = LoadPng(dir / "screen.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 6);
+  EXPECT_EQ(back->height(), 4);
+  EXPECT_EQ(back->GetPixels32()[0], kRed);  // lower-left corner of the screen
+  EXPECT_EQ(back->GetPixels32()[1], kBlack);
+  EXPECT_EQ(back->GetPixels32()[6 * 3], kBlack);  // upper-left
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Png, UnwritablePathFailsAndSaysSo) {
+  Texture t(1, 1);
+  Log::Clear();
+  EXPECT_FALSE(SavePng(t, "/nonexistent-dir/inkvale/x.png"));
+  EXPECT_EQ(Log::CountPrefix("Could not write /nonexistent-dir/inkvale/x.png"), 1);
+}
