@@ -1,16 +1,52 @@
 #include "engine/ui/Label.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace ink {
 
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// DejaVu Sans as the system installs it (fonts-dejavu-core), opened once with FreeType and kept
+// for the life of the program. Null when the file is missing; labels then ask cairo for the
+// family by name.
+cairo_font_face_t* DejaVu(bool bold) {
+  struct Faces {
+    FT_Library lib = nullptr;
+    cairo_font_face_t* face[2] = {nullptr, nullptr};
+    Faces() {
+      if (FT_Init_FreeType(&lib) != 0) return;
+      const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+      for (int i = 0; i < 2; ++i) {
+        std::string path = std::string(kFontDir) + files[i];
+        FT_Face ft = nullptr;
+        if (FT_New_Face(lib, path.c_str(), 0, &ft) != 0) {
+          Log::Warning("Font " + path + " is missing; labels use the system's " + kFontFamily);
+          continue;
+        }
+        face[i] = cairo_ft_font_face_create_for_ft_face(ft, 0);
+      }
+    }
+  };
+  static Faces faces;
+  return faces.face[bold ? 1 : 0];
+}
 
 void SetFont(cairo_t* cr, float size, bool bold) {
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t* face = DejaVu(bold))
+    cairo_set_font_face(cr, face);
+  else
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   // Unhinted metrics: the same text breaks the same way whatever the zoom on screen.
   cairo_font_options_t* opt = cairo_font_options_create();
