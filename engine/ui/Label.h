@@ -23,7 +23,7 @@ class Label : public Widget {
   bool wrap = true;          // at the widget's width
   float lineSpacing = 1.2f;  // baseline to baseline, in font sizes
 
-  Label() { color = Color::Black(); }
+  Label() { color = Color::Black(); }  // text reads dark unless the scene colours it
 
   // The lines the text breaks into, and the size the block takes (local units).
   const std::vector<std::string>& Lines() const;

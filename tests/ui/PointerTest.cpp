@@ -282,16 +282,39 @@ TEST(DragObjectTest, FollowsTheFingerInItsParentsSpaceUntilItsColliderIsOff) {
   EXPECT_NEAR(stencil->transform().localPosition.x, -90, 1e-3);
 }
 
-TEST(DragObjectTest, MovesItsTargetRatherThanItself) {
+TEST(DragObjectTest, HeldMachineFollowsItsTargetBetweenPressAndRelease) {
   UIScene ui;
+  Journal j;
   auto* machine = ui.scene.CreateObject("PaintMachine", ui.root);
-  auto* handle = ui.AddBox("Handle", ui.root, 0, 0);
-  handle->AddComponent<DragObject>()->target = machine;
-  Vec2 p = UIEvents::ScreenPointOf(*handle);
+  Button* handle = ui.AddButton("Handle", j);
+  handle->object().AddComponent<DragObject>()->target = machine;
+  Vec2 p = UIEvents::ScreenPointOf(handle->object());
   ui.Press(p);
   ui.MoveTo(p + Vec2{0, 75});
-  EXPECT_EQ(handle->transform().localPosition, (Vec3{0, 0, 0}));
+  EXPECT_EQ(j, (Journal{"Handle:press"}));
+  EXPECT_EQ(handle->object().transform().localPosition, (Vec3{0, 0, 0}));
   EXPECT_NEAR(machine->transform().localPosition.y, 100, 1e-3);
+  ui.Release(p + Vec2{0, 75});
+  EXPECT_EQ(j, (Journal{"Handle:press", "Handle:release"}));
+}
+
+TEST(ClipPanelTest, ClipsToWhatAPictureWidgetShows) {
+  UIScene ui;
+  Journal j;
+  auto* girl = ui.scene.CreateObject("GirlCharacter", ui.root);
+  auto* clip = girl->AddComponent<ClipPanel>();
+  auto* picture = ui.scene.CreateObject("Girl", girl);
+  picture->transform().localPosition = {10, -20, 0};
+  picture->transform().localScale = {2, 2, 1};
+  auto* tw = picture->AddComponent<TextureWidget>();
+  tw->mainTexture = std::make_shared<Texture>(150, 300);
+  tw->MakePixelPerfect();
+  clip->ClipTo(*tw);
+  EXPECT_EQ(clip->clipTexture, tw->mainTexture);
+  EXPECT_FLOAT_EQ(clip->clipRect.x, -140);
+  EXPECT_FLOAT_EQ(clip->clipRect.y, -320);
+  EXPECT_FLOAT_EQ(clip->clipRect.width, 300);
+  EXPECT_FLOAT_EQ(clip->clipRect.height, 600);
 }
 
 TEST(UIRootTest, FitsThePageToWideAndTallWindows) {
