@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -84,6 +85,46 @@ size_t CharLength(const std::string& s, size_t i) {
   return i + n <= s.size() ? n : s.size() - i;
 }
 
+// cairo takes only valid UTF-8 and puts a context that is handed anything else out of action
+// for good (the whole frame would stop drawing): broken sequences become U+FFFD, carriage
+// returns go and tabs become spaces.
+std::string CleanText(const std::string& in) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(in.size());
+  size_t i = 0;
+  while (i < in.size()) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c < 0x80) {
+      if (c == '\t')
+        out += ' ';
+      else if (c != '\r')
+        out += char(c);
+      ++i;
+      continue;
+    }
+    size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = n > 0 && i + n <= in.size();
+    uint32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; ok && k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(in[i + k]);
+      ok = (cc >> 6) == 0x2;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // No overlong forms, no surrogates, nothing past the last code point.
+    ok = ok && !(n == 2 && cp < 0x80) && !(n == 3 && cp < 0x800) && !(n == 4 && cp < 0x10000) &&
+         !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+    if (ok) {
+      out.append(in, i, n);
+      i += n;
+    } else {
+      out += kReplacement;
+      ++i;
+    }
+  }
+  return out;
+}
+
 // Greedy word wrap of one paragraph.
 void WrapParagraph(cairo_t* cr, const std::string& para, float width, bool wrap,
                    std::vector<std::string>& out) {
@@ -151,10 +192,11 @@ const Label::Layout& Label::Measure() const {
   l.ascent = float(fe.ascent);
   l.descent = float(fe.descent);
   if (!text.empty()) {
+    const std::string clean = CleanText(text);
     size_t start = 0;
     while (true) {
-      size_t nl = text.find('\n', start);
-      WrapParagraph(cr, text.substr(start, nl == std::string::npos ? nl : nl - start), width, wrap,
+      size_t nl = clean.find('\n', start);
+      WrapParagraph(cr, clean.substr(start, nl == std::string::npos ? nl : nl - start), width, wrap,
                     l.lines);
       if (nl == std::string::npos) break;
       start = nl + 1;

@@ -234,3 +234,22 @@ TEST(TweenAlphaTest, FadesAnAlphaGroupOrElseTheWidget) {
   ui.Step(30);
   EXPECT_EQ(w->color.a, 0.8f);
 }
+
+TEST(LabelDraw, BrokenTextDoesNotStopTheFrameFromDrawing) {
+  DrawScene d;
+  Label* l = d.AddLabel("ab\xff\xc0\xafz\xed\xa0\x80\r\t!", 400, 120, 40);
+  auto* after = d.scene.CreateObject("After", d.root);
+  after->transform().localPosition = {0, -400, 0};
+  auto* chip = after->AddComponent<RectWidget>();
+  chip->color = {0, 1, 0, 1};
+  d.Step(2);
+  ASSERT_EQ(l->Lines().size(), 1u);
+  EXPECT_EQ(l->Lines()[0],
+            "ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD !");
+  EXPECT_GT(d.InkIn(80, 290, 279, 349).count, 20);
+  EXPECT_EQ(d.compositor.GetPixel(180, 120), (Color32{0, 255, 0, 255}))
+      << "a graphic drawn after the label must still show";
+  l->text = "fine";
+  d.Step();
+  EXPECT_GT(d.InkIn(80, 290, 279, 349).count, 20);
+}
