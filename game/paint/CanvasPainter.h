@@ -86,18 +86,13 @@ class CanvasPainter {
   bool CanvasReady() const;
   bool LockUsable() const;
   void ResetLockMask();
-  const uint8_t* BlendTable();
+  const std::vector<int>& CircleTable(int radius);
 
   // Kept between fills so that a fill only allocates when its work list outgrows every earlier
   // one.
   std::vector<FillSpan> fillStack_;
-
-  // Additive circle stamps blend every channel with one t per stamp, so the blend is a byte
-  // table, rebuilt only when the ink or the strength changes.
-  uint8_t blendTable_[4 * 256] = {};
-  ink::Color32 blendInk_{};
-  float blendStrength_ = 0;
-  bool blendValid_ = false;
+  // Half widths of the circle's rows for the current brush radius.
+  std::vector<int> circleHalfWidths_;
 };
 
 }  // namespace inkvale

@@ -2,7 +2,11 @@
 // time) instead of cell by cell over its bounding square; every pixel of the circle is visited
 // once either way, so the bytes are the same.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/paint/CanvasPainter.h"
 #include "game/paint/PaintMath.h"
@@ -23,23 +27,92 @@ int64_t ISqrt(int64_t v) {
 
 // Calls row(py, x0, x1) for every row of the circle of radius r around (cx, cy) that lies
 // inside 0 <= px < boundW, 0 <= py < boundH, with the run x0..x1 (inclusive) clipped to it.
-// A cell (dx, dy) with dx, dy in -r..r-1 belongs to the circle when dx^2 + dy^2 < r^2.
+// A cell (dx, dy) with dx, dy in -r..r-1 belongs to the circle when dx^2 + dy^2 < r^2, so the
+// row at dy runs from -m to m with m the largest integer with m^2 <= r^2 - dy^2 - 1; halfWidths
+// holds m for |dy| = 0 .. r-1 when it has r entries, else m is worked out per row.
 template <class Row>
-void ForEachCircleRow(int cx, int cy, int r, int boundW, int boundH, Row&& row) {
+void ForEachCircleRow(int cx, int cy, int r, int boundW, int boundH,
+                      const std::vector<int>& halfWidths, Row&& row) {
   const int64_t x = cx, y = cy, rr = static_cast<int64_t>(r) * r;
   if (x + r <= 0 || y + r <= 0 || x - r >= boundW || y - r >= boundH) return;
   // dy = -r has no cells (dx^2 < 0), so the rows run from -r + 1 to r - 1.
   const int64_t dyFrom = std::max<int64_t>(-r + 1, -y);
   const int64_t dyTo = std::min<int64_t>(r - 1, boundH - 1 - y);
+  const bool table = halfWidths.size() == static_cast<size_t>(r);
   for (int64_t dy = dyFrom; dy <= dyTo; ++dy) {
-    const int64_t m = ISqrt(rr - dy * dy - 1);
+    const int64_t m =
+        table ? halfWidths[static_cast<size_t>(dy < 0 ? -dy : dy)] : ISqrt(rr - dy * dy - 1);
     const int64_t x0 = std::max<int64_t>(x - m, 0);
     const int64_t x1 = std::min<int64_t>(x + m, boundW - 1);
     if (x0 <= x1) row(static_cast<int>(y + dy), static_cast<int>(x0), static_cast<int>(x1));
   }
 }
 
+#if !defined(__SSE2__)
+using V4f = float __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
+using V4b = uint8_t __attribute__((vector_size(4)));
+
+// One pixel's four channels blended at once: the same single-precision steps, lane by lane.
+inline void BlendPixel(uint8_t* p, V4f ink, V4f t) {
+  V4b bytes;
+  std::memcpy(&bytes, p, 4);
+  const V4f o = __builtin_convertvector(bytes, V4f);
+  const V4f d = ink - o;
+  const V4f r = o + d * t;
+  const V4b out = __builtin_convertvector(__builtin_convertvector(r, V4i), V4b);
+  std::memcpy(p, &out, 4);
+}
+#endif
+
+#if defined(__SSE2__)
+// Four pixels at once with SSE2, whose float lanes round exactly like scalar float code.
+inline void BlendFourPixels(uint8_t* p, __m128 ink, __m128 t) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lo16 = _mm_unpacklo_epi8(bytes, zero), hi16 = _mm_unpackhi_epi8(bytes, zero);
+  __m128i q[4] = {_mm_unpacklo_epi16(lo16, zero), _mm_unpackhi_epi16(lo16, zero),
+                  _mm_unpacklo_epi16(hi16, zero), _mm_unpackhi_epi16(hi16, zero)};
+  for (__m128i& v : q) {
+    const __m128 o = _mm_cvtepi32_ps(v);
+    const __m128 d = _mm_sub_ps(ink, o);
+    v = _mm_cvttps_epi32(_mm_add_ps(o, _mm_mul_ps(d, t)));
+  }
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
+}
+
+inline void BlendOnePixel(uint8_t* p, __m128 ink, __m128 t) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t word;
+  std::memcpy(&word, p, 4);
+  const __m128i v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+  const __m128 o = _mm_cvtepi32_ps(v);
+  const __m128i r = _mm_cvttps_epi32(_mm_add_ps(o, _mm_mul_ps(_mm_sub_ps(ink, o), t)));
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r, zero), zero);
+  word = _mm_cvtsi128_si32(packed);
+  std::memcpy(p, &word, 4);
+}
+#endif
+
 }  // namespace
+
+const std::vector<int>& CanvasPainter::CircleTable(int r) {
+  // Kept per radius: rebuilt only when the brush size changes, and not at all for radii so
+  // large that a table would cost more than it saves.
+  constexpr int kLargestTabled = 4096;
+  if (r > kLargestTabled) {
+    circleHalfWidths_.clear();
+    return circleHalfWidths_;
+  }
+  if (circleHalfWidths_.size() != static_cast<size_t>(r)) {
+    circleHalfWidths_.resize(static_cast<size_t>(r));
+    const int64_t rr = static_cast<int64_t>(r) * r;
+    for (int k = 0; k < r; ++k)
+      circleHalfWidths_[k] = static_cast<int>(ISqrt(rr - int64_t{k} * k - 1));
+  }
+  return circleHalfWidths_;
+}
 
 bool CanvasPainter::CanvasReady() const {
   return texWidth > 0 && texHeight > 0 &&
@@ -53,24 +126,6 @@ bool CanvasPainter::LockUsable() const {
          static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
 }
 
-const uint8_t* CanvasPainter::BlendTable() {
-  const float strength = brushAlphaStrength;
-  bool same = blendValid_ && blendInk_ == paintColor;
-  if (same) same = std::memcmp(&blendStrength_, &strength, sizeof strength) == 0;
-  if (!same) {
-    const float t = strength * (static_cast<float>(paintColor.a) / 255.0f);
-    const float tA = paintColor.a == 255 ? strength : 0.0f;
-    const uint8_t ink[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-    for (int c = 0; c < 4; ++c)
-      for (int v = 0; v < 256; ++v)
-        blendTable_[c * 256 + v] = Blend(static_cast<uint8_t>(v), ink[c], c == 3 ? tA : t);
-    blendInk_ = paintColor;
-    blendStrength_ = strength;
-    blendValid_ = true;
-  }
-  return blendTable_;
-}
-
 void CanvasPainter::DrawCircle(int x, int y) {
   const int r = brushSize;
   if (r <= 0 || !CanvasReady()) return;
@@ -82,7 +137,7 @@ void CanvasPainter::DrawCircle(int x, int y) {
 
   if (!useAdditiveColors) {
     const uint32_t ink = Pack(paintColor);
-    ForEachCircleRow(x, y, r, w, texHeight, [&](int py, int x0, int x1) {
+    ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
       const size_t rowStart = static_cast<size_t>(py) * w;
       Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;
       if (!lock) {
@@ -95,17 +150,33 @@ void CanvasPainter::DrawCircle(int x, int y) {
     return;
   }
 
-  const uint8_t* lut = BlendTable();
-  ForEachCircleRow(x, y, r, w, texHeight, [&](int py, int x0, int x1) {
+  const float strength = brushAlphaStrength;
+  const float t = Clamp01(strength * (static_cast<float>(paintColor.a) / 255.0f));
+  const float tA = Clamp01(paintColor.a == 255 ? strength : 0.0f);
+#if defined(__SSE2__)
+  const __m128 ink4 = _mm_setr_ps(paintColor.r, paintColor.g, paintColor.b, paintColor.a);
+  const __m128 t4 = _mm_setr_ps(t, t, t, tA);
+#else
+  const V4f ink = {static_cast<float>(paintColor.r), static_cast<float>(paintColor.g),
+                   static_cast<float>(paintColor.b), static_cast<float>(paintColor.a)};
+  const V4f tv = {t, t, t, tA};
+#endif
+  ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
     const size_t rowStart = static_cast<size_t>(py) * w;
     uint8_t* p = px + (rowStart + x0) * 4;
     const uint8_t* m = mask + (rowStart + x0) * 4;
-    for (int i = x0; i <= x1; ++i, p += 4, m += 4) {
+    int n = x1 - x0 + 1;
+#if defined(__SSE2__)
+    if (!lock)
+      for (; n >= 4; n -= 4, p += 16, m += 16) BlendFourPixels(p, ink4, t4);
+#endif
+    for (; n > 0; --n, p += 4, m += 4) {
       if (lock && *m != 1) continue;
-      p[0] = lut[p[0]];
-      p[1] = lut[256 + p[1]];
-      p[2] = lut[512 + p[2]];
-      p[3] = lut[768 + p[3]];
+#if defined(__SSE2__)
+      BlendOnePixel(p, ink4, t4);
+#else
+      BlendPixel(p, ink, tv);
+#endif
     }
   });
 }
@@ -145,25 +216,36 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   };
 
   if (exactInIntegers) {
-    ForEachCircleRow(x, y, r, boundW, boundH, [&](int py, int x0, int x1) {
-      const size_t rowStart = static_cast<size_t>(py) * w;
-      const int64_t a = py % pw;
-      int64_t t = (a + static_cast<int64_t>(x0) * pw) % cells;  // in pixels, not bytes
-      for (int i = x0; i <= x1; ++i) {
-        const size_t pos = (rowStart + i) * 4;
-        const size_t idx = static_cast<size_t>(t) * 4;
-        t += pw;
-        if (t >= cells) t -= cells;
-        if (lock && mask[pos] != 1) continue;
-        const uint8_t alpha = pat[idx + 3];
-        if (alpha != 0) paint(pos, alpha);
-      }
-    });
+    // The ink with the pattern's alpha where it is not 0, the old pixel where it is: chosen
+    // without a branch, since design edges make alpha 0 hard to predict.
+    const ink::Color32 rgb{ir, ig, ib, 0};
+    const uint32_t ink = Pack(rgb);
+    constexpr int alphaShift = std::endian::native == std::endian::little ? 24 : 0;
+    auto rows = [&](auto lockOn) {
+      ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
+        const size_t rowStart = static_cast<size_t>(py) * w;
+        Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;
+        const int64_t a = py % pw;
+        int64_t t = (a + static_cast<int64_t>(x0) * pw) % cells;  // in pixels, not bytes
+        for (int i = x0; i <= x1; ++i) {
+          const uint32_t alpha = pat[static_cast<size_t>(t) * 4 + 3];
+          t += pw;
+          if (t >= cells) t -= cells;
+          if (lockOn && mask[(rowStart + i) * 4] != 1) continue;
+          const uint32_t keep = alpha == 0 ? ~0u : 0u;
+          out[i] = (out[i] & keep) | ((ink | (alpha << alphaShift)) & ~keep);
+        }
+      });
+    };
+    if (lock)
+      rows(std::true_type{});
+    else
+      rows(std::false_type{});
     return;
   }
 
   const float wf = static_cast<float>(pw), lf = static_cast<float>(patLen);
-  ForEachCircleRow(x, y, r, boundW, boundH, [&](int py, int x0, int x1) {
+  ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
     const size_t rowStart = static_cast<size_t>(py) * w;
     const float a = Repeat(static_cast<float>(py), wf);
     for (int i = x0; i <= x1; ++i) {
