@@ -1,18 +1,32 @@
 #include "game/scene/GameScene.h"
 
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIRoot.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
+#include "game/shell/SoundManager.h"
 
 namespace inkvale {
 
 namespace {
 
-// The camera that sees the 720 x 1280 layout page; every panel hangs under it.
+// A clip of the game's sounds, or nothing (with a warning naming the file) when it is missing.
+std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, const std::string& name) {
+  auto* assets = scene.GetModule<ink::Assets>();
+  if (!assets) return nullptr;
+  return ink::AudioClip::LoadWav(assets->ResolvePath("Audio/" + name, "wav").string());
+}
+
+// The 720 x 1280 layout page, fitted to the window, and the camera that sees it. Every panel
+// hangs under the camera.
 ink::SceneObject* BuildCamera(ink::Scene& scene) {
   auto* uiRoot = scene.CreateObject("UI Root");
-  // The page is 1280 layout units high and the camera sees 2 world units.
-  uiRoot->transform().localScale = {2.0f / 1280.0f, 2.0f / 1280.0f, 2.0f / 1280.0f};
+  uiRoot->AddComponent<ink::UIRoot>();
   auto* camera = scene.CreateObject("Camera", uiRoot);
   camera->SetTag("MainCamera");
   auto* cam = camera->AddComponent<ink::Camera>();
@@ -32,12 +46,41 @@ void BuildManagers(ink::Scene& scene) {
   controller->initialState = GameState::GDPRConsentPopup;
 }
 
+void BuildSound(ink::Scene& scene) {
+  auto* obj = scene.CreateObject("SoundManager");
+  // The main source carries the music (looping) and the one-shot effects.
+  auto* music = obj->AddComponent<ink::AudioSource>();
+  music->loop = true;
+  music->playOnAwake = false;
+  music->volume = 0.6f;
+  auto* loopObj = scene.CreateObject("InGameLoop", obj);
+  auto* loop = loopObj->AddComponent<ink::AudioSource>();
+  loop->loop = true;
+  loop->playOnAwake = false;
+
+  auto* sm = obj->AddComponent<SoundManager>();
+  sm->inGameLoopAudioSource = ink::Ref<ink::AudioSource>(loop);
+  sm->isMultipleSounds = true;  // the game opens on the menus
+  sm->buttonClickSound = Clip(scene, "ButtonClick");
+  sm->levelFailedSound = Clip(scene, "LevelFailed");
+  sm->levelSuccessSound = Clip(scene, "LevelSuccess");
+  sm->popUpSound = Clip(scene, "PopUp");
+  sm->dailyBonusSound = Clip(scene, "DailyBonus");
+  sm->creamApplySound = Clip(scene, "CreamApply");
+  sm->cameraSound = Clip(scene, "Camera");
+  sm->machineSound = Clip(scene, "Machine");
+  sm->menuBGSound = Clip(scene, "MenuMusic");
+  sm->gameBGSound = Clip(scene, "GameMusic");
+  sm->endGameBGSound = Clip(scene, "EndGameMusic");
+}
+
 }  // namespace
 
 void BuildGameScene(ink::Scene& scene) {
   ink::BuildScope build(scene);
   BuildCamera(scene);
   BuildManagers(scene);
+  BuildSound(scene);
 }
 
 }  // namespace inkvale
