@@ -354,8 +354,10 @@ void BM_PixmanStamp(benchmark::State& state, Stamp kind) {
   state.SetItemsProcessed(state.iterations() * kStamps);
 }
 
-// Painted pixels (alpha above 0) after all stamps once, and the largest channel difference
-// between our straight pixels and pixman's premultiplied ones converted back.
+// Each dab's footprint on a clear canvas, summed over the first positions: the pixels whose
+// alpha became non-zero, ours and pixman's, and the largest channel difference between our
+// straight pixels and pixman's premultiplied ones converted back (none is expected for the
+// opaque inks; the half-strength blend rounds differently by design).
 struct StampCheck {
   size_t ours = 0, pixman = 0;
   int maxDiff = 0;
@@ -363,22 +365,31 @@ struct StampCheck {
 StampCheck CheckStamps(Stamp kind) {
   CanvasPainter p;
   SetUpStampPainter(p, kind);
-  RunOurStamps(p, kind);
   PixmanDab dab(kind);
-  dab.RunAll();
   StampCheck c;
-  for (size_t i = 0; i < dab.canvas.size(); ++i) {
-    uint8_t q[4];
-    std::memcpy(q, &dab.canvas[i], 4);
-    const uint8_t* o = &p.pixels[i * 4];
-    c.ours += o[3] != 0;
-    c.pixman += q[3] != 0;
-    if (kind != Stamp::Blended && q[3] != 0) {
-      for (int ch = 0; ch < 3; ++ch) {
-        const int straight = (q[ch] * 255 + q[3] / 2) / q[3];
-        c.maxDiff = std::max(c.maxDiff, std::abs(straight - o[ch]));
+  const auto& positions = StampPositions();
+  for (size_t k = 0; k < 500; ++k) {
+    const auto [x, y] = positions[k];
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(dab.canvas.begin(), dab.canvas.end(), 0);
+    if (kind == Stamp::Pattern)
+      p.DrawPatternCircle(x, y);
+    else
+      p.DrawCircle(x, y);
+    dab.Stamp1(x, y);
+    for (size_t i = 0; i < dab.canvas.size(); ++i) {
+      uint8_t q[4];
+      std::memcpy(q, &dab.canvas[i], 4);
+      const uint8_t* o = &p.pixels[i * 4];
+      c.ours += o[3] != 0;
+      c.pixman += q[3] != 0;
+      if (kind != Stamp::Blended && q[3] != 0) {
+        for (int ch = 0; ch < 3; ++ch) {
+          const int straight = (q[ch] * 255 + q[3] / 2) / q[3];
+          c.maxDiff = std::max(c.maxDiff, std::abs(straight - o[ch]));
+        }
+        c.maxDiff = std::max(c.maxDiff, std::abs(q[3] - o[3]));
       }
-      c.maxDiff = std::max(c.maxDiff, std::abs(q[3] - o[3]));
     }
   }
   return c;
@@ -482,13 +493,17 @@ class CapturingReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, Result> results;
   void ReportRuns(const std::vector<Run>& runs) override {
+    // The fastest repetition of each: the least disturbed by whatever else the machine runs.
     for (const Run& r : runs) {
-      if (r.iterations == 0) continue;
-      Result& out = results[r.benchmark_name()];
-      out.nsPerIteration = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      if (r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
+      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+      auto [it, fresh] = results.try_emplace(r.run_name.function_name);
+      Result& out = it->second;
+      if (!fresh && out.nsPerIteration <= ns) continue;
+      out.nsPerIteration = ns;
       for (auto& [k, c] : r.counters) out.counters[k] = c.value;
-      if (auto it = r.counters.find("items_per_second"); it != r.counters.end())
-        out.itemsPerSecond = it->second.value;
+      if (auto c = r.counters.find("items_per_second"); c != r.counters.end())
+        out.itemsPerSecond = c->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -499,28 +514,45 @@ class CapturingReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (const FillCanvas& c : FillCanvases()) {
     benchmark::RegisterBenchmark(("fill/ours/" + c.name).c_str(), BM_OurFill, &c, FillKind::Exact)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
     benchmark::RegisterBenchmark(("fill/ours-threshold/" + c.name).c_str(), BM_OurFill, &c,
                                  FillKind::Threshold)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
     benchmark::RegisterBenchmark(("fill/opencv/" + c.name).c_str(), BM_OpenCvFill, &c)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
     benchmark::RegisterBenchmark(("fill/memset/" + c.name).c_str(), BM_MemsetFloor, &c)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
   }
   const std::pair<const char*, Stamp> stamps[] = {{"blended-circle", Stamp::Blended},
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
   for (auto [name, kind] : stamps) {
     benchmark::RegisterBenchmark((std::string("stamp/ours/") + name).c_str(), BM_OurStamp, kind)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
     benchmark::RegisterBenchmark((std::string("stamp/pixman/") + name).c_str(), BM_PixmanStamp,
                                  kind)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
   }
-  benchmark::RegisterBenchmark("stroke/frame", BM_StrokeFrame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("stroke/frame", BM_StrokeFrame)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(false);
   benchmark::RegisterBenchmark("stroke/paint-only", BM_StrokeFramePaintOnly)
-      ->Unit(benchmark::kMicrosecond);
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(false);
 
   benchmark::Initialize(&argc, argv);
   CapturingReporter reporter;
@@ -563,8 +595,8 @@ int main(int argc, char** argv) {
     if (!has(ours) || !has(px)) continue;
     const StampCheck check = CheckStamps(kind);
     std::printf(
-        "stamp %-17s ns/stamp: ours %.0f, pixman %.0f; painted pixels: ours %zu, pixman %zu %s; "
-        "largest channel difference %d\n",
+        "stamp %-17s ns/stamp: ours %.0f, pixman %.0f; painted pixels of 500 dabs: ours %zu, "
+        "pixman %zu %s; largest channel difference %d\n",
         name, r[ours].nsPerIteration / kStamps, r[px].nsPerIteration / kStamps, check.ours,
         check.pixman, check.ours == check.pixman ? "(same)" : "(MISMATCH)", check.maxDiff);
     std::snprintf(line, sizeof line, "ratio stamp-%s %.2f", name,

@@ -86,10 +86,31 @@ inline uint32_t NonZeroBytes(uint32_t v) {
 inline bool Within(uint8_t a, uint8_t b, int tolerance) {
   return std::abs(static_cast<int>(a) - static_cast<int>(b)) <= tolerance;
 }
-inline bool AllWithin(const uint8_t* p, const uint8_t* s, int tolerance) {
-  return Within(p[0], s[0], tolerance) && Within(p[1], s[1], tolerance) &&
-         Within(p[2], s[2], tolerance) && Within(p[3], s[3], tolerance);
-}
+// |p[c] - s[c]| <= tolerance for all four channels, as one unsigned range test per channel
+// (p - lo, wrapped to a byte, is at most hi - lo exactly when lo <= p <= hi), without branches.
+struct Tolerance {
+  uint8_t lo[4], span[4];
+  Tolerance(const uint8_t* s, int tolerance) {
+    for (int c = 0; c < 4; ++c) {
+      const int lower = std::max(0, s[c] - tolerance), upper = std::min(255, s[c] + tolerance);
+      lo[c] = static_cast<uint8_t>(lower);
+      span[c] = static_cast<uint8_t>(upper - lower);
+    }
+  }
+  // Bit c set where channel c passes.
+  unsigned Channels(const uint8_t* p) const {
+    return (static_cast<uint8_t>(p[0] - lo[0]) <= span[0]) |
+           (static_cast<uint8_t>(p[1] - lo[1]) <= span[1]) << 1 |
+           (static_cast<uint8_t>(p[2] - lo[2]) <= span[2]) << 2 |
+           (static_cast<uint8_t>(p[3] - lo[3]) <= span[3]) << 3;
+  }
+  bool operator()(const uint8_t* p) const {
+    return (static_cast<uint8_t>(p[0] - lo[0]) <= span[0]) &
+           (static_cast<uint8_t>(p[1] - lo[1]) <= span[1]) &
+           (static_cast<uint8_t>(p[2] - lo[2]) <= span[2]) &
+           (static_cast<uint8_t>(p[3] - lo[3]) <= span[3]);
+  }
+};
 
 }  // namespace
 
@@ -185,12 +206,13 @@ void CanvasPainter::FloodFillWithTreshold(int x, int y) {
     for (size_t k = i; k < i + n; ++k) marks[k * 4] = 1;
   };
   const uint8_t inkBytes[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-  if (!AllWithin(inkBytes, s, tol)) {
+  const Tolerance near(s, tol);
+  if (!near(inkBytes)) {
     // Painted pixels hold the ink, which the test refuses: the marks need not be read.
-    auto inside = [&](size_t i) { return AllWithin(px + i * 4, s, tol); };
+    auto inside = [&](size_t i) { return near(px + i * 4); };
     if (AnyNeighbour(w, h, x, y, inside)) SpanFill(w, h, x, y, fillStack_, inside, take);
   } else {
-    auto inside = [&](size_t i) { return marks[i * 4] == 0 && AllWithin(px + i * 4, s, tol); };
+    auto inside = [&](size_t i) { return marks[i * 4] == 0 && near(px + i * 4); };
     if (AnyNeighbour(w, h, x, y, inside)) SpanFill(w, h, x, y, fillStack_, inside, take);
   }
 }
@@ -228,7 +250,8 @@ void CanvasPainter::FloodFillMaskOnlyWithThreshold(int x, int y) {
   const int tol = paintThreshold;
   Pixel32* const p32 = reinterpret_cast<Pixel32*>(pixels.data());
   uint8_t* const marks = lockMaskPixels.data();
-  auto inside = [&](size_t i) { return marks[i * 4] == 0 && AllWithin(mask + i * 4, s, tol); };
+  const Tolerance near(s, tol);
+  auto inside = [&](size_t i) { return marks[i * 4] == 0 && near(mask + i * 4); };
   if (!AnyNeighbour(w, h, x, y, inside)) return;
   SpanFill(w, h, x, y, fillStack_, inside, [&](size_t i, int n) {
     std::fill(p32 + i, p32 + i + n, ink);
@@ -289,10 +312,9 @@ void CanvasPainter::LockMaskFillWithThreshold(int x, int y) {
   const uint8_t ink[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   const int tol = paintThreshold;
   ResetLockMask();
+  const Tolerance nearStart(s, tol), nearInk(ink, tol);
   MarkRegion(lockMaskPixels, pixels.data(), w, h, x, y, fillStack_, [&](const uint8_t* p) {
-    for (int c = 0; c < 4; ++c)
-      if (!Within(p[c], s[c], tol) && !Within(p[c], ink[c], tol)) return false;
-    return true;
+    return (nearStart.Channels(p) | nearInk.Channels(p)) == 0xfu;
   });
 }
 
@@ -304,8 +326,9 @@ void CanvasPainter::LockAreaFillWithThresholdMaskOnly(int x, int y) {
   if (!canDrawOnBlack && IsOpaqueBlack(s)) return;
   const int tol = paintThreshold;
   ResetLockMask();
+  const Tolerance near(s, tol);
   MarkRegion(lockMaskPixels, maskPixels.data(), w, h, x, y, fillStack_,
-             [&](const uint8_t* p) { return AllWithin(p, s, tol); });
+             [&](const uint8_t* p) { return near(p); });
 }
 
 }  // namespace inkvale
