@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,17 +9,18 @@
 #include <thread>
 
 #include "app/EngineSetup.h"
+#include "app/SceneScriptHost.h"
 #include "app/Script.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Compositor.h"
 #include "game/scene/GameScene.h"
+#include "platform/sdl/Window.h"
 
 namespace inkvale::app {
 
 namespace {
-
-constexpr float kHeadlessStep = 1.0f / kHeadlessRate;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -27,6 +29,7 @@ void OnSignal(int) {
 }
 
 // Ctrl-C and a polite kill end a headless run like a quit, so the preference store is saved.
+// (In the window SDL turns them into a quit event.)
 void CatchInterrupts() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -42,61 +45,100 @@ int Fail(const std::string& line, int code) {
   return code;
 }
 
-// The headless frame loop, counting frames against the limit.
-struct HeadlessLoop {
-  ink::Scene& scene;
-  std::optional<long> limit;
+bool FolderOfExists(const std::filesystem::path& file) {
+  auto dir = file.parent_path();
+  std::error_code ec;
+  return dir.empty() || std::filesystem::is_directory(dir, ec);
+}
+
+int RunHeadless(const Options& options, const std::optional<Script>& script,
+                const std::filesystem::path& dataDir) {
+  CatchInterrupts();
+
+  ink::Scene scene;
+  AddEngineModules(scene, {dataDir, Backend::Headless});
+  BuildGame(scene);
+  SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
+
+  int code = kExitOk;
+  if (script) {
+    ScriptResult r = RunScript(*script, host);
+    if (r.exitCode != kExitOk) {
+      std::cerr << r.error << '\n';
+      code = r.exitCode;
+    } else if (r.stoppedAtLine) {
+      ink::Log::Info("Script stopped at line " + std::to_string(r.stoppedAtLine) +
+                     (scene.quitRequested() ? ": the game quit" : ": the run ended"));
+    }
+  } else {
+    while (!host.finished()) host.StepFrame();
+  }
+  if (code == kExitOk && !options.screenshot.empty()) {
+    if (host.frames() == 0 && !gInterrupted) host.StepFrame();  // something to show
+    std::string why;
+    if (!host.SaveScreenshot(options.screenshot, why))
+      code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "': " + why,
+                  kExitFailure);
+  }
+  // The preference store saves itself here, also after a failed script line.
+  scene.Shutdown();
+  return code;
+}
+
+int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
+  ink::sdl::Window window;
+  std::string error;
+  if (!window.Open({}, error)) return Fail("inkvale: " + error, kExitFailure);
+
+  ink::Scene scene;
+  AddEngineModules(scene, {dataDir, Backend::Window, window.pixelWidth(), window.pixelHeight()});
+  auto* compositor = scene.GetModule<ink::Compositor>();
+  auto* input = scene.GetModule<ink::Input>();
+  BuildGame(scene);
+
+  using Clock = std::chrono::steady_clock;
+  // Vsync paces the loop when the display has it; the sleep below keeps the rate otherwise.
+  const auto period = std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate()));
+  auto last = Clock::now();
   long frames = 0;
-
-  bool finished() const {
-    return scene.quitRequested() || gInterrupted || (limit && frames >= *limit);
+  while (!scene.quitRequested()) {
+    if (!window.PumpEvents(input)) break;  // window closed
+    if (compositor->width() != window.pixelWidth() || compositor->height() != window.pixelHeight())
+      compositor->Resize(window.pixelWidth(), window.pixelHeight());
+    auto now = Clock::now();
+    // Real time, but a stall (a dragged window, a debugger) does not jump the game ahead.
+    float dt = std::chrono::duration<float>(now - last).count();
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    last = now;
+    scene.Step(dt);
+    window.Present(*compositor);
+    if (options.frames && ++frames >= *options.frames) break;
+    auto next = now + std::chrono::duration_cast<Clock::duration>(period);
+    if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
   }
-  void Step() {
-    scene.Step(kHeadlessStep);
-    ++frames;
-  }
-};
+  scene.Shutdown();
+  return kExitOk;
+}
 
-int RunHeadless(const Options& options, const std::filesystem::path& dataDir) {
+}  // namespace
+
+int Run(const Options& options, const EnvLookup& env) {
+  // Everything that can be checked is checked before anything is made or run.
   std::optional<Script> script;
   if (!options.script.empty()) {
     ScriptParse parsed = LoadScript(options.script);
     if (!parsed.ok()) return Fail(parsed.error, kExitUsage);
     script = std::move(parsed.script);
   }
-  if (!options.screenshot.empty()) {
-    auto dir = options.screenshot.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
-      return Fail("inkvale: --screenshot folder '" + dir.string() + "' does not exist", kExitUsage);
-  }
-  CatchInterrupts();
-
-  ink::Scene scene;
-  AddEngineModules(scene, {dataDir, Backend::Headless});
-  BuildGame(scene);
-  HeadlessLoop loop{scene, options.frames};
-
-  int code = kExitOk;
-  if (script || !options.screenshot.empty()) {
-    code = Fail("inkvale: scripts and screenshots are not built yet", kExitUsage);
-  } else {
-    while (!loop.finished()) loop.Step();
-  }
-  scene.Shutdown();
-  return code;
-}
-
-}  // namespace
-
-int Run(const Options& options, const EnvLookup& env) {
+  if (!options.screenshot.empty() && !FolderOfExists(options.screenshot))
+    return Fail("inkvale: --screenshot folder '" + options.screenshot.parent_path().string() +
+                    "' does not exist",
+                kExitUsage);
   std::string error;
   std::filesystem::path dataDir = ResolveDataDir(options, env, error);
   if (dataDir.empty()) return Fail(error, kExitUsage);
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
-  if (!options.headless)
-    return Fail("inkvale: the window is not built yet; run with --headless", kExitUsage);
-  return RunHeadless(options, dataDir);
+  return options.headless ? RunHeadless(options, script, dataDir) : RunWindow(options, dataDir);
 }
 
 }  // namespace inkvale::app

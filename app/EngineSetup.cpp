@@ -2,9 +2,12 @@
 
 #include "engine/audio/NullAudio.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Compositor.h"
 #include "engine/services/Links.h"
 #include "engine/services/Notifications.h"
+#include "engine/ui/UIEvents.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLinks.h"
 
@@ -19,10 +22,13 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::DesktopNotifications>(config.dataDir);
   }
   scene.AddModule<ink::Input>();
+  scene.AddModule<ink::UIEvents>();
+  scene.AddModule<ink::Physics>();
   if (config.backend == Backend::Window)
     scene.AddModule<ink::sdl::MixerAudio>();
   else
     scene.AddModule<ink::NullAudio>();
+  scene.AddModule<ink::Compositor>(config.width, config.height);
   if (config.backend == Backend::Window)
     scene.AddModule<ink::sdl::SdlLinks>();
   else

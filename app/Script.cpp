@@ -186,8 +186,8 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
     result.stoppedAtLine = current;
     return result;
   };
-  auto fail = [&](const std::string& msg) {
-    result.exitCode = kExitUsage;
+  auto fail = [&](const std::string& msg, int code) {
+    result.exitCode = code;
     result.error = script.fileName + ":" + std::to_string(current) + ": " + msg;
     return result;
   };
@@ -199,7 +199,7 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
       case ScriptOp::Tap:
       case ScriptOp::Press: {
         auto p = host.ScreenPointOf(l.path);
-        if (!p) return fail("no active object '" + l.path + "'");
+        if (!p) return fail("no active object '" + l.path + "'", kExitUsage);
         pointer = *p;
         host.PointerPress(pointer);
         if (!frame()) return stopped();
@@ -242,7 +242,7 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
         if (!anyFrame && !frame()) return stopped();
         std::string why;
         if (!host.SaveScreenshot(l.path, why))
-          return fail("cannot write screenshot '" + l.path + "': " + why);
+          return fail("cannot write screenshot '" + l.path + "': " + why, kExitFailure);
         break;
       }
     }

@@ -108,3 +108,71 @@ TEST_F(InkvaleRun, HelpGoesToStandardOutput) {
   EXPECT_EQ(r.out.rfind("usage: inkvale", 0), 0u) << r.out;
   EXPECT_TRUE(r.err.empty());
 }
+
+namespace {
+
+// Width and height from a PNG's header, or {0, 0} when the bytes are not a PNG.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  auto be32 = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+}  // namespace
+
+TEST_F(InkvaleRun, ScriptWritesItsScreenshotsAndTheLastFrame) {
+  fs::create_directories(dir / "shots");
+  Write("s.txt", "# look at the first screen\nwait 0.2\nkey u\nscreenshot shots/first.png\n");
+  Result r = Run("--headless --script s.txt --screenshot last.png --data-dir data");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(PngSize(Read(dir / "shots" / "first.png")), std::make_pair(540, 960));
+  EXPECT_EQ(PngSize(Read(dir / "last.png")), std::make_pair(540, 960));
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+}
+
+TEST_F(InkvaleRun, ABadScriptLineStopsTheRunBeforeAnythingStarts) {
+  Write("s.txt", "wait 1\ntap\n");
+  Result r = Run("--headless --script s.txt --data-dir data");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "s.txt:2: tap needs an object path\n");
+  EXPECT_FALSE(fs::exists(dir / "data"));  // nothing ran, nothing was made
+
+  Result missing = Run("--headless --script none.txt --data-dir data");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.err, "inkvale: script 'none.txt' does not exist\n");
+
+  Result folder = Run("--headless --frames 1 --screenshot nope/x.png --data-dir data");
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_EQ(folder.err, "inkvale: --screenshot folder 'nope' does not exist\n");
+}
+
+TEST_F(InkvaleRun, AnObjectMissingWhenItsLineRunsFailsThatLineButTheGameStillSaves) {
+  Write("s.txt", "wait 0.1\ntap UI Root/NoSuchButton\nwait 1\n");
+  Result r = Run("--headless --script s.txt --data-dir data");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("s.txt:2: no active object 'UI Root/NoSuchButton'\n"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+}
+
+TEST_F(InkvaleRun, TheWindowOpensUnderXvfbAndQuitsCleanly) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  // Leak checks stay off for this one program: the GL driver and D-Bus libraries that SDL loads
+  // keep memory past their unloading, which LeakSanitizer then reports. Everything of ours but
+  // the window itself is leak-checked by the headless runs.
+  std::string cmd = "cd '" + dir.string() +
+                    "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+                    "'-screen 0 1024x1280x24' '" +
+                    INKVALE_BINARY "' --frames 5 --data-dir data >'" + out.string() + "' 2>'" +
+                    err.string() + "'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Read(err);
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+}

@@ -225,7 +225,7 @@ TEST(ScriptRun, ScreenshotsComeAfterAFrameIsDrawn) {
   FakeHost failing;
   failing.failShots = true;
   auto f = RunScript(MustParse("wait 0.1\nscreenshot x.png\nwait 1"), failing);
-  EXPECT_EQ(f.exitCode, kExitUsage);
+  EXPECT_EQ(f.exitCode, kExitFailure);
   EXPECT_EQ(f.error, "s.txt:2: cannot write screenshot 'x.png': disk full");
   EXPECT_EQ(failing.frames.size(), 6u);  // stopped at the failing line
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Plays a script on a live scene: input through the scene's Input module, points through its UI
+// root and main camera, frames at the headless fixed step, screenshots from its compositor.
+#include <functional>
+#include <optional>
+
+#include "app/Script.h"
+#include "engine/core/Scene.h"
+
+namespace inkvale::app {
+
+class SceneScriptHost : public ScriptHost {
+ public:
+  // stop: an extra reason to end the run (an interrupt); may be empty.
+  SceneScriptHost(ink::Scene& scene, std::optional<long> frameLimit,
+                  std::function<bool()> stop = {});
+
+  std::optional<ink::Vec2> ScreenPointOf(const std::string& path) override;
+  ink::Vec2 LayoutToScreen(ink::Vec2 layout) override;
+  void PointerPress(ink::Vec2 screen) override;
+  void PointerMove(ink::Vec2 screen) override;
+  void PointerRelease(ink::Vec2 screen) override;
+  void KeyPress(ink::Key key) override;
+  void StepFrame() override;
+  bool finished() const override;
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+
+  long frames() const { return frames_; }
+
+ private:
+  ink::Input& input();
+  ink::Scene& scene_;
+  std::optional<long> limit_;
+  std::function<bool()> stop_;
+  long frames_ = 0;
+};
+
+}  // namespace inkvale::app
