@@ -1,0 +1,462 @@
+// TattooPaint in a real scene: a canvas object under an orthographic main camera, the machine
+// object moved each frame, input from the engine's input state, strokes through Update.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/paint/TattooPaint.h"
+#include "paint/PaintFixture.h"
+
+using ink::Log;
+using inkvale::DrawMode;
+using inkvale::TattooPaint;
+using namespace painttest;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kCanvasLayer = 8;
+
+struct PaintScene {
+  ink::Scene scene;
+  ink::Input* input = nullptr;
+  ink::Camera* camera = nullptr;
+  ink::SceneObject* canvas = nullptr;
+  ink::SceneObject* machine = nullptr;
+  TattooPaint* paint = nullptr;
+
+  explicit PaintScene(std::vector<std::string> slots = {"_MainTex"},
+                      std::string materialName = "Canvas") {
+    Log::SetEcho(false);
+    Log::Clear();
+    input = &scene.AddModule<ink::Input>();
+    auto* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().localPosition = {0, 0, -10};
+    camera = camObj->AddComponent<ink::Camera>();
+    camera->SetPixelSize(540, 960);
+    canvas = scene.CreateObject("Canvas");
+    canvas->SetLayer(kCanvasLayer);
+    canvas->AddComponent<ink::MeshFilter>();
+    canvas->AddComponent<ink::MeshRenderer>()->material =
+        std::make_shared<ink::Material>(materialName, slots);
+    machine = scene.CreateObject("Machine");
+    paint = scene.CreateObject("TattooPaint")->AddComponent<TattooPaint>();
+    paint->tattooObject = canvas;
+    paint->paintMachine = machine;
+    paint->paintLayerMask = 1 << kCanvasLayer;
+  }
+
+  ink::Material& material() { return *canvas->GetComponent<ink::MeshRenderer>()->material; }
+
+  void Init() {
+    paint->isInitialized = true;
+    paint->InitializeEverything();
+  }
+  // The screen-centred quad of a 540 x 960 screen starts at screen (142, 352): canvas point
+  // (x, y) lies under screen (142 + x, 352 + y).
+  void Aim(float x, float y) {
+    machine->transform().localPosition = camera->ScreenToWorldPoint({142 + x, 352 + y, 10});
+  }
+  void AimOffCanvas() {
+    machine->transform().localPosition = camera->ScreenToWorldPoint({5, 5, 10});
+  }
+  void Press(float x = 128, float y = 128) { input->QueuePointerPress({142 + x, 352 + y}); }
+  void Release() { input->QueuePointerRelease({0, 0}); }
+  void Step() { scene.Step(kStep); }
+
+  std::vector<int> RedColumns(int row) const {
+    std::vector<int> xs;
+    for (int x = 0; x < paint->texWidth; ++x)
+      if (At(*paint, x, row) == kRed) xs.push_back(x);
+    return xs;
+  }
+  // A one-pixel brush, so every stamp shows as one pixel.
+  void UseDotBrush() {
+    auto dot = std::make_shared<ink::Texture>(1, 1);
+    dot->SetPixels32({kRed});
+    paint->customBrushes = {dot};
+    paint->ReadCurrentCustomBrush();
+    paint->drawMode = DrawMode::CustomBrush;
+    paint->useAdditiveColors = false;
+  }
+};
+
+ink::TexturePtr Image(int w, int h, ink::Color32 c) {
+  auto t = std::make_shared<ink::Texture>(w, h);
+  t->SetPixels32(std::vector<ink::Color32>(static_cast<size_t>(w) * h, c));
+  return t;
+}
+
+}  // namespace
+
+TEST(TattooPaintSetUp, EmptySlotGivesAWhite256CanvasOnAScreenCentredQuad) {
+  PaintScene s;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  EXPECT_EQ(p.texWidth, 256);
+  EXPECT_EQ(p.texHeight, 256);
+  EXPECT_EQ(CountColor(p, kWhite), 256 * 256);
+  ASSERT_TRUE(p.tex);
+  EXPECT_EQ(s.material().GetTexture("_MainTex"), p.tex);
+  EXPECT_EQ(p.tex->data(), p.pixels) << "cleared and uploaded";
+  EXPECT_EQ(p.tex->filterMode, ink::FilterMode::Point);
+  EXPECT_EQ(p.canvasSizeAdjust, (ink::Vec2{0, 0}));
+  EXPECT_EQ(p.pixelUVs.size(), 20u);
+  EXPECT_TRUE(s.canvas->GetComponent<ink::MeshCollider>());
+  // The quad's corners sit at screen (142, 352) and (398, 608).
+  const auto& v = s.canvas->GetComponent<ink::MeshFilter>()->sharedMesh->vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_NEAR(s.camera->WorldToScreenPoint(v[0]).x, 142, 1e-3);
+  EXPECT_NEAR(s.camera->WorldToScreenPoint(v[2]).y, 608, 1e-3);
+  EXPECT_EQ(Log::Entries().size(), 0u);
+}
+
+TEST(TattooPaintSetUp, SlotImageIsCopiedLeftAloneAndClearedBackTo) {
+  PaintScene s;
+  auto start = Image(64, 32, kGreen);
+  s.material().SetTexture("_MainTex", start);
+  s.Init();
+  TattooPaint& p = *s.paint;
+  EXPECT_TRUE(p.usingClearingImage);
+  EXPECT_EQ(p.texWidth, 64);
+  EXPECT_EQ(p.texHeight, 32);
+  EXPECT_EQ(CountColor(p, kGreen), 64 * 32);
+  EXPECT_NE(s.material().GetTexture("_MainTex"), start);
+  p.useAdditiveColors = false;
+  p.DrawCircle(10, 10);
+  p.ClearImage();
+  EXPECT_EQ(CountColor(p, kGreen), 64 * 32);
+  EXPECT_EQ(start->GetPixels32()[0], kGreen);
+}
+
+TEST(TattooPaintSetUp, MaskImageSizesTheCanvasUnlessTheSlotHoldsAnImage) {
+  {
+    PaintScene s({"_MainTex", "_MaskTex"});
+    s.paint->useMaskImage = true;
+    s.paint->maskTex = Image(100, 50, kRed);
+    s.Init();
+    EXPECT_EQ(s.paint->texWidth, 100);
+    EXPECT_EQ(s.paint->texHeight, 50);
+    EXPECT_EQ(s.material().GetTexture("_MaskTex"), s.paint->maskTex);
+    EXPECT_EQ(s.paint->maskPixels.size(), 100u * 50 * 4);
+  }
+  {
+    PaintScene s({"_MainTex", "_MaskTex"});
+    s.material().SetTexture("_MainTex", Image(40, 20, kWhite));
+    s.paint->useMaskImage = true;
+    s.paint->maskTex = Image(100, 50, kRed);
+    s.Init();
+    EXPECT_EQ(s.paint->texWidth, 40);
+    EXPECT_EQ(s.paint->maskPixels.size(), 40u * 20 * 4);
+  }
+}
+
+TEST(TattooPaintSetUp, ConfigurationProblemsAreLoggedAndTheSetUpGoesOn) {
+  const std::string unsupported =
+      "CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). "
+      "Disabling 'useMask";
+  {
+    PaintScene s;
+    s.paint->enableTouch = true;
+    s.paint->useMaskImage = true;
+    s.Init();
+    EXPECT_EQ(Log::Count(ink::LogLevel::Warning,
+                         "You have enabled both Mouse & Touch, that can cause problems. Also UI "
+                         "hiding won't work.."),
+              1);
+    EXPECT_EQ(Log::Count(ink::LogLevel::Warning,
+                         "maskImage is not assigned. Setting 'useMaskImage' to false"),
+              1);
+    EXPECT_FALSE(s.paint->useMaskImage);
+  }
+  {
+    PaintScene s({"_MainTex", "_MaskTex"}, "CanvasDefaultInk");
+    s.paint->useMaskImage = s.paint->useMaskLayerOnly = true;
+    s.paint->maskTex = Image(8, 8, kRed);
+    s.Init();
+    const auto entries = Log::Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, unsupported + "Image'");
+    EXPECT_EQ(entries[1].text, unsupported + "LayerOnly'");
+    EXPECT_FALSE(s.paint->useMaskImage || s.paint->useMaskLayerOnly || s.paint->maskTex);
+    EXPECT_EQ(s.paint->texWidth, 0) << "the size stays as it was: none yet";
+    s.paint->machinePressed = true;
+    s.Press();
+    s.Step();  // an empty canvas paints nothing and does not fail
+  }
+  {
+    PaintScene s({"_Other"});
+    s.paint->createCanvasMesh = false;
+    s.canvas->GetComponent<ink::MeshFilter>()->sharedMesh = nullptr;
+    s.Init();
+    EXPECT_EQ(Log::Count(ink::LogLevel::Warning,
+                         "Custom mesh used, but connectBrushStokes is enabled, it can cause "
+                         "problems on the mesh borders wrapping"),
+              1);
+    EXPECT_EQ(Log::Count(ink::LogLevel::Error,
+                         "MeshCollider is missing, won't be able to raycast to canvas object"),
+              1);
+    EXPECT_EQ(Log::Count(ink::LogLevel::Warning,
+                         "Mesh or MeshFilter is missing, won't be able to see the canvas object"),
+              1);
+    EXPECT_EQ(Log::Count(ink::LogLevel::Error,
+                         "Fatal error: Current shader doesn't have a property: '_MainTex'"),
+              1);
+    EXPECT_EQ(s.paint->pixels.size(), 256u * 256 * 4) << "the canvas exists all the same";
+  }
+}
+
+TEST(TattooPaintSetUp, PatternIsReadColumnByColumnAndAMissingOneIsReported) {
+  PaintScene s;
+  auto pattern = std::make_shared<ink::Texture>(3, 2);
+  pattern->SetPixels32({{1, 0, 0, 10},
+                        {2, 0, 0, 20},
+                        {3, 0, 0, 30},  // row 0
+                        {4, 0, 0, 40},
+                        {5, 0, 0, 50},
+                        {6, 0, 0, 60}});
+  pattern->SetPixel(2, 1, {0.5f, 0, 0, 1});  // 0.5 is stored as 127
+  s.paint->customPatterns = {pattern};
+  s.Init();
+  EXPECT_EQ(s.paint->patternBrushBytes,
+            (std::vector<uint8_t>{1, 0, 0, 10, 4,   0, 0, 40, 2, 0, 0, 20, 5, 0, 0, 50,  //
+                                  3, 0, 0, 30, 127, 0, 0, 255}));
+  s.paint->customPatterns.clear();
+  s.paint->ReadCurrentCustomPattern();
+  EXPECT_EQ(Log::Count(ink::LogLevel::Error, "Problem: No custom patterns assigned on TattooPaint"),
+            1);
+  EXPECT_EQ(s.paint->customPatternWidth, 3) << "the pattern keeps its previous contents";
+
+  PaintScene empty;
+  empty.Init();
+  EXPECT_EQ(Log::Entries().size(), 0u) << "no pattern list at set-up: no message";
+}
+
+TEST(TattooPaintSetUp, UndoRestoresOneLevelAndOnlyWhenEnabled) {
+  PaintScene s;
+  s.paint->undoEnabled = true;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.useAdditiveColors = false;
+  p.DrawCircle(50, 50);
+  p.ClearImage();  // the snapshot holds the circle
+  p.DoUndo();
+  const auto once = p.pixels;
+  EXPECT_EQ(CountColor(p, kRed), 1789);
+  p.DoUndo();
+  EXPECT_EQ(p.pixels, once);
+  EXPECT_EQ(p.tex->data(), once);
+  p.undoEnabled = false;
+  p.ClearImage();
+  p.DoUndo();
+  EXPECT_EQ(CountColor(p, kRed), 0);
+}
+
+TEST(TattooPaintSetUp, ExportsAndSetters) {
+  PaintScene s;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.DrawPoint(0, 0);
+  auto copy = p.GetCanvasAsTexture();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->data(), p.pixels);
+  p.resolutionScaler = 2;
+  auto half = p.GetCanvasAsTexture();
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->width(), 128);
+  EXPECT_EQ(At(half->data(), 128, 0, 0), kRed);
+  p.SetBrushSize(0);
+  EXPECT_EQ(p.brushSize, 0);
+  p.SetBrushSize(200);
+  EXPECT_EQ(p.brushSize, 200);
+  p.SetDrawModeFill();
+  EXPECT_EQ(p.drawMode, DrawMode::FloodFill);
+  p.SetDrawModePattern();
+  EXPECT_EQ(p.drawMode, DrawMode::Pattern);
+}
+
+TEST(TattooPaintStrokes, NothingHappensWhileTheMachineIsNotHeld) {
+  PaintScene s;
+  s.Init();
+  s.paint->useAdditiveColors = false;
+  const uint64_t version = s.paint->tex->version();
+  s.Aim(100.5f, 100.5f);
+  s.Press();
+  s.Step();
+  s.Step();
+  EXPECT_EQ(CountColor(*s.paint, kWhite), 256 * 256);
+  EXPECT_EQ(s.paint->tex->version(), version);
+  s.Release();
+  s.Step();
+  s.paint->machinePressed = true;  // the studio sets it in the frame of the press
+  s.Press();
+  s.Step();
+  EXPECT_EQ(CountColor(*s.paint, kRed), 1789);
+  EXPECT_EQ(s.paint->tex->version(), version + 1);
+  EXPECT_EQ(s.paint->tex->data(), s.paint->pixels);
+}
+
+TEST(TattooPaintStrokes, AHundredPixelMoveStampsTheLineEveryThirteenthPixel) {
+  PaintScene s;
+  s.Init();
+  s.UseDotBrush();
+  s.paint->machinePressed = true;
+  s.Aim(20.5f, 128.5f);
+  s.Press();
+  s.Step();
+  s.Aim(120.5f, 128.5f);
+  s.Step();
+  EXPECT_EQ(s.RedColumns(128), (std::vector<int>{20, 32, 45, 58, 71, 84, 97, 110, 120}));
+  EXPECT_EQ(s.paint->tex->data(), s.paint->pixels);
+}
+
+TEST(TattooPaintStrokes, OnlyMovesLongerThanTheBrushSizeAreJoined) {
+  struct Case {
+    float to;
+    std::vector<int> columns;
+  };
+  for (const Case& c : {Case{44.25f, {20, 44}}, Case{44.75f, {20, 32, 44}}}) {
+    PaintScene s;
+    s.Init();
+    s.UseDotBrush();
+    s.paint->machinePressed = true;
+    s.Aim(20.25f, 128.5f);
+    s.Press();
+    s.Step();
+    s.Aim(c.to, 128.5f);
+    s.Step();
+    EXPECT_EQ(s.RedColumns(128), c.columns) << c.to;
+  }
+}
+
+TEST(TattooPaintStrokes, LeavingTheCanvasAndComingBackStartsAFreshSegment) {
+  PaintScene s;
+  s.Init();
+  s.UseDotBrush();
+  s.paint->machinePressed = true;
+  s.Aim(20.5f, 128.5f);
+  s.Press();
+  s.Step();
+  s.AimOffCanvas();
+  s.Step();
+  EXPECT_TRUE(s.paint->wentOutside);
+  s.Aim(70.5f, 128.5f);
+  s.Step();
+  EXPECT_EQ(s.RedColumns(128), (std::vector<int>{20, 70}));
+  // A new stroke does not join the end of the previous one either.
+  s.Release();
+  s.Step();
+  s.Aim(120.5f, 128.5f);
+  s.Press();
+  s.Step();
+  EXPECT_EQ(s.RedColumns(128), (std::vector<int>{20, 70, 120}));
+}
+
+TEST(TattooPaintStrokes, FillModeFillsOnceForARestingPointerAndDrawsNoLines) {
+  PaintScene s;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.drawMode = DrawMode::FloodFill;
+  p.paintColor = kBlue;
+  p.machinePressed = true;
+  s.Aim(30.5f, 30.5f);
+  s.Press();
+  s.Step();
+  EXPECT_EQ(CountColor(p, kBlue), 256 * 256);
+  p.paintColor = kGreen;
+  s.Step();  // resting: no second fill
+  EXPECT_EQ(CountColor(p, kBlue), 256 * 256);
+  s.Aim(90.5f, 30.5f);
+  s.Step();  // moved 60 pixels: fills, no line, and the old point follows
+  EXPECT_EQ(CountColor(p, kGreen), 256 * 256);
+  EXPECT_EQ(p.pixelUVOld, p.pixelUV);
+  // Back from outside the canvas: the first point fills nothing, the next moving one does.
+  p.paintColor = kRed;
+  s.AimOffCanvas();
+  s.Step();
+  s.Aim(10.5f, 10.5f);
+  s.Step();
+  EXPECT_EQ(CountColor(p, kGreen), 256 * 256);
+  s.Aim(12.5f, 10.5f);
+  s.Step();
+  EXPECT_EQ(CountColor(p, kRed), 256 * 256);
+}
+
+TEST(TattooPaintStrokes, UndoKeyRestoresTheStrokeStartOnlyWhileTheMachineIsHeld) {
+  PaintScene s;
+  s.paint->undoEnabled = true;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.useAdditiveColors = false;
+  p.machinePressed = true;
+  s.Aim(60.5f, 60.5f);
+  s.Press();
+  s.Step();
+  EXPECT_EQ(CountColor(p, kRed), 1789);
+  s.input->QueueKey(ink::Key::U);
+  s.Step();  // undo first, then this frame's stamp at the same place
+  EXPECT_EQ(CountColor(p, kRed), 1789);
+  s.Aim(200.5f, 200.5f);
+  s.Step();
+  p.machinePressed = false;
+  s.input->QueueKey(ink::Key::U);
+  s.Step();
+  EXPECT_GT(CountColor(p, kRed), 1789) << "not held: the key does nothing";
+  p.machinePressed = true;
+  s.input->QueueKey(ink::Key::U);
+  s.AimOffCanvas();
+  s.Step();
+  EXPECT_EQ(CountColor(p, kRed), 0) << "back to the snapshot taken when the stroke began";
+  EXPECT_EQ(p.tex->data(), p.pixels);
+}
+
+TEST(TattooPaintStrokes, PatternInkingConfinedByTheLockTakenUnderThePointer) {
+  PaintScene s;
+  // The canvas starts as a picture: left half red, right half transparent.
+  auto start = std::make_shared<ink::Texture>(256, 256);
+  std::vector<ink::Color32> px(256 * 256, kClear);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 128; ++x) px[static_cast<size_t>(y) * 256 + x] = kRed;
+  start->SetPixels32(px);
+  s.material().SetTexture("_MainTex", start);
+  s.paint->customPatterns = {Image(256, 256, {0, 0, 0, 200})};
+  s.paint->useLockArea = true;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.drawMode = DrawMode::Pattern;
+  p.useAdditiveColors = false;
+  p.paintColor = kBlue;
+  p.machinePressed = true;
+  s.Aim(126.5f, 100.5f);  // the needle straddles the edge
+  s.Press(40, 40);        // the lock is taken under the pointer, on the red half
+  s.Step();
+  const ink::Color32 inked{0, 0, 255, 200};
+  EXPECT_EQ(At(p, 120, 100), inked);
+  EXPECT_EQ(At(p, 127, 100), inked);
+  EXPECT_EQ(At(p, 128, 100), kClear);
+  EXPECT_EQ(At(p, 140, 100), kClear);
+}
+
+TEST(TattooPaintStrokes, TouchPathPaintsUnderEachFinger) {
+  PaintScene s;
+  s.paint->enableMouse = false;
+  s.paint->enableTouch = true;
+  s.Init();
+  s.UseDotBrush();
+  s.paint->machinePressed = true;
+  s.input->QueueTouch({3, ink::TouchPhase::Began, {142 + 20.5f, 352 + 128.5f}});
+  s.input->QueueTouch({25, ink::TouchPhase::Began, {142 + 200.5f, 352 + 128.5f}});
+  s.Step();
+  s.input->QueueTouch({3, ink::TouchPhase::Moved, {142 + 60.5f, 352 + 128.5f}});
+  s.Step();
+  EXPECT_EQ(s.RedColumns(128), (std::vector<int>{20, 32, 45, 58, 60}))
+      << "finger 25 has no slot; finger 3 joins its own points";
+}
