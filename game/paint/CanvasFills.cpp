@@ -9,8 +9,12 @@
 // - The start pixel is taken only when a neighbour takes it back, that is when the region has
 //   more than one pixel. A lone start pixel is left alone.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "game/paint/CanvasPainter.h"
@@ -26,9 +30,9 @@ namespace {
 // calling take(firstIndex, count) once per run. Pixel indices are y * w + x. The seed-fill of
 // Heckbert (Graphics Gems, 1990): every span on the stack remembers the row it came from, so
 // a child row is only scanned where its parent could not already have reached.
-template <class Inside, class Take>
+template <class Inside, class Take, class RunRight>
 void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>& stack,
-              Inside&& inside, Take&& take) {
+              Inside&& inside, Take&& take, RunRight&& runRight) {
   stack.clear();
   auto push = [&](int y, int x0, int x1, int dy) {
     const int ny = y + dy;
@@ -55,7 +59,7 @@ void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>
     }
     for (;;) {
       if (inRun) {
-        while (x < w && inside(row + x)) ++x;
+        x += runRight(row + x, w - x);
         take(row + left, x - left);
         push(y, left, x - 1, dy);
         if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // leaks past the parent on the right
@@ -69,6 +73,33 @@ void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>
   }
 }
 
+template <class Inside, class Take>
+void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>& stack,
+              Inside&& inside, Take&& take) {
+  SpanFill(w, h, sx, sy, stack, inside, take, [&](size_t i, int n) {
+    int k = 0;
+    while (k < n && inside(i + k)) ++k;
+    return k;
+  });
+}
+
+// How many pixels from index i on (at most n) equal s, or lie within the tolerance: the
+// long runs of a fill are found four pixels at a time.
+int RunOfEqual(const uint8_t* px, size_t i, int n, uint32_t s) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i s4 = _mm_set1_epi32(static_cast<int32_t>(s));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + (i + k) * 4));
+    const int eq = _mm_movemask_epi8(_mm_cmpeq_epi32(v, s4));
+    if (eq != 0xffff) return k + std::countr_one(static_cast<unsigned>(eq)) / 4;
+  }
+#endif
+  for (; k < n && Load32(px + (i + k) * 4) == s; ++k) {
+  }
+  return k;
+}
+
 // Whether any in-canvas neighbour of (x, y) is accepted: otherwise the start stays alone and
 // the fill takes nothing.
 template <class Inside>
@@ -76,6 +107,16 @@ bool AnyNeighbour(int w, int h, int x, int y, Inside&& inside) {
   const size_t i = static_cast<size_t>(y) * w + x;
   return (y - 1 >= 0 && inside(i - w)) || (x + 1 < w && inside(i + 1)) ||
          (x - 1 >= 0 && inside(i - 1)) || (y + 1 < h && inside(i + w));
+}
+
+// Marks a run in a freshly zeroed lock mask: whole slots (1, 0, 0, 0) at once.
+inline void MarkRun(uint8_t* marks, size_t i, int n) {
+  static const uint32_t kMarked = [] {
+    const uint8_t b[4] = {1, 0, 0, 0};
+    return Load32(b);
+  }();
+  Pixel32* m = reinterpret_cast<Pixel32*>(marks) + i;
+  std::fill(m, m + n, kMarked);
 }
 
 // Per byte of a 32-bit word: high bit set where the byte is not zero.
@@ -103,6 +144,25 @@ struct Tolerance {
            (static_cast<uint8_t>(p[1] - lo[1]) <= span[1]) << 1 |
            (static_cast<uint8_t>(p[2] - lo[2]) <= span[2]) << 2 |
            (static_cast<uint8_t>(p[3] - lo[3]) <= span[3]) << 3;
+  }
+  // How many pixels from p on (at most n) pass.
+  int Run(const uint8_t* p, int n) const {
+    int k = 0;
+#if defined(__SSE2__)
+    int32_t loWord, spanWord;
+    std::memcpy(&loWord, lo, 4);
+    std::memcpy(&spanWord, span, 4);
+    const __m128i lo4 = _mm_set1_epi32(loWord), span4 = _mm_set1_epi32(spanWord);
+    for (; k + 4 <= n; k += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
+      const __m128i d = _mm_sub_epi8(v, lo4);
+      const int ok = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, span4), d));
+      if (ok != 0xffff) return k + std::countr_one(static_cast<unsigned>(ok)) / 4;
+    }
+#endif
+    for (; k < n && (*this)(p + k * 4); ++k) {
+    }
+    return k;
   }
   bool operator()(const uint8_t* p) const {
     return (static_cast<uint8_t>(p[0] - lo[0]) <= span[0]) &
@@ -184,8 +244,9 @@ void CanvasPainter::FloodFill(int x, int y) {
   Pixel32* const p32 = reinterpret_cast<Pixel32*>(px);
   auto inside = [&](size_t i) { return p32[i] == s; };
   if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(w, h, x, y, fillStack_, inside,
-           [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); });
+  SpanFill(
+      w, h, x, y, fillStack_, inside, [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); },
+      [&](size_t i, int n) { return RunOfEqual(px, i, n, s); });
 }
 
 void CanvasPainter::FloodFillWithTreshold(int x, int y) {
@@ -203,14 +264,16 @@ void CanvasPainter::FloodFillWithTreshold(int x, int y) {
   uint8_t* const marks = lockMaskPixels.data();
   auto take = [&](size_t i, int n) {
     std::fill(p32 + i, p32 + i + n, ink);
-    for (size_t k = i; k < i + n; ++k) marks[k * 4] = 1;
+    MarkRun(marks, i, n);
   };
   const uint8_t inkBytes[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
   const Tolerance near(s, tol);
   if (!near(inkBytes)) {
     // Painted pixels hold the ink, which the test refuses: the marks need not be read.
     auto inside = [&](size_t i) { return near(px + i * 4); };
-    if (AnyNeighbour(w, h, x, y, inside)) SpanFill(w, h, x, y, fillStack_, inside, take);
+    if (AnyNeighbour(w, h, x, y, inside))
+      SpanFill(w, h, x, y, fillStack_, inside, take,
+               [&](size_t i, int n) { return near.Run(px + i * 4, n); });
   } else {
     auto inside = [&](size_t i) { return marks[i * 4] == 0 && near(px + i * 4); };
     if (AnyNeighbour(w, h, x, y, inside)) SpanFill(w, h, x, y, fillStack_, inside, take);
@@ -232,7 +295,7 @@ void CanvasPainter::FloodFillMaskOnly(int x, int y) {
   if (!AnyNeighbour(w, h, x, y, inside)) return;
   SpanFill(w, h, x, y, fillStack_, inside, [&](size_t i, int n) {
     std::fill(p32 + i, p32 + i + n, ink);
-    for (size_t k = i; k < i + n; ++k) marks[k * 4] = 1;
+    MarkRun(marks, i, n);
   });
 }
 
@@ -255,7 +318,7 @@ void CanvasPainter::FloodFillMaskOnlyWithThreshold(int x, int y) {
   if (!AnyNeighbour(w, h, x, y, inside)) return;
   SpanFill(w, h, x, y, fillStack_, inside, [&](size_t i, int n) {
     std::fill(p32 + i, p32 + i + n, ink);
-    for (size_t k = i; k < i + n; ++k) marks[k * 4] = 1;
+    MarkRun(marks, i, n);
   });
 }
 
@@ -270,7 +333,7 @@ void MarkRegion(std::vector<uint8_t>& marksBuf, const uint8_t* source, int w, in
   auto inside = [&](size_t i) { return marks[i * 4] == 0 && accept(source + i * 4); };
   if (!AnyNeighbour(w, h, x, y, inside)) return;
   SpanFill(w, h, x, y, stack, inside, [&](size_t i, int n) {
-    for (size_t k = i; k < i + n; ++k) marks[k * 4] = 1;
+    MarkRun(marks, i, n);
   });
 }
 
