@@ -245,6 +245,7 @@ void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4]) {
 }
 
 void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]) {
+  if (frame_->units[unit].entries.empty()) return;  // nothing inside to clip
   ClipGroup* clip = frame_->units[unit].clip;
   Rect r = clip->EffectiveRect();
   const bool masked = clip->clipTexture && clip->clipTexture->width() > 0 &&
@@ -312,12 +313,21 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
   cairo_set_matrix(cr, &m);
   cairo_translate(cr, r.x, double(r.y) + r.height);
   cairo_scale(cr, r.width / tex.width(), -double(r.height) / tex.height());
-  cairo_pattern_set_matrix(maskPic->pattern, &identity);
-  cairo_pattern_set_filter(maskPic->pattern, tex.filterMode == FilterMode::Point
-                                                 ? CAIRO_FILTER_NEAREST
-                                                 : CAIRO_FILTER_BILINEAR);
-  cairo_pattern_set_extend(maskPic->pattern, CAIRO_EXTEND_NONE);
-  cairo_mask(cr, maskPic->pattern);
+  const cairo_filter_t filter =
+      tex.filterMode == FilterMode::Point ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
+  cairo_matrix_t toDevice;
+  cairo_get_matrix(cr, &toDevice);
+  if (auto* placed =
+          cache_->GetPlaced(tex, Color::White(), toDevice, filter, true, width_, height_)) {
+    // A clip that stays put: its mask already resampled to the framebuffer's pixels.
+    cairo_identity_matrix(cr);
+    cairo_mask(cr, placed->pattern);
+  } else {
+    cairo_pattern_set_matrix(maskPic->pattern, &identity);
+    cairo_pattern_set_filter(maskPic->pattern, filter);
+    cairo_pattern_set_extend(maskPic->pattern, CAIRO_EXTEND_NONE);
+    cairo_mask(cr, maskPic->pattern);
+  }
   cairo_restore(cr);
 }
 

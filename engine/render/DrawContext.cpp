@@ -64,6 +64,29 @@ bool LocalToPattern(const Texture& tex, const cairo_matrix_t& uvToLocal, cairo_m
   return true;
 }
 
+// When the picture has sat at this very place before, blits its placed copy instead of
+// resampling it; false when there is none (yet).
+bool PaintPlaced(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Color tint,
+                 const cairo_matrix_t& userToPattern, float alpha) {
+  if (!cache) return false;
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  cairo_matrix_t toDevice = userToPattern, ctm;
+  if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_get_matrix(cr, &ctm);
+  cairo_matrix_multiply(&toDevice, &toDevice, &ctm);
+  TextureSurfaceCache::Placed* p = cache->GetPlaced(tex, tint, toDevice, FilterOf(tex), false,
+                                                    cairo_image_surface_get_width(target),
+                                                    cairo_image_surface_get_height(target));
+  if (!p) return false;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source(cr, p->pattern);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  return true;
+}
+
 }  // namespace
 
 void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, const Rect& src) {
@@ -86,6 +109,7 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   // A whole clamped picture bounds itself: no clip needed, which keeps pixman on its fast
   // paths. A part of one, or a repeating one, is cut to the destination rectangle.
   if (whole && !repeat) {
+    if (PaintPlaced(cr_, cache_, tex, tint, m, alpha)) return;
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
     cairo_set_source(cr_, pat);
     cairo_paint_with_alpha(cr_, alpha);
@@ -164,6 +188,7 @@ void DrawContext::DrawTextureMapped(const Texture& tex, const cairo_matrix_t& uv
   const float alpha = Clamp01(opacity_) * Clamp01(tint.a);
   cairo_matrix_t m;
   if (!(alpha > 0) || !LocalToPattern(tex, uvToLocal, m)) return;
+  if (PaintPlaced(cr_, cache_, tex, tint, m, alpha)) return;
   Source source(cache_, tex, tint);
   cairo_pattern_t* pat = source.pattern();
   if (!pat) return;

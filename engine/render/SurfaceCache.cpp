@@ -1,5 +1,6 @@
 #include "engine/render/SurfaceCache.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,8 @@ namespace ink {
 namespace {
 // Copies not drawn for this many frames are dropped; a screen shown again rebuilds them.
 constexpr long kKeepFrames = 120;
+// Placed copies go sooner: a picture that moved leaves its old copy behind.
+constexpr long kKeepPlacedFrames = 30;
 
 // round(a * b / 255) for bytes, exact.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {
@@ -25,7 +28,117 @@ inline uint8_t TintByte(float v) {
 }  // namespace
 
 TextureSurfaceCache::~TextureSurfaceCache() {
+  for (auto& [k, p] : placed_) Release(p);
   for (auto& [k, e] : entries_) Release(e);
+}
+
+void TextureSurfaceCache::Release(Placed& p) {
+  if (p.pattern) cairo_pattern_destroy(p.pattern);
+  if (p.surface) cairo_surface_destroy(p.surface);
+  p.pattern = nullptr;
+  p.surface = nullptr;
+}
+
+size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(k.id);
+  mix(k.version);
+  mix(k.tint);
+  mix(uint64_t(k.filter) << 1 | k.alphaOnly);
+  for (int b : k.box) mix(uint32_t(b));
+  for (double d : k.m) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    mix(bits);
+  }
+  return size_t(h);
+}
+
+TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, Color tint,
+                                                            const cairo_matrix_t& toDevice,
+                                                            cairo_filter_t filter, bool alphaOnly,
+                                                            int targetWidth, int targetHeight) {
+  // Already on whole pixels at scale 1: the direct draw is a blit anyway.
+  if (toDevice.xx == 1 && toDevice.yy == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
+      toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0))
+    return nullptr;
+  cairo_matrix_t toPicture = toDevice;
+  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return nullptr;
+
+  // The picture's footprint on the target, a pixel wider all round for filter bleed.
+  double xs[4] = {0, double(tex.width()), double(tex.width()), 0};
+  double ys[4] = {0, 0, double(tex.height()), double(tex.height())};
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
+    x0 = std::min(x0, xs[i]);
+    y0 = std::min(y0, ys[i]);
+    x1 = std::max(x1, xs[i]);
+    y1 = std::max(y1, ys[i]);
+  }
+  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0 + x1 + y0 + y1)) return nullptr;
+  int box[4] = {int(std::max(0.0, std::floor(x0) - 1)), int(std::max(0.0, std::floor(y0) - 1)),
+                int(std::min(double(targetWidth), std::ceil(x1) + 1)),
+                int(std::min(double(targetHeight), std::ceil(y1) + 1))};
+  if (box[0] >= box[2] || box[1] >= box[3]) return nullptr;
+
+  Color32 t{TintByte(tint.r), TintByte(tint.g), TintByte(tint.b), 255};
+  PlacedKey key{
+      tex.id(),
+      tex.version(),
+      uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b,
+      int(filter),
+      alphaOnly,
+      {box[0], box[1], box[2], box[3]},
+      {toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy, toPicture.x0, toPicture.y0}};
+  if (auto it = placed_.find(key); it != placed_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  auto cand = candidates_.find(key);
+  if (cand == candidates_.end() || cand->second < frame_ - 1) {
+    candidates_[key] = frame_;
+    return nullptr;
+  }
+  if (cand->second == frame_) return nullptr;  // asked twice in one frame: still not stable
+  candidates_.erase(cand);
+
+  Entry* e = Get(tex, tint);
+  if (!e) return nullptr;
+  const int w = box[2] - box[0], h = box[3] - box[1];
+  Placed p;
+  p.surface = cairo_image_surface_create(alphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(p.surface) != CAIRO_STATUS_SUCCESS) {
+    Release(p);
+    return nullptr;
+  }
+  // Resample exactly as the direct draw would: the same matrix, filter and edges, shifted to
+  // the copy's corner, written with SOURCE so the copy holds the sampled picture itself.
+  cairo_t* cr = cairo_create(p.surface);
+  cairo_matrix_t shifted = toPicture;
+  cairo_matrix_t offset;
+  cairo_matrix_init_translate(&offset, box[0], box[1]);
+  cairo_matrix_multiply(&shifted, &offset, &toPicture);
+  cairo_pattern_set_matrix(e->pattern, &shifted);
+  cairo_pattern_set_filter(e->pattern, filter);
+  cairo_pattern_set_extend(e->pattern, CAIRO_EXTEND_NONE);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source(cr, e->pattern);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(p.surface);
+
+  p.pattern = cairo_pattern_create_for_surface(p.surface);
+  cairo_matrix_t place;
+  cairo_matrix_init_translate(&place, -box[0], -box[1]);
+  cairo_pattern_set_matrix(p.pattern, &place);
+  cairo_pattern_set_filter(p.pattern, CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(p.pattern, CAIRO_EXTEND_NONE);
+  p.x = box[0];
+  p.y = box[1];
+  p.lastUsed = frame_;
+  return &placed_.emplace(key, p).first->second;
 }
 
 void TextureSurfaceCache::Release(Entry& e) {
@@ -96,6 +209,15 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
 
 void TextureSurfaceCache::BeginFrame() {
   ++frame_;
+  for (auto it = placed_.begin(); it != placed_.end();) {
+    if (it->second.lastUsed < frame_ - kKeepPlacedFrames) {
+      Release(it->second);
+      it = placed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(candidates_, [this](const auto& kv) { return kv.second < frame_ - 1; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     bool gone = e.owner.expired() && e.lastUsed < frame_ - 1;

@@ -34,9 +34,25 @@ class TextureSurfaceCache {
   // texture with pixels, null for an empty one.
   Entry* Get(const Texture& tex, Color tint = Color::White());
 
+  // A picture already resampled into place on the target: what a draw of entry e through
+  // patternToDevice (pixels of the copy -> target pixels) with filter leaves, as a copy
+  // aligned to the target's pixels, so the draw becomes a plain blit. Only pictures that stay
+  // put get one: null until the same placement is asked for on two frames in a row (moving
+  // pictures are drawn directly), and for placements that need no resampling. alphaOnly keeps
+  // just the alpha (for clip masks). The copy covers the part inside the target's size.
+  struct Placed {
+    cairo_surface_t* surface = nullptr;
+    cairo_pattern_t* pattern = nullptr;  // identity-filtered, matrix set to the offset
+    int x = 0, y = 0;                    // the copy's top-left corner on the target
+    long lastUsed = 0;
+  };
+  Placed* GetPlaced(const Texture& tex, Color tint, const cairo_matrix_t& patternToDevice,
+                    cairo_filter_t filter, bool alphaOnly, int targetWidth, int targetHeight);
+
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while.
   void BeginFrame();
   size_t size() const { return entries_.size(); }
+  size_t placedCount() const { return placed_.size(); }
   // Number of conversions done so far (for tests of the caching rule).
   uint64_t builds() const { return builds_; }
 
@@ -57,7 +73,24 @@ class TextureSurfaceCache {
       return std::hash<uint64_t>()(k.id * 0x1000193u ^ k.tint);
     }
   };
+  struct PlacedKey {
+    uint64_t id, version;
+    uint32_t tint;
+    int filter;
+    bool alphaOnly;
+    int box[4];
+    double m[6];  // target -> picture pixels
+    bool operator==(const PlacedKey&) const = default;
+  };
+  struct PlacedKeyHash {
+    size_t operator()(const PlacedKey& k) const;
+  };
+  static void Release(Placed& p);
+
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<PlacedKey, Placed, PlacedKeyHash> placed_;
+  // Placements asked for this frame and the last one without a copy yet.
+  std::unordered_map<PlacedKey, long, PlacedKeyHash> candidates_;
   long frame_ = 0;
   uint64_t builds_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/ClipGroup.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SurfaceCache.h"
 #include "render/RenderFixture.h"
 
 using namespace ink;
@@ -331,4 +332,60 @@ TEST(Material, SlotsAndCopies) {
   copy.renderQueue = 3100;
   EXPECT_EQ(m.renderQueue, 3000);
   EXPECT_EQ(copy.GetTexture("_MaskTex"), tex);
+}
+
+namespace {
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int worst = a.size() == b.size() ? 0 : 255;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+}  // namespace
+
+// Pictures that stay put are blitted from copies resampled on an earlier frame: the frames
+// must be what the direct draws gave (pixman's paths for the two may round a channel apart),
+// and a move must not show a stale copy.
+TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
+  RenderScene rs(64, 64);
+  TexturePtr pic = MakeTexture(
+      16, 16,
+      [](int x, int y) {
+        return Color32{uint8_t(x * 16), uint8_t(y * 16), 90, uint8_t(60 + x * 12)};
+      },
+      FilterMode::Bilinear);
+  TexturePtr mask = MakeTexture(
+      24, 24,
+      [](int x, int y) {
+        return Color32{255, 255, 255, uint8_t((x + y) * 5)};
+      },
+      FilterMode::Bilinear);
+  SceneObject* panel = rs.scene.CreateObject("Panel");
+  panel->transform().localPosition = {3.3f, -2.7f, 0};
+  panel->transform().localScale = {1.3f, 1.3f, 1};
+  panel->AddComponent<ClipGroup>()->clipTexture = mask;
+  Sprite* turned = AddSprite(rs.scene, "Turned", {1.25f, 0.5f, 0}, pic, {-8, -8, 16, 16}, panel);
+  turned->transform().localRotationZ = 33;
+  turned->transform().localScale = {0.8f, 1.1f, 1};
+  Sprite* faded = AddSprite(rs.scene, "Faded", {-14.6f, 12.2f, 0}, pic, {-8, -8, 16, 16});
+  faded->transform().localScale = {1.7f, 1.7f, 1};
+  faded->color = {1, 0.5f, 1, 0.6f};
+
+  auto frame = [&] {
+    rs.scene.Step(kStep);
+    const uint8_t* p = rs.compositor.pixels();
+    return std::vector<uint8_t>(p, p + size_t(rs.compositor.stride()) * 64);
+  };
+  std::vector<uint8_t> direct = frame();
+  EXPECT_EQ(rs.compositor.surfaces().placedCount(), 0u);
+  frame();
+  EXPECT_LE(MaxDifference(frame(), direct), 1);
+  EXPECT_GT(rs.compositor.surfaces().placedCount(), 0u);
+
+  // Moved by a fraction of a pixel: drawn afresh (not the old copy), then kept as drawn.
+  turned->transform().localPosition.x += 0.4f;
+  std::vector<uint8_t> moved = frame();
+  EXPECT_GT(MaxDifference(moved, direct), 8);
+  frame();
+  EXPECT_LE(MaxDifference(frame(), moved), 1);
 }
