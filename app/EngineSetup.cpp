@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +23,7 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::DesktopNotifications>(config.dataDir);
   }
   scene.AddModule<ink::Input>();
+  scene.AddModule<ink::Assets>();
   scene.AddModule<ink::UIEvents>();
   scene.AddModule<ink::Physics>();
   if (config.backend == Backend::Window)

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -64,11 +66,11 @@ int Window::refreshRate() const {
   return 60;
 }
 
-Vec2 Window::ToScreen(int x, int y) const {
+Vec2 Window::ToScreen(int x, int y, int pointW, int pointH, int pixelW, int pixelH) {
   // Mouse positions come in window points; the framebuffer is in drawable pixels, y up.
-  float sx = static_cast<float>(pixelW_) / static_cast<float>(pointW_);
-  float sy = static_cast<float>(pixelH_) / static_cast<float>(pointH_);
-  return {static_cast<float>(x) * sx, static_cast<float>(pixelH_) - static_cast<float>(y) * sy};
+  float sx = static_cast<float>(pixelW) / static_cast<float>(std::max(pointW, 1));
+  float sy = static_cast<float>(pixelH) / static_cast<float>(std::max(pointH, 1));
+  return {static_cast<float>(x) * sx, static_cast<float>(pixelH) - static_cast<float>(y) * sy};
 }
 
 bool Window::PumpEvents(Input* input) {

@@ -49,7 +49,9 @@ class Window {
   void Present(const Compositor& compositor);
 
   // A window point (origin top-left) as a screen point: pixels, origin lower-left.
-  Vec2 ToScreen(int x, int y) const;
+  Vec2 ToScreen(int x, int y) const { return ToScreen(x, y, pointW_, pointH_, pixelW_, pixelH_); }
+  // The same for a window of pointW x pointH points whose drawable is pixelW x pixelH (HiDPI).
+  static Vec2 ToScreen(int x, int y, int pointW, int pointH, int pixelW, int pixelH);
 
  private:
   void Translate(const SDL_Event& e, Input* input, bool& open);
