@@ -245,7 +245,8 @@ void CanvasPainter::FloodFill(int x, int y) {
   auto inside = [&](size_t i) { return p32[i] == s; };
   if (!AnyNeighbour(w, h, x, y, inside)) return;
   SpanFill(
-      w, h, x, y, fillStack_, inside, [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); },
+      w, h, x, y, fillStack_, inside,
+      [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); },
       [&](size_t i, int n) { return RunOfEqual(px, i, n, s); });
 }
 
@@ -332,9 +333,7 @@ void MarkRegion(std::vector<uint8_t>& marksBuf, const uint8_t* source, int w, in
   uint8_t* const marks = marksBuf.data();
   auto inside = [&](size_t i) { return marks[i * 4] == 0 && accept(source + i * 4); };
   if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(w, h, x, y, stack, inside, [&](size_t i, int n) {
-    MarkRun(marks, i, n);
-  });
+  SpanFill(w, h, x, y, stack, inside, [&](size_t i, int n) { MarkRun(marks, i, n); });
 }
 
 }  // namespace

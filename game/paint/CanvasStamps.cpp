@@ -227,13 +227,45 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
         Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;
         const int64_t a = py % pw;
         int64_t t = (a + static_cast<int64_t>(x0) * pw) % cells;  // in pixels, not bytes
+        auto put = [&](int i, uint32_t alpha) {
+          const uint32_t keep = alpha == 0 ? ~0u : 0u;
+          out[i] = (out[i] & keep) | ((ink | (alpha << alphaShift)) & ~keep);
+        };
+        if (t + static_cast<int64_t>(x1 - x0) * pw < cells) {
+          // No wrap along this run (always so for square and tall patterns): a plain stride.
+          const uint8_t* alphaAt = pat + static_cast<size_t>(t) * 4 + 3;
+          const size_t stride = static_cast<size_t>(pw) * 4;
+          int i = x0;
+#if defined(__SSE2__)
+          if (!lockOn) {
+            // Four pixels a store: the new words where the alpha is not 0, the old ones where
+            // it is.
+            const __m128i inkWords = _mm_set1_epi32(static_cast<int32_t>(ink));
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 3 <= x1; i += 4, alphaAt += 4 * stride) {
+              const __m128i alphas = _mm_setr_epi32(alphaAt[0], alphaAt[stride],
+                                                    alphaAt[2 * stride], alphaAt[3 * stride]);
+              const __m128i words = _mm_or_si128(inkWords, _mm_slli_epi32(alphas, alphaShift));
+              const __m128i keep = _mm_cmpeq_epi32(alphas, zero);
+              __m128i* at = reinterpret_cast<__m128i*>(out + i);
+              const __m128i old = _mm_loadu_si128(at);
+              _mm_storeu_si128(
+                  at, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, words)));
+            }
+          }
+#endif
+          for (; i <= x1; ++i, alphaAt += stride) {
+            if (lockOn && mask[(rowStart + i) * 4] != 1) continue;
+            put(i, *alphaAt);
+          }
+          return;
+        }
         for (int i = x0; i <= x1; ++i) {
           const uint32_t alpha = pat[static_cast<size_t>(t) * 4 + 3];
           t += pw;
           if (t >= cells) t -= cells;
           if (lockOn && mask[(rowStart + i) * 4] != 1) continue;
-          const uint32_t keep = alpha == 0 ? ~0u : 0u;
-          out[i] = (out[i] & keep) | ((ink | (alpha << alphaShift)) & ~keep);
+          put(i, alpha);
         }
       });
     };
