@@ -42,9 +42,16 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+  const char* rendererName = "unknown";
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rendererName = info.name;
+  }
   RefreshSize();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Log::Info(std::string("Window ") + std::to_string(pixelW_) + "x" + std::to_string(pixelH_) +
+            " on " + (driver ? driver : "unknown") + " video, " + rendererName + " renderer" +
+            (vsync_ ? " with vsync" : ""));
   return true;
 }
 
