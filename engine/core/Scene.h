@@ -82,6 +82,14 @@ class Scene {
         if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) out.push_back(t);
     return out;
   }
+  // Calls f(T&) for each live component of type T on an active object, in creation order,
+  // without allocating. f must not create or destroy components.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (auto* c : components_)
+      if (c && c->alive())
+        if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) f(*t);
+  }
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   // "UI Root/MainMenu/PlayButton": names from a root down; inactive objects included.

@@ -17,18 +17,19 @@ bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float
                       int layerMask) {
   bool found = false;
   float best = maxDistance;
-  for (Collider* c : scene.FindComponents<Collider>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    int layer = c->object().layer();
-    if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
+  // Walks the scene in place: the paint engine casts every frame and must not allocate.
+  scene.ForEachComponent<Collider>([&](Collider& c) {
+    if (!c.enabled()) return;
+    int layer = c.object().layer();
+    if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return;
     RaycastHit h;
     // Ties go to the collider made first.
-    if (c->Raycast(ray, best, h) && (!found || h.distance < best)) {
+    if (c.Raycast(ray, best, h) && (!found || h.distance < best)) {
       hit = h;
       best = h.distance;
       found = true;
     }
-  }
+  });
   return found;
 }
 
