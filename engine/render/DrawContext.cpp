@@ -67,7 +67,8 @@ bool LocalToPattern(const Texture& tex, const cairo_matrix_t& uvToLocal, cairo_m
 // When the picture has sat at this very place before, blits its placed copy instead of
 // resampling it; false when there is none (yet).
 bool PaintPlaced(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Color tint,
-                 const cairo_matrix_t& userToPattern, float alpha) {
+                 const cairo_matrix_t& userToPattern, float alpha,
+                 const TextureSurfaceCache::Window* window = nullptr) {
   if (!cache) return false;
   cairo_surface_t* target = cairo_get_group_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
@@ -77,7 +78,7 @@ bool PaintPlaced(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Co
   cairo_matrix_multiply(&toDevice, &toDevice, &ctm);
   TextureSurfaceCache::Placed* p = cache->GetPlaced(tex, tint, toDevice, FilterOf(tex), false,
                                                     cairo_image_surface_get_width(target),
-                                                    cairo_image_surface_get_height(target));
+                                                    cairo_image_surface_get_height(target), window);
   if (!p) return false;
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -114,7 +115,13 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
     cairo_set_source(cr_, pat);
     cairo_paint_with_alpha(cr_, alpha);
   } else {
-    cairo_pattern_set_extend(pat, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    const cairo_extend_t extend = repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD;
+    // The destination rectangle in the picture's pixels (row 0 at its top).
+    const TextureSurfaceCache::Window window{s.x, double(tex.height()) - s.y - s.height,
+                                             double(s.x) + s.width, double(tex.height()) - s.y,
+                                             extend};
+    if (PaintPlaced(cr_, cache_, tex, tint, m, alpha, &window)) return;
+    cairo_pattern_set_extend(pat, extend);
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);

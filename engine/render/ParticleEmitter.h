@@ -15,7 +15,10 @@ namespace ink {
 
 class ParticleEmitter : public Renderer {
  public:
-  explicit ParticleEmitter(uint32_t seed = 1) : rng_(seed) {}
+  // Starts with a material of its own, as a particle renderer always has one to re-queue.
+  explicit ParticleEmitter(uint32_t seed = 1) : rng_(seed) {
+    material = std::make_shared<Material>("Default-Particle");
+  }
 
   float rate = 30;            // particles a second while emitting
   float lifetime = 1;         // seconds

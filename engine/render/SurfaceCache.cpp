@@ -58,7 +58,8 @@ size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const 
 TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, Color tint,
                                                             const cairo_matrix_t& toDevice,
                                                             cairo_filter_t filter, bool alphaOnly,
-                                                            int targetWidth, int targetHeight) {
+                                                            int targetWidth, int targetHeight,
+                                                            const Window* window) {
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
   if (toDevice.xx == 1 && toDevice.yy == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
       toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0))
@@ -66,9 +67,11 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   cairo_matrix_t toPicture = toDevice;
   if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return nullptr;
 
-  // The picture's footprint on the target, a pixel wider all round for filter bleed.
-  double xs[4] = {0, double(tex.width()), double(tex.width()), 0};
-  double ys[4] = {0, 0, double(tex.height()), double(tex.height())};
+  const Window whole{0, 0, double(tex.width()), double(tex.height()), CAIRO_EXTEND_NONE};
+  const Window& win = window ? *window : whole;
+  // The drawn part's footprint on the target, a pixel wider all round for filter bleed.
+  double xs[4] = {win.x0, win.x1, win.x1, win.x0};
+  double ys[4] = {win.y0, win.y0, win.y1, win.y1};
   double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
   for (int i = 0; i < 4; ++i) {
     cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
@@ -91,7 +94,9 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
       int(filter),
       alphaOnly,
       {box[0], box[1], box[2], box[3]},
-      {toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy, toPicture.x0, toPicture.y0}};
+      {toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy, toPicture.x0, toPicture.y0},
+      {window ? win.x0 : 0, window ? win.y0 : 0, window ? win.x1 : 0, window ? win.y1 : 0},
+      window ? int(win.extend) : -1};
   if (auto it = placed_.find(key); it != placed_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
@@ -122,10 +127,23 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   cairo_matrix_multiply(&shifted, &offset, &toPicture);
   cairo_pattern_set_matrix(e->pattern, &shifted);
   cairo_pattern_set_filter(e->pattern, filter);
-  cairo_pattern_set_extend(e->pattern, CAIRO_EXTEND_NONE);
+  cairo_pattern_set_extend(e->pattern, win.extend);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source(cr, e->pattern);
-  cairo_paint(cr);
+  if (window) {
+    // The cut edge, antialiased as the clip of the direct draw; SOURCE through a shape on a
+    // clear copy leaves picture times coverage.
+    cairo_matrix_t toCopy = toDevice;
+    cairo_matrix_t back;
+    cairo_matrix_init_translate(&back, -box[0], -box[1]);
+    cairo_matrix_multiply(&toCopy, &toDevice, &back);
+    cairo_set_matrix(cr, &toCopy);
+    cairo_rectangle(cr, win.x0, win.y0, win.x1 - win.x0, win.y1 - win.y0);
+    cairo_identity_matrix(cr);
+    cairo_fill(cr);
+  } else {
+    cairo_paint(cr);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(p.surface);
 

@@ -46,8 +46,16 @@ class TextureSurfaceCache {
     int x = 0, y = 0;                    // the copy's top-left corner on the target
     long lastUsed = 0;
   };
+  // window: the part of the picture drawn, in the copy's pixels (x0, y0, x1, y1), cut with
+  // an antialiased edge as a clipped draw would be, and the extend mode outside the picture;
+  // null for the whole picture with nothing outside it.
+  struct Window {
+    double x0, y0, x1, y1;
+    cairo_extend_t extend;
+  };
   Placed* GetPlaced(const Texture& tex, Color tint, const cairo_matrix_t& patternToDevice,
-                    cairo_filter_t filter, bool alphaOnly, int targetWidth, int targetHeight);
+                    cairo_filter_t filter, bool alphaOnly, int targetWidth, int targetHeight,
+                    const Window* window = nullptr);
 
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while.
   void BeginFrame();
@@ -80,6 +88,8 @@ class TextureSurfaceCache {
     bool alphaOnly;
     int box[4];
     double m[6];  // target -> picture pixels
+    double window[4];
+    int extend;
     bool operator==(const PlacedKey&) const = default;
   };
   struct PlacedKeyHash {

@@ -370,6 +370,20 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
   Sprite* faded = AddSprite(rs.scene, "Faded", {-14.6f, 12.2f, 0}, pic, {-8, -8, 16, 16});
   faded->transform().localScale = {1.7f, 1.7f, 1};
   faded->color = {1, 0.5f, 1, 0.6f};
+  // A part of a picture, as an atlas sprite draws, and a tiled one.
+  Sprite* part = AddSprite(rs.scene, "Part", {15.3f, 17.9f, 0}, pic, {-6, -7.5f, 12, 15});
+  part->src = {4, 2, 8, 10};
+  part->transform().localScale = {0.75f, 0.75f, 1};
+  TexturePtr tile = MakeTexture(
+      4, 4,
+      [](int x, int y) {
+        return Color32{uint8_t(60 * x), 200, uint8_t(60 * y), 255};
+      },
+      FilterMode::Bilinear);
+  tile->wrapMode = WrapMode::Repeat;
+  Sprite* tiled = AddSprite(rs.scene, "Tiled", {-16.4f, -18.2f, 0}, tile, {-10, -5, 20, 10});
+  tiled->src = {0.5f, 0, 10, 5};
+  tiled->transform().localRotationZ = 10;
 
   auto frame = [&] {
     rs.scene.Step(kStep);
@@ -380,7 +394,7 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
   EXPECT_EQ(rs.compositor.surfaces().placedCount(), 0u);
   frame();
   EXPECT_LE(MaxDifference(frame(), direct), 1);
-  EXPECT_GT(rs.compositor.surfaces().placedCount(), 0u);
+  EXPECT_EQ(rs.compositor.surfaces().placedCount(), 5u);  // four pictures and the clip mask
 
   // Moved by a fraction of a pixel: drawn afresh (not the old copy), then kept as drawn.
   turned->transform().localPosition.x += 0.4f;
