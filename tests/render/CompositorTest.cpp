@@ -119,6 +119,33 @@ TEST(Compositor, ClipPanelCutsChildToCircle) {
   EXPECT_EQ(rs.At(65, 50), kBlack);
 }
 
+TEST(Compositor, NestedClipsIntersect) {
+  RenderScene rs;
+  auto inside = [](int x, int y) {
+    float dx = x + 0.5f - 10, dy = y + 0.5f - 10;
+    return dx * dx + dy * dy < 64;
+  };
+  auto mask = MakeTexture(20, 20, [&](int x, int y) {
+    return Color32{255, 255, 255, uint8_t(inside(x, y) ? 255 : 0)};
+  });
+  // Outer: the left half of the area by rectangle; inner: the circle by picture.
+  SceneObject* outer = rs.scene.CreateObject("Outer");
+  outer->AddComponent<ClipGroup>()->clipRect = {-10, -10, 10, 20};
+  SceneObject* inner = rs.scene.CreateObject("Inner", outer);
+  inner->AddComponent<ClipGroup>()->clipTexture = mask;
+  AddSprite(rs.scene, "Child", {0, 0, 0}, Solid(1, 1, kGreen), {-30, -30, 60, 60}, inner);
+  // A sibling after the inner panel is cut by the outer rectangle only.
+  AddSprite(rs.scene, "Sibling", {0, 0, 0}, Solid(1, 1, kRed), {-12, -12, 4, 4}, outer);
+  rs.scene.Step(kStep);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      if (x < 2 && y < 2) continue;  // under the sibling
+      ASSERT_EQ(rs.At(40 + x, 40 + y), inside(x, y) && x < 10 ? kGreen : kBlack) << x << "," << y;
+    }
+  EXPECT_EQ(rs.At(40, 40), kRed);
+  EXPECT_EQ(rs.At(39, 40), kBlack);
+}
+
 TEST(Compositor, ClipPanelMovesWithItsObjectAndClipsByRectWithoutPicture) {
   RenderScene rs;
   SceneObject* panel = rs.scene.CreateObject("Panel");
