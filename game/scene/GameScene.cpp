@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
+#include "game/paint/TattooPaint.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
@@ -34,10 +35,33 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   return camera;
 }
 
+// The layer of the stencils' canvases, which the paint engine's rays look for.
+constexpr int kCanvasLayer = 8;
+
+// The one paint engine. It idles until the studio hands it a stencil's canvas. Inking reveals
+// the design in the chosen colour: the pattern stamp, overwriting. The stencil's canvas carries
+// its own quad, so no screen-centred mesh is made.
+TattooPaint* BuildPaintEngine(ink::Scene& scene) {
+  auto* obj = scene.CreateObject("TattooPaint");
+  auto* paint = obj->AddComponent<TattooPaint>();
+  paint->drawMode = DrawMode::Pattern;
+  paint->useAdditiveColors = false;
+  paint->createCanvasMesh = false;
+  paint->connectBrushStokes = true;
+  paint->paintLayerMask = 1 << kCanvasLayer;
+  paint->enableMouse = true;
+  paint->enableTouch = false;
+  paint->undoEnabled = false;
+  paint->useLockArea = false;
+  paint->clearColor = {255, 255, 255, 0};  // a fresh canvas is clear skin
+  return paint;
+}
+
 void BuildManagers(ink::Scene& scene) {
   auto* gm = scene.CreateObject("GameManager");
   gm->SetTag("GameManager");
-  gm->AddComponent<GameManager>();
+  auto* manager = gm->AddComponent<GameManager>();
+  manager->tattooPaint = ink::Ref<TattooPaint>(BuildPaintEngine(scene));
 
   auto* nav = scene.CreateObject("GameNavigationController");
   nav->SetTag("GameNavigationController");
