@@ -52,11 +52,14 @@ bool FolderOfExists(const std::filesystem::path& file) {
 }
 
 int RunHeadless(const Options& options, const std::optional<Script>& script,
-                const std::filesystem::path& dataDir) {
+                const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir) {
   CatchInterrupts();
 
   ink::Scene scene;
-  AddEngineModules(scene, {dataDir, Backend::Headless});
+  EngineConfig config;
+  config.dataDir = dataDir;
+  config.picturesDir = picturesDir;
+  AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
 
@@ -85,13 +88,20 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   return code;
 }
 
-int RunWindow(const Options& options, const std::filesystem::path& dataDir) {
+int RunWindow(const Options& options, const std::filesystem::path& dataDir,
+              const std::filesystem::path& picturesDir) {
   ink::sdl::Window window;
   std::string error;
   if (!window.Open({}, error)) return Fail("inkvale: " + error, kExitFailure);
 
   ink::Scene scene;
-  AddEngineModules(scene, {dataDir, Backend::Window, window.pixelWidth(), window.pixelHeight()});
+  EngineConfig config;
+  config.dataDir = dataDir;
+  config.picturesDir = picturesDir;
+  config.backend = Backend::Window;
+  config.width = window.pixelWidth();
+  config.height = window.pixelHeight();
+  AddEngineModules(scene, config);
   auto* compositor = scene.GetModule<ink::Compositor>();
   auto* input = scene.GetModule<ink::Input>();
   BuildGame(scene);
@@ -138,7 +148,9 @@ int Run(const Options& options, const EnvLookup& env) {
   std::filesystem::path dataDir = ResolveDataDir(options, env, error);
   if (dataDir.empty()) return Fail(error, kExitUsage);
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
-  return options.headless ? RunHeadless(options, script, dataDir) : RunWindow(options, dataDir);
+  std::filesystem::path pictures = ResolvePicturesDir(options, env, dataDir);
+  return options.headless ? RunHeadless(options, script, dataDir, pictures)
+                          : RunWindow(options, dataDir, pictures);
 }
 
 }  // namespace inkvale::app

@@ -6,8 +6,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
+#include "engine/services/Gallery.h"
 #include "engine/services/Links.h"
 #include "engine/services/Notifications.h"
+#include "engine/services/Share.h"
 #include "engine/ui/UIEvents.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLinks.h"
@@ -35,6 +37,13 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::sdl::SdlLinks>();
   else
     scene.AddModule<ink::RecordingLinks>();
+  if (!config.picturesDir.empty())
+    scene.AddModule<ink::DesktopGallery>(config.picturesDir);
+  else if (!config.dataDir.empty())
+    scene.AddModule<ink::DesktopGallery>(config.dataDir / "Pictures");
+  else
+    scene.AddModule<ink::RecordingGallery>();
+  scene.AddModule<ink::DesktopShare>();
 }
 
 }  // namespace inkvale::app

@@ -16,14 +16,17 @@ struct EngineConfig {
   // recording notifications, nothing on disk (for tests).
   std::filesystem::path dataDir;
   Backend backend = Backend::Headless;
+  // Where the gallery keeps its albums; empty: dataDir/Pictures (with no dataDir, in memory).
+  std::filesystem::path picturesDir;
   // The framebuffer's first size in pixels; the window resizes it to its drawable.
   int width = 540;
   int height = 960;
 };
 
 // Adds, in this order: preference store, notifications, input, assets, the UI's pointer events,
-// physics, audio, compositor, links. Frame order comes from the hook each module uses; where two
-// share a hook, this order holds (input is read before the UI dispatches it).
+// physics, audio, compositor, links, gallery, share sheet. Frame order comes from the hook each
+// module uses; where two share a hook, this order holds (input is read before the UI dispatches
+// it).
 void AddEngineModules(ink::Scene& scene, const EngineConfig& config);
 
 }  // namespace inkvale::app

@@ -146,6 +146,16 @@ std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& en
   return {};
 }
 
+std::filesystem::path ResolvePicturesDir(const Options& options, const EnvLookup& env,
+                                         const std::filesystem::path& dataDir) {
+  if (!options.dataDir.empty()) return options.dataDir / "Pictures";
+  if (auto xdg = env("XDG_PICTURES_DIR"); xdg && std::filesystem::path(*xdg).is_absolute())
+    return *xdg;
+  if (auto home = env("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / "Pictures";
+  return dataDir / "Pictures";
+}
+
 bool EnsureDataDir(const std::filesystem::path& dir, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return true;

@@ -42,6 +42,10 @@ std::string UsageText();
 // ~/.local/share/inkvale. Empty with error set when no folder can be named.
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,
                                      std::string& error);
+// Where the gallery's albums go: below the data folder when one was named (--data-dir or
+// INKVALE_DATA_DIR), else $XDG_PICTURES_DIR, else ~/Pictures, else below dataDir.
+std::filesystem::path ResolvePicturesDir(const Options& options, const EnvLookup& env,
+                                         const std::filesystem::path& dataDir);
 // Creates the folder (and its parents) when missing; false with error set when that fails or the
 // path is not a folder.
 bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);

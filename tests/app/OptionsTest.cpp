@@ -106,6 +106,14 @@ TEST(Options, DataFolderResolution) {
   EXPECT_TRUE(err.empty());
   EXPECT_TRUE(ResolveDataDir(o, FakeEnv({}), err).empty());
   EXPECT_FALSE(err.empty());
+
+  // Pictures follow a named data folder, else the desktop's pictures folder.
+  EXPECT_EQ(ResolvePicturesDir(both.options, FakeEnv({{"XDG_PICTURES_DIR", "/pics"}}), "/opt"),
+            "/opt/Pictures");
+  EXPECT_EQ(ResolvePicturesDir(o, FakeEnv({{"XDG_PICTURES_DIR", "/pics"}, {"HOME", "/h"}}), "/d"),
+            "/pics");
+  EXPECT_EQ(ResolvePicturesDir(o, FakeEnv({{"HOME", "/h"}}), "/d"), "/h/Pictures");
+  EXPECT_EQ(ResolvePicturesDir(o, FakeEnv({}), "/d"), "/d/Pictures");
 }
 
 TEST(Options, DataFolderCreation) {
