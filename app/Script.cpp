@@ -109,6 +109,8 @@ long FramesFor(float seconds) {
 ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
   ScriptParse r;
   r.script.fileName = fileName;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool held = false;  // the pointer's state as the script leaves it, line by line
   int number = 0;
   size_t pos = 0;

@@ -50,6 +50,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(l[8].op, ScriptOp::Screenshot);
   EXPECT_EQ(l[8].path, "shots/after drag.png");
   EXPECT_EQ(l[8].line, 11);
+
+  auto bom = ParseScript("\xEF\xBB\xBFwait 1\n", "s.txt");
+  ASSERT_TRUE(bom.ok()) << bom.error;
+  EXPECT_EQ(bom.script.lines.size(), 1u);
 }
 
 TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
