@@ -8,12 +8,12 @@ namespace inkvale::app {
 
 namespace {
 
-struct OptionSpec {
+struct KnownOption {
   const char* name;
   bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--headless", false}, {"--help", false},  {"--frames", true},
     {"--data-dir", true},  {"--script", true}, {"--screenshot", true},
 };
@@ -56,10 +56,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       r.error = Fail("unexpected argument '" + arg + "' (see --help)");
       return r;
     }
-    const OptionSpec* spec = nullptr;
+    const KnownOption* known = nullptr;
     for (const auto& s : kOptions)
-      if (name == s.name) spec = &s;
-    if (!spec) {
+      if (name == s.name) known = &s;
+    if (!known) {
       r.error = Fail("unknown option '" + name + "' (see --help)");
       return r;
     }
@@ -70,7 +70,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       }
     seen.push_back(name);
 
-    if (!spec->takesValue) {
+    if (!known->takesValue) {
       if (value) {
         r.error = Fail(name + " takes no value");
         return r;
