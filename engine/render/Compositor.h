@@ -6,6 +6,10 @@
 // Order, back to front: render queue, then depth, then hierarchy pre-order (parents before
 // children, children in order). A ClipGroup's subtree is one entry of the order around it, at
 // the group's own queue, depth and place, and is ordered the same way inside.
+//
+// Speed: each texture is premultiplied once per version; a picture drawn at the same place as
+// on the frame before is blitted from a copy already resampled there (SurfaceCache.h), so a
+// frame where little moves costs little more than copying its pixels.
 #include <cairo.h>
 
 #include <cstdint>
