@@ -57,7 +57,7 @@ void Checker(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s ASSET_DIR\n", argv[0]);
     return 2;
@@ -177,4 +177,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return g_missing == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  int rc = Run(argc, argv);
+  ReleaseLibraryCaches();
+  return rc;
 }

@@ -10,7 +10,7 @@
 
 using namespace inkgen;
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   std::string out, only, preview;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -65,4 +65,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  int rc = Run(argc, argv);
+  ReleaseLibraryCaches();
+  return rc;
 }

@@ -483,7 +483,7 @@ Track EndGameMusic() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: %s OUT_DIR [CLIP]\n", argv[0]);
     return 2;
@@ -520,4 +520,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  int rc = Run(argc, argv);
+  ReleaseLibraryCaches();
+  return rc;
 }

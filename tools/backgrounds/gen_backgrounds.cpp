@@ -502,7 +502,7 @@ void Tropical(cairo_t* cr) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
     return 2;
@@ -522,4 +522,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  int rc = Run(argc, argv);
+  ReleaseLibraryCaches();
+  return rc;
 }

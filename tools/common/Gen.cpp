@@ -1,5 +1,7 @@
 #include "tools/common/Gen.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -288,6 +290,11 @@ void BladePath(cairo_t* cr, Vec p0, Vec p1, Vec p2, Vec p3, double w, double sta
 void Blade(cairo_t* cr, Vec p0, Vec p1, Vec p2, Vec p3, double w, double startWidth, double bias) {
   BladePath(cr, p0, p1, p2, p3, w, startWidth, bias);
   cairo_fill(cr);
+}
+
+void ReleaseLibraryCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 void CenteredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,

@@ -131,6 +131,10 @@ void Radial(cairo_t* cr, double cx, double cy, int n, F fn, double offset = 0) {
   }
 }
 
+// Frees cairo's and fontconfig's caches; tools call it before they exit so leak checkers see a
+// clean heap.
+void ReleaseLibraryCaches();
+
 // Draws text centred on (cx, baseline) with the system's DejaVu Sans.
 void CenteredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
                   bool bold = true);

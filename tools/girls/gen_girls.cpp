@@ -737,7 +737,8 @@ void DrawGirl(int index, const std::string& out) {
 
   const double neckTop = L.hairStyle == Hair::Bob ? 452 : 400;
   const double neckBottom = 476;
-  const double backTop = 580, backBottom = L.garmentTop - 30;
+  // The shoulder-blade region: below it the torso narrows to the waist.
+  const double backTop = 580, backBottom = std::min(L.garmentTop - 30, 850.0);
   nlohmann::json j;
   j["width"] = kW;
   j["height"] = kH;
@@ -751,7 +752,7 @@ void DrawGirl(int index, const std::string& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: %s OUT_DIR [INDEX]\n", argv[0]);
     return 2;
@@ -766,4 +767,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  int rc = Run(argc, argv);
+  ReleaseLibraryCaches();
+  return rc;
 }
