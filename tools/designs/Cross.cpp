@@ -208,38 +208,6 @@ void Vine(cairo_t* cr) {
   }
 }
 
-void Pattee(cairo_t* cr) {
-  Ink(cr);
-  // Flared arms with curved sides, and a filigree outline inside.
-  for (int i = 0; i < 4; ++i) {
-    double a = -kPi / 2 + i * kPi / 2;
-    double len = i == 2 ? 124 : 100;
-    Vec c{C, C - 14};
-    Vec d = Polar(1, a), n = Perp(d);
-    Vec tip = c + d * len;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c.x + n.x * 10, c.y + n.y * 10);
-    cairo_curve_to(cr, c.x + d.x * len * 0.5 + n.x * 12, c.y + d.y * len * 0.5 + n.y * 12,
-                   tip.x + n.x * 24 - d.x * 10, tip.y + n.y * 24 - d.y * 10, tip.x + n.x * 36,
-                   tip.y + n.y * 36);
-    cairo_curve_to(cr, tip.x + n.x * 14 + d.x * 6, tip.y + n.y * 14 + d.y * 6,
-                   tip.x - n.x * 14 + d.x * 6, tip.y - n.y * 14 + d.y * 6, tip.x - n.x * 36,
-                   tip.y - n.y * 36);
-    cairo_curve_to(cr, tip.x - n.x * 24 - d.x * 10, tip.y - n.y * 24 - d.y * 10,
-                   c.x + d.x * len * 0.5 - n.x * 12, c.y + d.y * len * 0.5 - n.y * 12,
-                   c.x - n.x * 10, c.y - n.y * 10);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-  }
-  Cut(cr);
-  Ring(cr, C, C - 14, 20, 3);
-  for (int i = 0; i < 4; ++i) {
-    double a = -kPi / 2 + i * kPi / 2;
-    Vec p = Vec{C, C - 14} + Polar(i == 2 ? 90 : 70, a);
-    Dot(cr, p.x, p.y, 5);
-  }
-}
-
 void Winged(cairo_t* cr) {
   Ink(cr);
   LatinPath(cr, C, 20, 244, 88, 40, 26);
@@ -264,7 +232,6 @@ bool DrawCross(cairo_t* cr, int n) {
   using Fn = void (*)(cairo_t*);
   static const Fn fns[] = {Simple, Outline, Celtic,     Maltese, Orthodox, Ankh,
                            Rays,   Rosary,  HeartCross, Budded,  Vine,     Winged};
-  (void)Pattee;
   if (n < 1 || n > 12) return false;
   fns[n - 1](cr);
   return true;

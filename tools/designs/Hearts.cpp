@@ -269,29 +269,12 @@ void Thorns(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-void Infinity(cairo_t* cr) {
-  Ink(cr);
-  // An infinity loop whose right lobe turns into a heart.
-  cairo_move_to(cr, C, C);
-  cairo_curve_to(cr, C - 30, C - 50, C - 110, C - 50, C - 110, C);
-  cairo_curve_to(cr, C - 110, C + 50, C - 30, C + 50, C, C);
-  Stroke(cr, 9);
-  HeartPath(cr, C + 56, C - 2, 120);
-  Stroke(cr, 9);
-  Cut(cr);
-  Dot(cr, C + 2, C + 2, 9);
-  Ink(cr);
-  Dot(cr, C + 2, C + 2, 4);
-  for (int i = 0; i < 3; ++i) Dot(cr, C - 66 + i * 22, C, 3);
-}
-
 }  // namespace
 
 bool DrawHearts(cairo_t* cr, int n) {
   using Fn = void (*)(cairo_t*);
   static const Fn fns[] = {Solid, OutlineDouble, Arrow,    Broken,   Banner,  Heartbeat,
                            Lock,  Flames,        Entwined, OfHearts, Crowned, Thorns};
-  (void)Infinity;
   if (n < 1 || n > 12) return false;
   fns[n - 1](cr);
   return true;
