@@ -30,6 +30,8 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   uiRoot->AddComponent<ink::UIRoot>();
   auto* camera = scene.CreateObject("Camera", uiRoot);
   camera->SetTag("MainCamera");
+  // Behind the page: taps are cast from the camera's near plane, in front of it.
+  camera->transform().localPosition = {0, 0, -500};
   auto* cam = camera->AddComponent<ink::Camera>();
   cam->orthographicSize = 1;
   return camera;
