@@ -89,43 +89,61 @@ void SkinPath(cairo_t* cr) {
 
 // ---- soft shading ---------------------------------------------------------------------------
 
-// Paints colour through a blurred copy of shape, clipped to clip.
-void Soft(cairo_t* cr, const PathFn& clip, const PathFn& shape, int blur, Rgb color, double alpha) {
-  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
+// Soft shading is drawn into a quarter-size mask, blurred there and scaled back up: it is all
+// smooth gradients, and the small mask keeps the build quick.
+constexpr int kMaskScale = 4;
+
+cairo_surface_t* SoftMask(const PathFn& shape, int blur, bool fillShape) {
+  cairo_surface_t* m =
+      cairo_image_surface_create(CAIRO_FORMAT_A8, kW / kMaskScale, kH / kMaskScale);
   cairo_t* mc = cairo_create(m);
+  cairo_scale(mc, 1.0 / kMaskScale, 1.0 / kMaskScale);
   cairo_set_source_rgba(mc, 0, 0, 0, 1);
   shape(mc);
+  if (fillShape) cairo_fill(mc);
   cairo_destroy(mc);
-  Blur(m, blur);
+  Blur(m, std::max(1, blur / kMaskScale));
+  return m;
+}
+
+void PaintMask(cairo_t* cr, cairo_surface_t* m) {
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(m);
+  cairo_matrix_t mat;
+  cairo_matrix_init_scale(&mat, 1.0 / kMaskScale, 1.0 / kMaskScale);
+  cairo_pattern_set_matrix(p, &mat);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+  cairo_mask(cr, p);
+  cairo_pattern_destroy(p);
+}
+
+// Paints colour through a blurred copy of shape, clipped to clip.
+void Soft(cairo_t* cr, const PathFn& clip, const PathFn& shape, int blur, Rgb color, double alpha) {
+  cairo_surface_t* m = SoftMask(shape, blur, false);
   cairo_save(cr);
   clip(cr);
   cairo_clip(cr);
   SetColor(cr, color, alpha);
-  cairo_mask_surface(cr, m, 0, 0);
+  PaintMask(cr, m);
   cairo_restore(cr);
   cairo_surface_destroy(m);
 }
 
 // Darkens the inside of a shape near its edge, so it reads round.
 void RimShade(cairo_t* cr, const PathFn& path, int blur, Rgb color, double alpha) {
-  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
-  cairo_t* mc = cairo_create(m);
-  path(mc);
-  cairo_fill(mc);
-  cairo_destroy(mc);
-  Blur(m, blur);
+  cairo_surface_t* m = SoftMask(path, blur, true);
   // Invert the blurred coverage: edges become strong, the middle clear.
   cairo_surface_flush(m);
   uint8_t* d = cairo_image_surface_get_data(m);
   int stride = cairo_image_surface_get_stride(m);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) d[y * stride + x] = uint8_t(255 - d[y * stride + x]);
+  int w = cairo_image_surface_get_width(m), h = cairo_image_surface_get_height(m);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) d[y * stride + x] = uint8_t(255 - d[y * stride + x]);
   cairo_surface_mark_dirty(m);
   cairo_save(cr);
   path(cr);
   cairo_clip(cr);
   SetColor(cr, color, alpha);
-  cairo_mask_surface(cr, m, 0, 0);
+  PaintMask(cr, m);
   cairo_restore(cr);
   cairo_surface_destroy(m);
 }
@@ -757,9 +775,14 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR [INDEX]\n", argv[0]);
     return 2;
   }
+  std::string only = argc == 3 ? argv[2] : "";
+  if (!only.empty() && only != "0" && only != "1" && only != "2") {
+    std::fprintf(stderr, "unknown girl: %s (0, 1 or 2)\n", only.c_str());
+    return 2;
+  }
   try {
     for (int i = 0; i < 3; ++i) {
-      if (argc == 3 && std::to_string(i) != argv[2]) continue;
+      if (!only.empty() && std::to_string(i) != only) continue;
       DrawGirl(i, argv[1]);
     }
   } catch (const std::exception& e) {
