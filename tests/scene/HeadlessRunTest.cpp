@@ -2,6 +2,7 @@
 // device would keep it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,7 @@ struct HeadlessRun : ::testing::Test {
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          (std::string("inkvale-run-") +
+          (std::string("inkvale-run-") + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -57,9 +58,9 @@ std::set<std::string> AllLockKeys() {
     for (int i = 1; i <= n; ++i) keys.insert(std::to_string(i) + "_" + name);
   };
   add(25, "AnimalTattoo");
-  for (const char* name : {"FloralTattoo", "TribalTattoo", "GeometricTattoo", "HeartsTattoo",
-                           "HennaTattoo", "StarsTattoo", "CrossTattoo", "WingsTattoo",
-                           "Background"})
+  for (const char* name :
+       {"FloralTattoo", "TribalTattoo", "GeometricTattoo", "HeartsTattoo", "HennaTattoo",
+        "StarsTattoo", "CrossTattoo", "WingsTattoo", "Background"})
     add(12, name);
   add(3, "Character");
   return keys;
