@@ -1,7 +1,9 @@
 #include "engine/render/DrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/AffineBlit.h"
 #include "engine/render/SurfaceCache.h"
 
 namespace ink {
@@ -88,6 +90,91 @@ bool PaintPlaced(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Co
   return true;
 }
 
+// Draws the whole of pat's picture through userToPattern with the engine's own blitter when
+// the picture is turned and cairo's state allows it (OVER onto a plain ARGB32 image, clipped
+// by whole-pixel rectangles at most); false leaves the draw to cairo. Scaled-only pictures
+// stay with pixman, whose scaled fast paths serve them well.
+bool BlitTurned(cairo_t* cr, cairo_pattern_t* pat, const cairo_matrix_t& userToPattern,
+                cairo_filter_t filter, float alpha) {
+  if (filter != CAIRO_FILTER_BILINEAR || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+    return false;
+  cairo_matrix_t ctm, toPicture;
+  cairo_get_matrix(cr, &ctm);
+  cairo_matrix_t deviceToUser = ctm;
+  if (cairo_matrix_invert(&deviceToUser) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_matrix_multiply(&toPicture, &deviceToUser, &userToPattern);
+  if (toPicture.xy == 0 && toPicture.yx == 0) return false;
+
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  cairo_surface_t* picture = nullptr;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+      cairo_pattern_get_surface(pat, &picture) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
+    return false;
+  double ox, oy, sx, sy;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+
+  // The clip in pixels: only whole-pixel rectangles can be honoured here.
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  cairo_set_matrix(cr, &ctm);
+  bool ok = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; ok && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+         r.height == std::floor(r.height);
+  }
+  if (!ok) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+
+  // The picture's footprint on the target, a pixel wider all round for filter bleed.
+  cairo_matrix_t toDevice = toPicture;
+  cairo_matrix_invert(&toDevice);
+  const int pw = cairo_image_surface_get_width(picture),
+            ph = cairo_image_surface_get_height(picture);
+  double xs[4] = {0, double(pw), double(pw), 0}, ys[4] = {0, 0, double(ph), double(ph)};
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
+    x0 = std::min(x0, xs[i]);
+    y0 = std::min(y0, ys[i]);
+    x1 = std::max(x1, xs[i]);
+    y1 = std::max(y1, ys[i]);
+  }
+  const blit::Target dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+                         cairo_image_surface_get_width(target),
+                         cairo_image_surface_get_height(target),
+                         cairo_image_surface_get_stride(target)};
+  const blit::Picture src{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture)),
+                          pw, ph, cairo_image_surface_get_stride(picture)};
+  const double lo = -1e6, hi = 1e6;
+  const int foot[4] = {
+      int(std::floor(std::clamp(x0, lo, hi))) - 1, int(std::floor(std::clamp(y0, lo, hi))) - 1,
+      int(std::ceil(std::clamp(x1, lo, hi))) + 1, int(std::ceil(std::clamp(y1, lo, hi))) + 1};
+  // Alpha as cairo hands it to pixman: 16 bits, of which pixman keeps the top 8.
+  const uint8_t a8 = uint8_t((unsigned(Clamp01(alpha) * 65535.0f + 0.5f)) >> 8);
+  cairo_surface_flush(target);
+  for (int i = 0; ok && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    const int box[4] = {std::max(foot[0], int(r.x)), std::max(foot[1], int(r.y)),
+                        std::min(foot[2], int(r.x + r.width)),
+                        std::min(foot[3], int(r.y + r.height))};
+    if (box[0] >= box[2] || box[1] >= box[3]) continue;
+    ok = blit::BilinearOver(dst, box, src, toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy,
+                            toPicture.x0, toPicture.y0, a8);
+    if (ok)
+      cairo_surface_mark_dirty_rectangle(target, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+  }
+  cairo_rectangle_list_destroy(clip);
+  return ok;
+}
+
 }  // namespace
 
 void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, const Rect& src) {
@@ -111,6 +198,7 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   // paths. A part of one, or a repeating one, is cut to the destination rectangle.
   if (whole && !repeat) {
     if (PaintPlaced(cr_, cache_, tex, tint, m, alpha)) return;
+    if (BlitTurned(cr_, pat, m, FilterOf(tex), alpha)) return;
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
     cairo_set_source(cr_, pat);
     cairo_paint_with_alpha(cr_, alpha);
@@ -199,6 +287,7 @@ void DrawContext::DrawTextureMapped(const Texture& tex, const cairo_matrix_t& uv
   Source source(cache_, tex, tint);
   cairo_pattern_t* pat = source.pattern();
   if (!pat) return;
+  if (BlitTurned(cr_, pat, m, FilterOf(tex), alpha)) return;
   cairo_pattern_set_matrix(pat, &m);
   cairo_pattern_set_filter(pat, FilterOf(tex));
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);

@@ -1,0 +1,32 @@
+#pragma once
+// A bilinear, transformed OVER of one premultiplied ARGB32 picture onto another, for pictures
+// drawn turned (pixman's own fast paths only cover scaled pictures; a turned one goes through
+// its general per-texel fetch, several times slower). It samples as pixman does: at pixel
+// centres, 7-bit weights, nothing outside the picture (extend none), and composites with the
+// same rounding; positions are held more exactly (32.32 fixed point from an exact start on
+// each row), so a channel lands at most a weight step (2 levels) from pixman's. It walks only
+// the part of each row the picture can reach.
+#include <cstdint>
+
+namespace ink::blit {
+
+struct Picture {
+  const uint32_t* pixels;
+  int width, height;
+  int stride;  // bytes
+};
+
+struct Target {
+  uint32_t* pixels;
+  int width, height;
+  int stride;  // bytes
+};
+
+// toSource maps target pixel coordinates to picture pixel coordinates (x' = xx x + xy y + x0,
+// y' = yx x + yy y + y0). Only target pixels inside box (x0, y0, x1, y1) change. alpha scales
+// the picture (255 = as is). False when the transform does not fit fixed point, leaving the
+// target untouched for another path to draw.
+bool BilinearOver(const Target& dst, const int box[4], const Picture& src, double xx, double yx,
+                  double xy, double yy, double x0, double y0, uint8_t alpha);
+
+}  // namespace ink::blit

@@ -1,0 +1,122 @@
+// Turned, bilinear pictures are drawn by the engine's own blitter rather than by cairo; it must
+// land on the pixels cairo itself draws for the same picture, transform, opacity and clip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/ClipGroup.h"
+#include "engine/render/SurfaceCache.h"
+#include "render/RenderFixture.h"
+
+using namespace ink;
+using namespace ink::testing;
+
+namespace {
+
+// Colour and alpha vary across the picture, with fully clear and fully opaque parts.
+TexturePtr Varied() {
+  return MakeTexture(
+      24, 16,
+      [](int x, int y) {
+        uint8_t a = x < 3 ? 0 : x > 18 ? 255 : uint8_t(std::min(255, 20 * x + 9 * y));
+        return Color32{uint8_t(10 * x), uint8_t(15 * y), 200, a};
+      },
+      FilterMode::Bilinear);
+}
+
+struct Case {
+  const char* name;
+  float degrees, scale, alpha;
+  Vec2 pos;
+  bool clipped;  // under a clip panel cutting it to a whole-pixel rectangle
+};
+
+struct Difference {
+  int worst = 0;      // largest per-channel difference
+  int moreThan1 = 0;  // pixels with a channel off by more than 1
+};
+
+// How far the compositor's premultiplied pixels are from a reference surface's.
+Difference Compare(const Compositor& c, cairo_surface_t* ref) {
+  const uint8_t* r = cairo_image_surface_get_data(ref);
+  const int rs = cairo_image_surface_get_stride(ref);
+  Difference d;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      uint32_t a = reinterpret_cast<const uint32_t*>(c.pixels() + size_t(y) * c.stride())[x];
+      uint32_t b = reinterpret_cast<const uint32_t*>(r + size_t(y) * rs)[x];
+      int px = 0;
+      for (int k = 0; k < 32; k += 8)
+        px = std::max(px, std::abs(int((a >> k) & 255) - int((b >> k) & 255)));
+      d.worst = std::max(d.worst, px);
+      d.moreThan1 += px > 1;
+    }
+  return d;
+}
+
+}  // namespace
+
+TEST(TurnedPicture, MatchesCairoForTheSameDraw) {
+  const Case cases[] = {
+      {"slight turn", 30, 1.0f, 1.0f, {0.3f, -0.2f}, false},
+      {"steep turn, enlarged, half seen", -75, 1.7f, 0.6f, {5.5f, 3.25f}, false},
+      {"past half a turn, shrunk, clipped", 200, 0.6f, 1.0f, {-3, 2}, true},
+      {"across the framebuffer's edge", 45, 2.5f, 0.8f, {45, 40}, false},
+  };
+  auto tex = Varied();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderScene rs;
+    SceneObject* parent = nullptr;
+    if (c.clipped) {
+      parent = rs.scene.CreateObject("Panel");
+      parent->AddComponent<ClipGroup>()->clipRect = {-6, -4, 12, 9};
+    }
+    SceneObject* o = rs.scene.CreateObject("Picture", parent);
+    o->transform().localPosition = {c.pos.x, c.pos.y, 0};
+    o->transform().localRotationZ = c.degrees;
+    o->transform().localScale = {c.scale, c.scale, 1};
+    auto* sprite = o->AddComponent<Sprite>(tex, Rect{-12, -8, 24, 16});
+    sprite->color = {1, 1, 1, c.alpha};
+    rs.scene.Step(kStep);
+
+    // The same draw made by cairo: y runs down, so the turn is the other way round.
+    cairo_surface_t* ref = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 24, 16);
+    cairo_surface_flush(pic);
+    TextureSurfaceCache::Convert(tex->data().data(), 24, 16, cairo_image_surface_get_data(pic),
+                                 cairo_image_surface_get_stride(pic), {255, 255, 255, 255});
+    cairo_surface_mark_dirty(pic);
+    cairo_t* cr = cairo_create(ref);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (c.clipped) {
+      cairo_rectangle(cr, 44, 45, 12, 9);
+      cairo_clip(cr);
+    }
+    cairo_translate(cr, 50 + c.pos.x, 50 - c.pos.y);
+    cairo_rotate(cr, -c.degrees * M_PI / 180);
+    cairo_scale(cr, c.scale, c.scale);
+    cairo_set_source_surface(cr, pic, -12, -8);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr, c.alpha);
+    cairo_destroy(cr);
+    cairo_surface_flush(ref);
+
+    // Sample positions rounded differently may move a bilinear weight by one 1/128 step:
+    // two levels between strongly differing texels, on a few pixels only.
+    Difference d = Compare(rs.compositor, ref);
+    EXPECT_LE(d.worst, 2);
+    EXPECT_LE(d.moreThan1, 10);
+    // Something was drawn at all: the picture's opaque part covers its centre's neighbourhood.
+    if (c.clipped) {
+      EXPECT_EQ(rs.At(43, 50), kBlack);  // just left of the clip rectangle
+      EXPECT_EQ(rs.At(50, 55), kBlack);  // just above it
+    } else {
+      EXPECT_NE(rs.At(50 + int(c.pos.x), 50 + int(c.pos.y)), kBlack);
+    }
+    cairo_surface_destroy(pic);
+    cairo_surface_destroy(ref);
+  }
+}
