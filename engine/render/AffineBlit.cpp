@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ink::blit {
 
@@ -27,6 +30,29 @@ inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uin
   r |= ((f >> 16) & 0x000000ff00000000ull) | (f & 0xff000000ull);
   return uint32_t(r >> 16);
 }
+
+#if defined(__SSE2__)
+// The same arithmetic on 16-bit lanes: top and bottom hold the left and right texels of their
+// rows. Rows first (at most 255 * 128, so the sums stay positive 16-bit), then columns through
+// a multiply-add; 7-bit weights times 7-bit weights truncated equal pixman's 8-bit ones.
+inline uint32_t Bilinear(__m128i top, __m128i bottom, uint32_t distx, uint32_t disty) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);
+  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(short(128 - disty))),
+                                  _mm_mullo_epi16(b, _mm_set1_epi16(short(disty))));
+  const __m128i lr = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+  __m128i s = _mm_madd_epi16(lr, _mm_set1_epi32(int(distx << 16 | (128 - distx))));
+  s = _mm_srli_epi32(s, 14);
+  s = _mm_packs_epi32(s, s);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, s)));
+}
+inline __m128i Pair(const uint32_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i Pair(uint32_t left, uint32_t right) {
+  return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right)));
+}
+#endif
 
 // Each channel times a / 255, rounded.
 inline uint32_t Mul(uint32_t x, uint32_t a) {
@@ -68,9 +94,10 @@ inline bool Solve(double a, double b, double lo, double hi, double& from, double
 
 bool BilinearOver(const Target& dst, const int box[4], const Picture& src, double xx, double yx,
                   double xy, double yy, double x0, double y0, uint8_t alpha) {
-  const double lim = 32000.0;
+  // Positions must stay well inside 32.32 fixed point anywhere on the target.
+  const double lim = 16384.0;
   if (!(std::fabs(xx) < lim && std::fabs(yx) < lim && std::fabs(xy) < lim && std::fabs(yy) < lim &&
-        std::fabs(x0) < 1e9 && std::fabs(y0) < 1e9))
+        std::fabs(x0) < 1e8 && std::fabs(y0) < 1e8))
     return false;
   const int bx0 = std::max(box[0], 0), by0 = std::max(box[1], 0);
   const int bx1 = std::min(box[2], dst.width), by1 = std::min(box[3], dst.height);
@@ -110,6 +137,21 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
       const int tx = int(u >> 32), ty = int(v >> 32);
       if (tx < -1 || ty < -1 || tx >= w || ty >= h) continue;
       const uint32_t wx = uint32_t(u >> 25) & 0x7f, wy = uint32_t(v >> 25) & 0x7f;
+#if defined(__SSE2__)
+      __m128i top, bottom;
+      if (unsigned(tx) < unsigned(w - 1) && unsigned(ty) < unsigned(h - 1)) {
+        const uint8_t* r0 = sbase + size_t(ty) * src.stride + size_t(tx) * 4;
+        top = Pair(reinterpret_cast<const uint32_t*>(r0));
+        bottom = Pair(reinterpret_cast<const uint32_t*>(r0 + src.stride));
+      } else {
+        top = Pair(texel(tx, ty), texel(tx + 1, ty));
+        bottom = Pair(texel(tx, ty + 1), texel(tx + 1, ty + 1));
+      }
+      if (_mm_movemask_epi8(
+              _mm_cmpeq_epi32(_mm_unpacklo_epi64(top, bottom), _mm_setzero_si128())) == 0xffff)
+        continue;
+      uint32_t s = Bilinear(top, bottom, wx, wy);
+#else
       uint32_t tl, tr, bl, br;
       if (unsigned(tx) < unsigned(w - 1) && unsigned(ty) < unsigned(h - 1)) {
         const uint32_t* r0 = reinterpret_cast<const uint32_t*>(sbase + size_t(ty) * src.stride);
@@ -126,6 +168,7 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
       }
       if ((tl | tr | bl | br) == 0) continue;
       uint32_t s = Bilinear(tl, tr, bl, br, wx, wy);
+#endif
       if (alpha != 255) s = Mul(s, alpha);
       Over(d[x], s);
     }
