@@ -1,14 +1,18 @@
 // Flood fills and area locks. Each is told as a breadth-first walk over single pixels; here they
-// run as a span fill (whole runs of a row at a time), which takes exactly the same pixels:
+// run as a span fill (whole runs of a row at a time) over a bitmap of the pixels the fill
+// accepts, which takes exactly the same pixels:
 //
 // - A pixel's acceptance never changes during a fill. The exact fill's painted pixels hold the
 //   ink, which differs from the start colour; in the other fills a pixel is refused once
 //   marked, and an unmarked pixel has not been painted yet, so it still holds what it held.
 //   The region is therefore the 4-connected set of accepted pixels around the start, whatever
-//   the order of the walk.
+//   the order of the walk. So acceptance is read once per pixel, from the buffer as the fill
+//   found it, 64 pixels to a word, and the walk runs on bits; the lock mask is written
+//   afterwards in one pass, row by row.
 // - The start pixel is taken only when a neighbour takes it back, that is when the region has
 //   more than one pixel. A lone start pixel is left alone.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -26,117 +30,66 @@ using namespace paintmath;
 
 namespace {
 
-// Fills the 4-connected region of pixels for which inside(index) holds, starting at (sx, sy),
-// calling take(firstIndex, count) once per run. Pixel indices are y * w + x. The seed-fill of
-// Heckbert (Graphics Gems, 1990): every span on the stack remembers the row it came from, so
-// a child row is only scanned where its parent could not already have reached.
-template <class Inside, class Take, class RunRight>
-void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>& stack,
-              Inside&& inside, Take&& take, RunRight&& runRight) {
-  stack.clear();
-  auto push = [&](int y, int x0, int x1, int dy) {
-    const int ny = y + dy;
-    if (ny >= 0 && ny < h) stack.push_back({y, x0, x1, dy});
-  };
-  push(sy, sx, sx, 1);
-  push(sy + 1, sx, sx, -1);  // the seed row itself, as a child of the row above
-  while (!stack.empty()) {
-    const CanvasPainter::FillSpan s = stack.back();
-    stack.pop_back();
-    const int dy = s.dy, y = s.y + dy, x1 = s.x0, x2 = s.x1;
-    const size_t row = static_cast<size_t>(y) * w;
-    int x = x1, left = 0;
-    bool inRun = false;
-    if (inside(row + x1)) {
-      int xl = x1 - 1;
-      while (xl >= 0 && inside(row + xl)) --xl;
-      left = xl + 1;
-      if (left < x1) push(y, left, x1 - 1, -dy);  // the run leaks past the parent on the left
-      x = x1 + 1;
-      inRun = true;
-    } else {
-      x = x1 + 1;
-    }
-    for (;;) {
-      if (inRun) {
-        x += runRight(row + x, w - x);
-        take(row + left, x - left);
-        push(y, left, x - 1, dy);
-        if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // leaks past the parent on the right
-        ++x;                                          // x itself was refused (or is the edge)
-      }
-      while (x <= x2 && !inside(row + x)) ++x;
-      if (x > x2) break;
-      left = x;
-      inRun = true;
-    }
-  }
-}
+// --- acceptance rules: each tells one pixel (the 4 bytes at p) and, with SSE2, four pixels at
+// once (all ones in every 32-bit lane that passes)
 
-template <class Inside, class Take>
-void SpanFill(int w, int h, int sx, int sy, std::vector<CanvasPainter::FillSpan>& stack,
-              Inside&& inside, Take&& take) {
-  SpanFill(w, h, sx, sy, stack, inside, take, [&](size_t i, int n) {
-    int k = 0;
-    while (k < n && inside(i + k)) ++k;
-    return k;
-  });
-}
-
-// How many pixels from index i on (at most n) equal s, or lie within the tolerance: the
-// long runs of a fill are found four pixels at a time.
-int RunOfEqual(const uint8_t* px, size_t i, int n, uint32_t s) {
-  int k = 0;
 #if defined(__SSE2__)
-  const __m128i s4 = _mm_set1_epi32(static_cast<int32_t>(s));
-  for (; k + 4 <= n; k += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + (i + k) * 4));
-    const int eq = _mm_movemask_epi8(_mm_cmpeq_epi32(v, s4));
-    if (eq != 0xffff) return k + std::countr_one(static_cast<unsigned>(eq)) / 4;
-  }
+// All ones in each 32-bit lane whose four bytes are all ones.
+inline __m128i AllFour(__m128i bytes) {
+  return _mm_cmpeq_epi32(bytes, _mm_set1_epi32(-1));
+}
+inline __m128i Splat(uint32_t v) {
+  return _mm_set1_epi32(static_cast<int32_t>(v));
+}
 #endif
-  for (; k < n && Load32(px + (i + k) * 4) == s; ++k) {
-  }
-  return k;
-}
-
-// Whether any in-canvas neighbour of (x, y) is accepted: otherwise the start stays alone and
-// the fill takes nothing.
-template <class Inside>
-bool AnyNeighbour(int w, int h, int x, int y, Inside&& inside) {
-  const size_t i = static_cast<size_t>(y) * w + x;
-  return (y - 1 >= 0 && inside(i - w)) || (x + 1 < w && inside(i + 1)) ||
-         (x - 1 >= 0 && inside(i - 1)) || (y + 1 < h && inside(i + w));
-}
-
-// Marks a run in a freshly zeroed lock mask: whole slots (1, 0, 0, 0) at once.
-inline void MarkRun(uint8_t* marks, size_t i, int n) {
-  static const uint32_t kMarked = [] {
-    const uint8_t b[4] = {1, 0, 0, 0};
-    return Load32(b);
-  }();
-  Pixel32* m = reinterpret_cast<Pixel32*>(marks) + i;
-  std::fill(m, m + n, kMarked);
-}
 
 // Per byte of a 32-bit word: high bit set where the byte is not zero.
 inline uint32_t NonZeroBytes(uint32_t v) {
   return (((v & 0x7f7f7f7fu) + 0x7f7f7f7fu) | v) & 0x80808080u;
 }
 
+// The pixel equals s, all four bytes.
+struct SameWord {
+  uint32_t s;
+  bool operator()(const uint8_t* p) const { return Load32(p) == s; }
+#if defined(__SSE2__)
+  __m128i Lanes(__m128i v) const {
+    return _mm_cmpeq_epi32(v, Splat(s));
+  }
+#endif
+};
+
+// Every channel equals the one of a or the one of b.
+struct EitherWord {
+  uint32_t a, b;
+  bool operator()(const uint8_t* p) const {
+    const uint32_t v = Load32(p);
+    return (NonZeroBytes(v ^ a) & NonZeroBytes(v ^ b)) == 0;
+  }
+#if defined(__SSE2__)
+  __m128i Lanes(__m128i v) const {
+    return AllFour(_mm_or_si128(_mm_cmpeq_epi8(v, Splat(a)), _mm_cmpeq_epi8(v, Splat(b))));
+  }
+#endif
+};
+
 inline bool Within(uint8_t a, uint8_t b, int tolerance) {
   return std::abs(static_cast<int>(a) - static_cast<int>(b)) <= tolerance;
 }
+
 // |p[c] - s[c]| <= tolerance for all four channels, as one unsigned range test per channel
 // (p - lo, wrapped to a byte, is at most hi - lo exactly when lo <= p <= hi), without branches.
-struct Tolerance {
+struct Near {
   uint8_t lo[4], span[4];
-  Tolerance(const uint8_t* s, int tolerance) {
+  uint32_t loWord, spanWord;
+  Near(const uint8_t* s, int tolerance) {
     for (int c = 0; c < 4; ++c) {
       const int lower = std::max(0, s[c] - tolerance), upper = std::min(255, s[c] + tolerance);
       lo[c] = static_cast<uint8_t>(lower);
       span[c] = static_cast<uint8_t>(upper - lower);
     }
+    loWord = Load32(lo);
+    spanWord = Load32(span);
   }
   // Bit c set where channel c passes.
   unsigned Channels(const uint8_t* p) const {
@@ -145,32 +98,312 @@ struct Tolerance {
            (static_cast<uint8_t>(p[2] - lo[2]) <= span[2]) << 2 |
            (static_cast<uint8_t>(p[3] - lo[3]) <= span[3]) << 3;
   }
-  // How many pixels from p on (at most n) pass.
-  int Run(const uint8_t* p, int n) const {
-    int k = 0;
-#if defined(__SSE2__)
-    int32_t loWord, spanWord;
-    std::memcpy(&loWord, lo, 4);
-    std::memcpy(&spanWord, span, 4);
-    const __m128i lo4 = _mm_set1_epi32(loWord), span4 = _mm_set1_epi32(spanWord);
-    for (; k + 4 <= n; k += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
-      const __m128i d = _mm_sub_epi8(v, lo4);
-      const int ok = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, span4), d));
-      if (ok != 0xffff) return k + std::countr_one(static_cast<unsigned>(ok)) / 4;
-    }
-#endif
-    for (; k < n && (*this)(p + k * 4); ++k) {
-    }
-    return k;
-  }
   bool operator()(const uint8_t* p) const {
     return (static_cast<uint8_t>(p[0] - lo[0]) <= span[0]) &
            (static_cast<uint8_t>(p[1] - lo[1]) <= span[1]) &
            (static_cast<uint8_t>(p[2] - lo[2]) <= span[2]) &
            (static_cast<uint8_t>(p[3] - lo[3]) <= span[3]);
   }
+#if defined(__SSE2__)
+  // All ones in each byte whose channel passes.
+  __m128i Bytes(__m128i v) const {
+    const __m128i d = _mm_sub_epi8(v, Splat(loWord));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, Splat(spanWord)), d);
+  }
+  __m128i Lanes(__m128i v) const {
+    return AllFour(Bytes(v));
+  }
+#endif
 };
+
+// Every channel is near the one of a or the one of b.
+struct NearEither {
+  Near a, b;
+  bool operator()(const uint8_t* p) const { return (a.Channels(p) | b.Channels(p)) == 0xfu; }
+#if defined(__SSE2__)
+  __m128i Lanes(__m128i v) const {
+    return AllFour(_mm_or_si128(a.Bytes(v), b.Bytes(v)));
+  }
+#endif
+};
+
+// Bit i set where pixel i of the n (at most 64) from p passes.
+template <class Rule>
+uint64_t AcceptBits(const Rule& rule, const uint8_t* p, int n) {
+  uint64_t bits = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(p + i * 4);
+    const unsigned m0 = _mm_movemask_ps(_mm_castsi128_ps(rule.Lanes(_mm_loadu_si128(q))));
+    const unsigned m1 = _mm_movemask_ps(_mm_castsi128_ps(rule.Lanes(_mm_loadu_si128(q + 1))));
+    const unsigned m2 = _mm_movemask_ps(_mm_castsi128_ps(rule.Lanes(_mm_loadu_si128(q + 2))));
+    const unsigned m3 = _mm_movemask_ps(_mm_castsi128_ps(rule.Lanes(_mm_loadu_si128(q + 3))));
+    bits |= static_cast<uint64_t>(m0 | m1 << 4 | m2 << 8 | m3 << 12) << i;
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+    bits |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(rule.Lanes(v)))) << i;
+  }
+#endif
+  for (; i < n; ++i) bits |= static_cast<uint64_t>(rule(p + i * 4)) << i;
+  return bits;
+}
+
+// The fill's bits, kept by the painter between fills: for each row, whether the walk has
+// reached it, and two bitmaps, the pixels still open (accepted and not yet taken) and the
+// pixels taken.
+struct FillScratch {
+  std::vector<uint64_t>& words;
+  std::vector<uint8_t>& touched;
+  std::vector<CanvasPainter::FillSpan>& stack;
+};
+
+// What a fill took: the rows it reached and, for those, one bit per taken pixel.
+struct Taken {
+  const uint64_t* bits;
+  const uint8_t* touched;
+  int w, h, perRow;
+};
+
+template <class Rule>
+class FillBits {
+ public:
+  FillBits(const uint8_t* source, int w, int h, const Rule& rule, FillScratch scratch)
+      : source_(source), w_(w), h_(h), perRow_((w + 63) / 64), rule_(rule) {
+    cells_ = static_cast<size_t>(perRow_) * static_cast<size_t>(h);
+    if (scratch.words.size() < 2 * cells_) scratch.words.resize(2 * cells_);
+    if (scratch.touched.size() < static_cast<size_t>(h))
+      scratch.touched.resize(static_cast<size_t>(h));
+    std::fill(scratch.touched.begin(), scratch.touched.begin() + h, uint8_t{0});
+    open_ = scratch.words.data();
+    touched_ = scratch.touched.data();
+  }
+
+  int Width() const { return w_; }
+  Taken Result() const { return {open_ + cells_, touched_, w_, h_, perRow_}; }
+
+  // Row y's open bits, worked out when first asked for.
+  uint64_t* Row(int y) {
+    uint64_t* row = open_ + static_cast<size_t>(y) * perRow_;
+    if (!touched_[y]) {
+      touched_[y] = 1;
+      const uint8_t* p = source_ + static_cast<size_t>(y) * w_ * 4;
+      for (int k = 0, x = 0; k < perRow_; ++k, x += 64) {
+        row[k] = AcceptBits(rule_, p + static_cast<size_t>(x) * 4, std::min(64, w_ - x));
+        row[cells_ + k] = 0;
+      }
+    }
+    return row;
+  }
+
+  // First open x' in x..last of a row, or last + 1 when there is none.
+  static int NextOpen(const uint64_t* row, int x, int last) {
+    if (x > last) return x;
+    int k = x >> 6;
+    const int kLast = last >> 6;
+    uint64_t z = row[k] & (~uint64_t{0} << (x & 63));
+    while (z == 0) {
+      if (++k > kLast) return last + 1;
+      z = row[k];
+    }
+    const int found = k * 64 + std::countr_zero(z);
+    return found <= last ? found : last + 1;
+  }
+
+  // One past the last pixel of the open run that holds x (bits past the width are clear).
+  int RunEnd(const uint64_t* row, int x) const {
+    int k = x >> 6;
+    uint64_t z = ~row[k] & (~uint64_t{0} << (x & 63));
+    while (z == 0) {
+      if (++k == perRow_) return w_;
+      z = ~row[k];
+    }
+    return k * 64 + std::countr_zero(z);
+  }
+
+  // The first pixel of the open run that holds x.
+  static int RunStart(const uint64_t* row, int x) {
+    int k = x >> 6;
+    const int b = x & 63;
+    uint64_t z = b != 0 ? ~row[k] & ((uint64_t{1} << b) - 1) : 0;
+    while (z == 0) {
+      if (--k < 0) return 0;
+      z = ~row[k];
+    }
+    return k * 64 + 64 - std::countl_zero(z);
+  }
+
+  // Takes the pixels l..r-1 of a row: closed, and recorded as taken.
+  void Take(uint64_t* row, int l, int r) const {
+    uint64_t* taken = row + cells_;
+    int k = l >> 6;
+    const int kEnd = (r - 1) >> 6;
+    const uint64_t from = ~uint64_t{0} << (l & 63);
+    const int top = (r - 1) & 63;
+    const uint64_t through = top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1;
+    if (k == kEnd) {
+      row[k] &= ~(from & through);
+      taken[k] |= from & through;
+      return;
+    }
+    row[k] &= ~from;
+    taken[k] |= from;
+    for (++k; k < kEnd; ++k) {
+      row[k] = 0;
+      taken[k] = ~uint64_t{0};
+    }
+    row[kEnd] &= ~through;
+    taken[kEnd] |= through;
+  }
+
+ private:
+  const uint8_t* source_;
+  int w_, h_, perRow_;
+  size_t cells_ = 0;
+  const Rule& rule_;
+  uint64_t* open_ = nullptr;  // then, cells_ words on, the taken bits
+  uint8_t* touched_ = nullptr;
+};
+
+// Takes the 4-connected region of open pixels around (sx, sy), calling take(firstIndex, count)
+// once per run; pixel indices are y * w + x. The seed fill of Heckbert
+// (Graphics Gems, 1990): every span on the stack remembers the row it came from, so a child row
+// is only scanned where its parent could not already have reached.
+template <class Rule, class Take>
+void SpanFill(FillBits<Rule>& bits, int h, int sx, int sy,
+              std::vector<CanvasPainter::FillSpan>& stack, Take&& take) {
+  const int w = bits.Width();
+  stack.clear();
+  auto push = [&](int y, int x0, int x1, int dy) {
+    const int ny = y + dy;
+    if (ny >= 0 && ny < h) stack.push_back({y, x0, x1, dy});
+  };
+  push(sy, sx, sx, 1);
+  push(sy + 1, sx, sx, -1);  // the seed row itself, as a child of the row below
+  while (!stack.empty()) {
+    const CanvasPainter::FillSpan s = stack.back();
+    stack.pop_back();
+    const int dy = s.dy, y = s.y + dy, x1 = s.x0, x2 = s.x1;
+    uint64_t* row = bits.Row(y);
+    for (int x = bits.NextOpen(row, x1, x2); x <= x2;) {
+      // Only a run found at x1 can reach left past the parent; later ones start where found.
+      const int left = x == x1 ? bits.RunStart(row, x) : x;
+      const int right = bits.RunEnd(row, x);  // one past the run
+      bits.Take(row, left, right);
+      take(static_cast<size_t>(y) * w + left, right - left);
+      push(y, left, right - 1, dy);
+      if (left < x1) push(y, left, x1 - 1, -dy);            // leaks past the parent on the left
+      if (right - 1 > x2) push(y, x2 + 1, right - 1, -dy);  // and on the right
+      x = bits.NextOpen(row, right + 1, x2);                // right itself was refused
+    }
+  }
+}
+
+// Whether any in-canvas neighbour of (x, y) is accepted: otherwise the start stays alone and
+// the fill takes nothing.
+template <class Rule>
+bool AnyNeighbour(const uint8_t* source, int w, int h, int x, int y, const Rule& rule) {
+  const uint8_t* p = source + (static_cast<size_t>(y) * w + x) * 4;
+  const size_t row = static_cast<size_t>(w) * 4;
+  return (y - 1 >= 0 && rule(p - row)) || (x + 1 < w && rule(p + 4)) ||
+         (x - 1 >= 0 && rule(p - 4)) || (y + 1 < h && rule(p + row));
+}
+
+// Takes the region that rule accepts in source around (x, y), when the start has an accepted
+// neighbour, and tells whether it did. A row's acceptance is read before any of its pixels is
+// taken, so take may paint the source.
+template <class Rule, class Take>
+bool FillRegion(const uint8_t* source, int w, int h, int x, int y, const Rule& rule,
+                FillScratch scratch, Taken& taken, Take&& take) {
+  if (!AnyNeighbour(source, w, h, x, y, rule)) return false;
+  FillBits<Rule> bits(source, w, h, rule, scratch);
+  if (!((bits.Row(y)[x >> 6] >> (x & 63)) & 1u)) return false;
+  SpanFill(bits, h, x, y, scratch.stack, take);
+  taken = bits.Result();
+  return true;
+}
+
+// Leaves a fresh lock mask, of the canvas's size, marking exactly the taken pixels with slots
+// (1, 0, 0, 0); written once, row by row, in place of clearing the mask and marking each run.
+void WriteMarks(std::vector<uint8_t>& marksBuf, const Taken& t) {
+  const size_t n = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  if (marksBuf.size() != n) marksBuf.assign(n, 0);
+  static const uint32_t kMarked = [] {
+    const uint8_t b[4] = {1, 0, 0, 0};
+    return Load32(b);
+  }();
+#if defined(__SSE2__)
+  // The four slots for each 4-bit group of taken bits.
+  struct alignas(16) Group {
+    uint32_t slot[4];
+  };
+  static const std::array<Group, 16> kGroups = [] {
+    std::array<Group, 16> g{};
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 4; ++j) g[i].slot[j] = (i >> j) & 1 ? kMarked : 0;
+    return g;
+  }();
+#endif
+  Pixel32* const m32 = reinterpret_cast<Pixel32*>(marksBuf.data());
+  for (int y = 0; y < t.h; ++y) {
+    Pixel32* const row = m32 + static_cast<size_t>(y) * t.w;
+    if (!t.touched[y]) {
+      std::fill(row, row + t.w, 0u);
+      continue;
+    }
+    const uint64_t* bits = t.bits + static_cast<size_t>(y) * t.perRow;
+    for (int k = 0; k < t.perRow; ++k) {
+      const uint64_t b = bits[k];
+      Pixel32* const at = row + k * 64;
+      const int count = std::min(64, t.w - k * 64);
+      if (b == 0) {
+        std::fill(at, at + count, 0u);
+        continue;
+      }
+      int i = 0;
+#if defined(__SSE2__)
+      for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(at + i),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kGroups[(b >> i) & 15].slot)));
+#endif
+      for (; i < count; ++i) at[i] = (b >> i) & 1 ? kMarked : 0u;
+    }
+  }
+}
+
+// The marking fills: marks the region taken in a fresh lock mask, painting it with the ink when
+// one is given. Tells false, leaving everything as it was, when nothing was taken.
+template <class Rule>
+bool MarkingFill(CanvasPainter& p, const uint8_t* source, int x, int y, const Rule& rule,
+                 FillScratch scratch, const uint32_t* ink) {
+  Taken taken{};
+  Pixel32* const p32 = reinterpret_cast<Pixel32*>(p.pixels.data());
+  const bool took =
+      ink ? FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
+                       [&, v = *ink](size_t i, int n) { std::fill(p32 + i, p32 + i + n, v); })
+          : FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
+                       [](size_t, int) {});
+  if (!took) return false;
+  WriteMarks(p.lockMaskPixels, taken);
+  return true;
+}
+
+bool Outside(int x, int y, int w, int h) {
+  return x < 0 || y < 0 || x >= w || y >= h;
+}
+
+// A mask fill needs a mask of the canvas's size; without one it leaves everything as it was.
+bool MaskReady(const std::vector<uint8_t>& mask, int w, int h) {
+  if (mask.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return true;
+  static bool told = false;
+  if (!told) {
+    ink::Log::Warning("Mask fill skipped: no mask image of the canvas's size was read");
+    told = true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -214,25 +447,6 @@ void CanvasPainter::CreateAreaLockMask(int x, int y) {
   }
 }
 
-namespace {
-
-bool Outside(int x, int y, int w, int h) {
-  return x < 0 || y < 0 || x >= w || y >= h;
-}
-
-// A mask fill needs a mask of the canvas's size; without one it leaves everything as it was.
-bool MaskReady(const std::vector<uint8_t>& mask, int w, int h) {
-  if (mask.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return true;
-  static bool told = false;
-  if (!told) {
-    ink::Log::Warning("Mask fill skipped: no mask image of the canvas's size was read");
-    told = true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void CanvasPainter::FloodFill(int x, int y) {
   const int w = texWidth, h = texHeight;
   if (Outside(x, y, w, h) || !CanvasReady()) return;
@@ -241,115 +455,59 @@ void CanvasPainter::FloodFill(int x, int y) {
   if (!canDrawOnBlack && IsOpaqueBlack(start)) return;
   const uint32_t s = Load32(start), ink = Pack(paintColor);
   if (s == ink) return;
+  Taken taken{};
   Pixel32* const p32 = reinterpret_cast<Pixel32*>(px);
-  auto inside = [&](size_t i) { return p32[i] == s; };
-  if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(
-      w, h, x, y, fillStack_, inside,
-      [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); },
-      [&](size_t i, int n) { return RunOfEqual(px, i, n, s); });
+  FillRegion(px, w, h, x, y, SameWord{s}, {fillBits_, fillBitsKnown_, fillStack_}, taken,
+             [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); });
 }
 
 void CanvasPainter::FloodFillWithTreshold(int x, int y) {
   const int w = texWidth, h = texHeight;
   if (Outside(x, y, w, h) || !CanvasReady()) return;
-  uint8_t* const px = pixels.data();
   uint8_t s[4];
-  std::memcpy(s, px + (static_cast<size_t>(y) * w + x) * 4, 4);
+  std::memcpy(s, pixels.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
   if (!canDrawOnBlack && IsOpaqueBlack(s)) return;
   const uint32_t ink = Pack(paintColor);
   if (Load32(s) == ink) return;
-  ResetLockMask();
-  const int tol = paintThreshold;
-  Pixel32* const p32 = reinterpret_cast<Pixel32*>(px);
-  uint8_t* const marks = lockMaskPixels.data();
-  auto take = [&](size_t i, int n) {
-    std::fill(p32 + i, p32 + i + n, ink);
-    MarkRun(marks, i, n);
-  };
-  const uint8_t inkBytes[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-  const Tolerance near(s, tol);
-  if (!near(inkBytes)) {
-    // Painted pixels hold the ink, which the test refuses: the marks need not be read.
-    auto inside = [&](size_t i) { return near(px + i * 4); };
-    if (AnyNeighbour(w, h, x, y, inside))
-      SpanFill(w, h, x, y, fillStack_, inside, take,
-               [&](size_t i, int n) { return near.Run(px + i * 4, n); });
-  } else {
-    auto inside = [&](size_t i) { return marks[i * 4] == 0 && near(px + i * 4); };
-    if (AnyNeighbour(w, h, x, y, inside)) SpanFill(w, h, x, y, fillStack_, inside, take);
-  }
+  if (!MarkingFill(*this, pixels.data(), x, y, Near(s, paintThreshold),
+                   {fillBits_, fillBitsKnown_, fillStack_}, &ink))
+    ResetLockMask();
 }
 
 void CanvasPainter::FloodFillMaskOnly(int x, int y) {
   const int w = texWidth, h = texHeight;
   if (Outside(x, y, w, h) || !CanvasReady() || !MaskReady(maskPixels, w, h)) return;
-  const uint8_t* const mask = maskPixels.data();
-  const uint8_t* start = mask + (static_cast<size_t>(y) * w + x) * 4;
+  const uint8_t* start = maskPixels.data() + (static_cast<size_t>(y) * w + x) * 4;
   if (!canDrawOnBlack && start[3] == 0) return;
-  const uint32_t s = Load32(start), ink = Pack(paintColor);
-  ResetLockMask();
-  Pixel32* const p32 = reinterpret_cast<Pixel32*>(pixels.data());
-  const Pixel32* const m32 = reinterpret_cast<const Pixel32*>(mask);
-  uint8_t* const marks = lockMaskPixels.data();
-  auto inside = [&](size_t i) { return marks[i * 4] == 0 && m32[i] == s; };
-  if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(w, h, x, y, fillStack_, inside, [&](size_t i, int n) {
-    std::fill(p32 + i, p32 + i + n, ink);
-    MarkRun(marks, i, n);
-  });
+  const uint32_t ink = Pack(paintColor);
+  if (!MarkingFill(*this, maskPixels.data(), x, y, SameWord{Load32(start)},
+                   {fillBits_, fillBitsKnown_, fillStack_}, &ink))
+    ResetLockMask();
 }
 
 void CanvasPainter::FloodFillMaskOnlyWithThreshold(int x, int y) {
   const int w = texWidth, h = texHeight;
   if (Outside(x, y, w, h) || !CanvasReady() || !MaskReady(maskPixels, w, h)) return;
-  const uint8_t* const mask = maskPixels.data();
   uint8_t s[4];
-  std::memcpy(s, mask + (static_cast<size_t>(y) * w + x) * 4, 4);
+  std::memcpy(s, maskPixels.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
   // This fill refuses a start where the mask is visible, unlike the exact mask fill.
   if (!canDrawOnBlack && s[3] != 0) return;
   const uint32_t ink = Pack(paintColor);
   if (Load32(s) == ink) return;
-  ResetLockMask();
-  const int tol = paintThreshold;
-  Pixel32* const p32 = reinterpret_cast<Pixel32*>(pixels.data());
-  uint8_t* const marks = lockMaskPixels.data();
-  const Tolerance near(s, tol);
-  auto inside = [&](size_t i) { return marks[i * 4] == 0 && near(mask + i * 4); };
-  if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(w, h, x, y, fillStack_, inside, [&](size_t i, int n) {
-    std::fill(p32 + i, p32 + i + n, ink);
-    MarkRun(marks, i, n);
-  });
+  if (!MarkingFill(*this, maskPixels.data(), x, y, Near(s, paintThreshold),
+                   {fillBits_, fillBitsKnown_, fillStack_}, &ink))
+    ResetLockMask();
 }
-
-namespace {
-
-// Runs a lock fill: marks the accepted region around (x, y) read from source (the canvas or
-// the mask); accept(pixelBytes) tells a pixel that may join.
-template <class Accept>
-void MarkRegion(std::vector<uint8_t>& marksBuf, const uint8_t* source, int w, int h, int x, int y,
-                std::vector<CanvasPainter::FillSpan>& stack, Accept&& accept) {
-  uint8_t* const marks = marksBuf.data();
-  auto inside = [&](size_t i) { return marks[i * 4] == 0 && accept(source + i * 4); };
-  if (!AnyNeighbour(w, h, x, y, inside)) return;
-  SpanFill(w, h, x, y, stack, inside, [&](size_t i, int n) { MarkRun(marks, i, n); });
-}
-
-}  // namespace
 
 void CanvasPainter::LockAreaFill(int x, int y) {
   const int w = texWidth, h = texHeight;
   if (Outside(x, y, w, h) || !CanvasReady()) return;
   const uint8_t* start = pixels.data() + (static_cast<size_t>(y) * w + x) * 4;
   if (!canDrawOnBlack && IsOpaqueBlack(start)) return;
-  const uint32_t s = Load32(start), ink = Pack(paintColor);
-  ResetLockMask();
   // Each channel must equal the start's or the ink's: no byte may differ from both.
-  MarkRegion(lockMaskPixels, pixels.data(), w, h, x, y, fillStack_, [&](const uint8_t* p) {
-    const uint32_t v = Load32(p);
-    return (NonZeroBytes(v ^ s) & NonZeroBytes(v ^ ink)) == 0;
-  });
+  if (!MarkingFill(*this, pixels.data(), x, y, EitherWord{Load32(start), Pack(paintColor)},
+                   {fillBits_, fillBitsKnown_, fillStack_}, nullptr))
+    ResetLockMask();
 }
 
 void CanvasPainter::LockAreaFillMaskOnly(int x, int y) {
@@ -357,12 +515,9 @@ void CanvasPainter::LockAreaFillMaskOnly(int x, int y) {
   if (Outside(x, y, w, h) || !CanvasReady() || !MaskReady(maskPixels, w, h)) return;
   const uint8_t* start = maskPixels.data() + (static_cast<size_t>(y) * w + x) * 4;
   if (!canDrawOnBlack && IsOpaqueBlack(start)) return;
-  const uint32_t s = Load32(start), ink = Pack(paintColor);
-  ResetLockMask();
-  MarkRegion(lockMaskPixels, maskPixels.data(), w, h, x, y, fillStack_, [&](const uint8_t* p) {
-    const uint32_t v = Load32(p);
-    return (NonZeroBytes(v ^ s) & NonZeroBytes(v ^ ink)) == 0;
-  });
+  if (!MarkingFill(*this, maskPixels.data(), x, y, EitherWord{Load32(start), Pack(paintColor)},
+                   {fillBits_, fillBitsKnown_, fillStack_}, nullptr))
+    ResetLockMask();
 }
 
 void CanvasPainter::LockMaskFillWithThreshold(int x, int y) {
@@ -372,12 +527,11 @@ void CanvasPainter::LockMaskFillWithThreshold(int x, int y) {
   std::memcpy(s, pixels.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
   if (!canDrawOnBlack && IsOpaqueBlack(s)) return;
   const uint8_t ink[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-  const int tol = paintThreshold;
-  ResetLockMask();
-  const Tolerance nearStart(s, tol), nearInk(ink, tol);
-  MarkRegion(lockMaskPixels, pixels.data(), w, h, x, y, fillStack_, [&](const uint8_t* p) {
-    return (nearStart.Channels(p) | nearInk.Channels(p)) == 0xfu;
-  });
+  // Each channel near the start's or near the ink's.
+  if (!MarkingFill(*this, pixels.data(), x, y,
+                   NearEither{Near(s, paintThreshold), Near(ink, paintThreshold)},
+                   {fillBits_, fillBitsKnown_, fillStack_}, nullptr))
+    ResetLockMask();
 }
 
 void CanvasPainter::LockAreaFillWithThresholdMaskOnly(int x, int y) {
@@ -386,11 +540,9 @@ void CanvasPainter::LockAreaFillWithThresholdMaskOnly(int x, int y) {
   uint8_t s[4];
   std::memcpy(s, maskPixels.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
   if (!canDrawOnBlack && IsOpaqueBlack(s)) return;
-  const int tol = paintThreshold;
-  ResetLockMask();
-  const Tolerance near(s, tol);
-  MarkRegion(lockMaskPixels, maskPixels.data(), w, h, x, y, fillStack_,
-             [&](const uint8_t* p) { return near(p); });
+  if (!MarkingFill(*this, maskPixels.data(), x, y, Near(s, paintThreshold),
+                   {fillBits_, fillBitsKnown_, fillStack_}, nullptr))
+    ResetLockMask();
 }
 
 }  // namespace inkvale

@@ -91,6 +91,10 @@ class CanvasPainter {
   // Kept between fills so that a fill only allocates when its work list outgrows every earlier
   // one.
   std::vector<FillSpan> fillStack_;
+  // A fill's bitmaps, one bit a pixel: the pixels it may still take and those it took, worked
+  // out row by row as the walk first reaches a row (fillBitsKnown_ says which rows it reached).
+  std::vector<uint64_t> fillBits_;
+  std::vector<uint8_t> fillBitsKnown_;
   // Half widths of the circle's rows for the current brush radius.
   std::vector<int> circleHalfWidths_;
 };
