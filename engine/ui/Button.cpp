@@ -36,6 +36,7 @@ void Button::Click() {
 void Button::OnPointerPress(const PointerEvent&) {
   if (!isEnabled_) return;
   pressed_ = true;
+  pressTaken_ = true;
   Refresh();
   RunAll(onPress);
 }
@@ -45,6 +46,10 @@ void Button::OnPointerRelease(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
+  // Only a press this button took makes a tap: not one that came while it was disabled, nor
+  // one that hiding the button ended.
+  if (!pressTaken_) return;
+  pressTaken_ = false;
   Click();
 }
 
@@ -60,6 +65,7 @@ void Button::Start() {
 
 void Button::OnDisable() {
   hovered_ = false;
+  pressTaken_ = false;
   // A hidden button can no longer be let go of: end the hold now.
   Release();
   Refresh();
@@ -84,7 +90,11 @@ void Button::Refresh() {
                         : State::Normal;
   if (s == state_) return;
   if (Graphic* g = Target()) {
-    if (state_ == State::Normal) {
+    // A colour the game set since the button last tinted (a handler of its own tap, or while
+    // greyed) is the new colour to tint from.
+    bool changed = !haveNormalColor_ || g->color.r != tinted_.r || g->color.g != tinted_.g ||
+                   g->color.b != tinted_.b;
+    if (state_ == State::Normal || changed) {
       normalColor_ = g->color;
       haveNormalColor_ = true;
     }
@@ -96,6 +106,7 @@ void Button::Refresh() {
       g->color.r = normalColor_.r * tint.r;
       g->color.g = normalColor_.g * tint.g;
       g->color.b = normalColor_.b * tint.b;
+      tinted_ = g->color;
     }
   }
   state_ = s;

@@ -69,10 +69,13 @@ class Button : public Component, public PointerHandler {
   bool isEnabled_ = true;
   bool pressed_ = false;
   bool hovered_ = false;
+  bool pressTaken_ = false;  // the current press went down on this button while enabled
   State state_ = State::Normal;
-  // The target's colour in the normal state, taken when the button first leaves it.
+  // The colour the tints apply to: the target's own, taken when the button leaves the normal
+  // state or finds the game has set another since it last tinted.
   Color normalColor_;
   bool haveNormalColor_ = false;
+  Color tinted_;  // the colour the button last gave the target
 };
 
 }  // namespace ink

@@ -114,6 +114,75 @@ TEST(ButtonTap, HidingAHeldButtonEndsTheHoldOnce) {
   EXPECT_FALSE(machine->isPressed());
 }
 
+// A tap needs a press the button took: one that went down while it was disabled, or that was
+// ended by hiding the button, does not click it when the finger comes up after it is back.
+TEST(ButtonTap, PressTheButtonDidNotTakeIsNoTap) {
+  enum class Between { Enable, ShowAgain };
+  struct Case {
+    const char* what;
+    bool disabledAtPress;
+    Between between;
+    Journal expected;
+  };
+  const Case cases[] = {
+      {"pressed while disabled, enabled before the release", true, Between::Enable, {}},
+      {"hidden while held, shown before the release",
+       false,
+       Between::ShowAgain,
+       {"B:press", "B:release"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIScene ui;
+    Journal j;
+    auto* panel = ui.scene.CreateObject("Panel", ui.root);
+    Button* b = ui.AddButton("B", j, panel);
+    Vec2 p = UIEvents::ScreenPointOf(b->object());
+    b->SetEnabled(!c.disabledAtPress);
+    ui.Press(p);
+    if (c.between == Between::Enable) {
+      b->SetEnabled(true);
+    } else {
+      panel->SetActive(false);
+      panel->SetActive(true);
+    }
+    ui.Release(p);
+    EXPECT_EQ(j, c.expected);
+    // The next whole tap works as usual.
+    j.clear();
+    ui.Tap(b->object());
+    EXPECT_EQ(j, (Journal{"B:press", "B:release", "B:click"}));
+  }
+}
+
+// The tints are relative to the colour the game gives the widget: a colour set while the
+// button is tinted (a handler of its own tap, or while it is greyed) is what it returns to.
+TEST(ButtonTap, ColourSetWhileTintedIsKeptWhenTheTintEnds) {
+  UIScene ui;
+  Journal j;
+  Button* b = ui.AddButton("Lock", j);
+  auto* widget = b->object().GetComponent<RectWidget>();
+  widget->color = Color::White();
+  b->onClick.push_back([widget] { widget->color = {1, 0, 0, 1}; });
+  Vec2 p = UIEvents::ScreenPointOf(b->object());
+  ui.Tap(b->object());
+  ui.MoveTo({2, 2});  // the pointer leaves: hover ends
+  EXPECT_EQ(b->state(), Button::State::Normal);
+  EXPECT_EQ(widget->color, (Color{1, 0, 0, 1}));
+
+  b->SetEnabled(false);
+  EXPECT_EQ(widget->color, (Color{0.5f, 0, 0, 1}));
+  widget->color = {0, 0, 1, 1};
+  b->SetEnabled(true);
+  EXPECT_EQ(widget->color, (Color{0, 0, 1, 1}));
+  ui.MoveTo(p);
+  ui.Press(p);
+  EXPECT_EQ(widget->color, (Color{0, 0, 0.85f, 1}));
+  ui.Release(p);
+  ui.MoveTo({2, 2});
+  EXPECT_EQ(widget->color, (Color{1, 0, 0, 1}));
+}
+
 TEST(ButtonTap, StateSpritesFollowHoverPressAndDisable) {
   UIScene ui;
   auto* o = ui.AddBox<SpriteWidget>("Sound", nullptr, 0, 0);
