@@ -70,8 +70,8 @@ void PreferenceStore::Load() {
   if (ec) {
     Log::Error("Preference file " + file_.string() + " is broken (" + why +
                ") and could not be moved aside: " + ec.message() + "; starting with defaults");
-    // Never overwrite what could not be moved: keep the store from saving over it.
-    file_.clear();
+    // Never overwrite what could not be moved; every save then fails loudly instead.
+    keepOffFile_ = true;
     return;
   }
   movedAside_ = aside;
@@ -101,7 +101,14 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 }
 
 bool PreferenceStore::Save() {
+  lastSaveFailed_ = false;
   if (file_.empty()) return true;
+  if (keepOffFile_) {
+    Log::Error("Could not save preferences to " + file_.string() +
+               ": the broken file there could not be moved aside");
+    lastSaveFailed_ = true;
+    return false;
+  }
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : entries_) {
     if (auto* i = std::get_if<int>(&v))
@@ -114,6 +121,7 @@ bool PreferenceStore::Save() {
   std::string error;
   if (!WriteFileAtomically(file_, j.dump(2) + "\n", error)) {
     Log::Error("Could not save preferences to " + file_.string() + ": " + error);
+    lastSaveFailed_ = true;
     return false;
   }
   return true;

@@ -33,8 +33,11 @@ class PreferenceStore : public SceneModule {
   void DeleteAll() { entries_.clear(); }
   size_t size() const { return entries_.size(); }
 
-  // Writes the file (when backed by one). Returns false, with an error logged, when it cannot.
+  // Writes the file (when backed by one). Returns false, with an error logged, when it cannot,
+  // and also while a broken file that could not be moved aside still sits in its place.
   bool Save();
+  // Whether the last Save() failed, so the app can report a run whose data was not kept.
+  bool lastSaveFailed() const { return lastSaveFailed_; }
   void Shutdown(Scene&) override { Save(); }
 
   const std::filesystem::path& filePath() const { return file_; }
@@ -48,6 +51,8 @@ class PreferenceStore : public SceneModule {
   void Load();
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
+  bool keepOffFile_ = false;  // a broken file could not be moved aside: never write over it
+  bool lastSaveFailed_ = false;
   std::map<std::string, Value> entries_;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -143,4 +144,71 @@ TEST_F(DesktopNotificationsTest, KeepsOnePendingNotificationPerIdInAJsonFile) {
   DesktopNotifications reopened(dir);  // pending ones survive a restart
   ASSERT_EQ(reopened.Pending().size(), 2u);
   EXPECT_EQ(reopened.Pending()[0].message, "second");
+}
+
+TEST_F(PreferenceStoreTest, ABrokenFileThatCannotBeMovedAsideMakesEverySaveFail) {
+  Write(dir / "prefs.json", "{broken");
+  // A folder with something in it, under every name the move could pick, blocks the rename.
+  std::time_t now = std::time(nullptr);
+  for (std::time_t t = now - 1; t <= now + 5; ++t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    fs::path blocker = dir / ("prefs.json.corrupt-" + std::string(stamp));
+    fs::create_directories(blocker);
+    Write(blocker / "keep", "x");
+  }
+  Log::Clear();
+  PreferenceStore store(dir);
+  EXPECT_TRUE(store.movedAside().empty());
+  EXPECT_EQ(Log::CountPrefix("Preference file "), 1);
+  store.SetInt("ADS_ENABLED", 1);
+  EXPECT_FALSE(store.Save());  // nothing reached the disk, so it must not read as saved
+  EXPECT_EQ(Log::Entries().back().level, LogLevel::Error);
+  EXPECT_EQ(Read(dir / "prefs.json"), "{broken");
+  EXPECT_TRUE(store.lastSaveFailed());
+}
+
+TEST_F(PreferenceStoreTest, ASaveThatCannotWriteIsReportedUntilOneSucceeds) {
+  fs::path sub = dir / "data";
+  PreferenceStore store(sub);
+  EXPECT_FALSE(store.lastSaveFailed());
+  Write(dir / "data", "a file where the folder should be");
+  store.SetInt("ADS_ENABLED", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.lastSaveFailed());
+  fs::remove(sub);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.lastSaveFailed());
+}
+
+TEST_F(DesktopNotificationsTest, ABrokenFileIsReportedKeptAsideAndRebuilt) {
+  struct Case {
+    const char* what;
+    const char* content;
+  } cases[] = {
+      {"not json", "[{\"id\": 22"},
+      {"not an array", "{\"id\": 2222}"},
+      {"a value of the wrong kind", "[{\"id\": \"2222\", \"title\": \"Inkvale\"}]"},
+      {"a text where a number goes", "[{\"id\": 2222, \"delayMs\": \"soon\"}]"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "notifications.json", c.content);
+    Log::Clear();
+    DesktopNotifications n(dir);
+    EXPECT_TRUE(n.Pending().empty());
+    EXPECT_EQ(Log::CountPrefix("Notification file "), 1);
+    n.ScheduleLocalNotification(2222, 28800000, "Inkvale", "m", "m", 1, 1, 1, "",
+                                "notify_icon_small", 16777215, 0, "com.example.Main");
+    ASSERT_EQ(n.Pending().size(), 1u);
+    std::vector<fs::path> files = Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], "notifications.json");
+    ASSERT_TRUE(files[1].string().starts_with("notifications.json.corrupt-"));
+    EXPECT_EQ(Read(dir / files[1]), c.content);
+  }
 }
