@@ -67,4 +67,13 @@ std::string UtcIso8601Now() {
   return buf;
 }
 
+std::string UtcStampForFileName() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
 }  // namespace ink

@@ -11,5 +11,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& d
 
 // Current UTC time as ISO 8601 ("2026-12-23T05:30:00Z").
 std::string UtcIso8601Now();
+// Current UTC time for a file name ("20261223T053000Z").
+std::string UtcStampForFileName();
 
 }  // namespace ink

@@ -72,31 +72,51 @@ void DesktopNotifications::Load() {
   std::stringstream ss;
   ss << in.rdbuf();
   auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
-    // Pending reminders are rebuilt at every start, so a broken file is only reported.
-    Log::Warning("Notification file " + file_.string() + " is broken; it will be rewritten");
+  std::vector<Entry> loaded;
+  bool broken = j.is_discarded() || !j.is_array();
+  if (!broken) {
+    try {
+      for (auto& o : j) {
+        if (!o.is_object()) continue;
+        Entry e;
+        auto& r = e.request;
+        r.id = o.value("id", 0);
+        r.delayMs = o.value("delayMs", int64_t{0});
+        r.title = o.value("title", "");
+        r.message = o.value("message", "");
+        r.message2 = o.value("message2", "");
+        r.sound = o.value("sound", 0);
+        r.vibrate = o.value("vibrate", 0);
+        r.lights = o.value("lights", 0);
+        r.bigIcon = o.value("bigIcon", "");
+        r.smallIcon = o.value("smallIcon", "");
+        r.color = o.value("color", 0);
+        r.executeMode = o.value("executeMode", 0);
+        r.mainActivity = o.value("mainActivity", "");
+        e.scheduledAt = o.value("scheduledAt", "");
+        loaded.push_back(std::move(e));
+      }
+    } catch (const nlohmann::json::exception&) {
+      broken = true;  // a value of the wrong kind
+    }
+  }
+  if (!broken) {
+    pending_ = std::move(loaded);
     return;
   }
-  for (auto& o : j) {
-    if (!o.is_object()) continue;
-    Entry e;
-    auto& r = e.request;
-    r.id = o.value("id", 0);
-    r.delayMs = o.value("delayMs", int64_t{0});
-    r.title = o.value("title", "");
-    r.message = o.value("message", "");
-    r.message2 = o.value("message2", "");
-    r.sound = o.value("sound", 0);
-    r.vibrate = o.value("vibrate", 0);
-    r.lights = o.value("lights", 0);
-    r.bigIcon = o.value("bigIcon", "");
-    r.smallIcon = o.value("smallIcon", "");
-    r.color = o.value("color", 0);
-    r.executeMode = o.value("executeMode", 0);
-    r.mainActivity = o.value("mainActivity", "");
-    e.scheduledAt = o.value("scheduledAt", "");
-    pending_.push_back(std::move(e));
+  // Pending reminders are rebuilt at every start; the broken file is kept for a look, not
+  // written over.
+  std::filesystem::path aside = file_;
+  aside += ".corrupt-" + UtcStampForFileName();
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    Log::Error("Notification file " + file_.string() + " is broken and could not be moved aside: " +
+               ec.message() + "; pending reminders are kept in memory only");
+    keepOffFile_ = true;
+    return;
   }
+  Log::Warning("Notification file " + file_.string() + " is broken; moved it to " + aside.string() +
+               " and starting with none pending");
 }
 
 void DesktopNotifications::ScheduleLocalNotification(
@@ -116,6 +136,7 @@ void DesktopNotifications::ScheduleLocalNotification(
 }
 
 void DesktopNotifications::Write() {
+  if (keepOffFile_) return;  // reported at load
   nlohmann::json j = nlohmann::json::array();
   for (auto& e : pending_) j.push_back(ToJson(e.request, e.scheduledAt));
   std::error_code ec;

@@ -84,6 +84,7 @@ class DesktopNotifications : public Notifications {
   void Write();
   std::filesystem::path file_;
   std::vector<Entry> pending_;
+  bool keepOffFile_ = false;  // a broken file could not be moved aside
 };
 
 }  // namespace ink
