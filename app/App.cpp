@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
 #include "game/scene/GameScene.h"
 #include "platform/sdl/Window.h"
@@ -42,6 +43,18 @@ void BuildGame(ink::Scene& scene) {
 
 int Fail(const std::string& line, int code) {
   std::cerr << line << '\n';
+  return code;
+}
+
+// Shuts the scene down (which saves the preferences) and turns a save that failed into a failed
+// run: the player's progress was not kept, so the run must not read as a success.
+int ShutdownAndCheck(ink::Scene& scene, int code) {
+  scene.Shutdown();
+  auto* store = scene.GetModule<ink::PreferenceStore>();
+  if (store && store->lastSaveFailed()) {
+    std::cerr << "inkvale: the preferences could not be saved\n";
+    if (code == kExitOk) code = kExitFailure;
+  }
   return code;
 }
 
@@ -84,8 +97,7 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
                   kExitFailure);
   }
   // The preference store saves itself here, also after a failed script line.
-  scene.Shutdown();
-  return code;
+  return ShutdownAndCheck(scene, code);
 }
 
 int RunWindow(const Options& options, const std::filesystem::path& dataDir,
@@ -126,8 +138,7 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
     auto next = now + std::chrono::duration_cast<Clock::duration>(period);
     if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
   }
-  scene.Shutdown();
-  return kExitOk;
+  return ShutdownAndCheck(scene, kExitOk);
 }
 
 }  // namespace

@@ -147,6 +147,12 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
 
 ScriptParse LoadScript(const std::filesystem::path& file) {
   ScriptParse r;
+  std::error_code dirEc;
+  // A folder opens as a stream that reads nothing, which would pass for an empty script.
+  if (std::filesystem::is_directory(file, dirEc)) {
+    r.error = "inkvale: script '" + file.string() + "' is not a file";
+    return r;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::error_code ec;

@@ -159,6 +159,24 @@ TEST_F(InkvaleRun, AnObjectMissingWhenItsLineRunsFailsThatLineButTheGameStillSav
   EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
 }
 
+TEST_F(InkvaleRun, AFolderGivenAsTheScriptIsABadValue) {
+  fs::create_directories(dir / "scripts");
+  Result r = Run("--headless --script scripts --data-dir data");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "inkvale: script 'scripts' is not a file\n");
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+TEST_F(InkvaleRun, PreferencesThatCannotBeSavedFailTheRun) {
+  // A folder in the place of the temporary file makes the atomic write fail.
+  fs::create_directories(dir / "data" / "prefs.json.tmp" / "x");
+  Result r = Run("--headless --frames 1 --data-dir data");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("inkvale: the preferences could not be saved\n"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+}
+
 TEST_F(InkvaleRun, TheWindowOpensUnderXvfbAndQuitsCleanly) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";
