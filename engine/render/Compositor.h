@@ -9,7 +9,9 @@
 //
 // Speed: each texture is premultiplied once per version; a picture drawn at the same place as
 // on the frame before is blitted from a copy already resampled there (SurfaceCache.h), so a
-// frame where little moves costs little more than copying its pixels.
+// frame where little moves costs little more than copying its pixels. Pictures that move are
+// resampled by pixman when only scaled (its scaled fast paths are quick); turned ones by the
+// engine's own blitter (AffineBlit.h), which pixman would serve only per texel.
 #include <cairo.h>
 
 #include <cstdint>
