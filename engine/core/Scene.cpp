@@ -125,16 +125,24 @@ void Scene::EndBuild() {
 
 SceneObject* Scene::Instantiate(std::shared_ptr<const Prefab> prefab, SceneObject* parent) {
   if (!prefab) return nullptr;
-  SceneObject* root;
+  Ref<SceneObject> root;
   {
     BuildScope build(*this);
-    root = CreateObject(prefab->name(), parent);
-    root->prefab_ = prefab;
+    SceneObject* obj = CreateObject(prefab->name(), parent);
+    root = Ref<SceneObject>(obj);
+    obj->prefab_ = prefab;
     // Components attached while their object is active queue it for creation at the
     // close of the build; the builder may switch parts off, which then wait for activation.
-    prefab->Build(*root);
+    try {
+      prefab->Build(*obj);
+    } catch (...) {
+      // Nothing of the half-built copy has been created yet: remove it without running it.
+      if (root) DestroyImmediate(obj);
+      throw;
+    }
   }
-  return root;
+  // Null when the builder or a creation hook destroyed the copy at once.
+  return root.get();
 }
 
 SceneObject* Scene::Instantiate(const Prefab& prefab, SceneObject* parent) {
@@ -369,12 +377,17 @@ void Scene::RunRoutines(bool endOfFrame) {
     for (auto& i : invocations_)
       if (i.due <= clock_.time) due.push_back(i);
     if (!due.empty()) {
-      std::erase_if(invocations_, [&](const Invocation& i) { return i.due <= clock_.time; });
       std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
       });
-      for (auto& i : due)
+      for (auto& i : due) {
+        // An earlier call of this frame may have cancelled this one.
+        auto it = std::find_if(invocations_.begin(), invocations_.end(),
+                               [&](const Invocation& p) { return p.seq == i.seq; });
+        if (it == invocations_.end()) continue;
+        invocations_.erase(it);
         if (Component* c = i.owner.get()) c->RunOperation(i.name);
+      }
     }
   } else {
     ++endOfFramePass_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
 namespace ink {
@@ -31,10 +32,12 @@ void SceneObject::RefreshActive(bool parentActive) {
   bool now = activeSelf_ && parentActive && !isTemplate_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    Ref<SceneObject> self(this);
     if (now)
       scene_->Activate(*this);
     else
       scene_->Deactivate(*this);
+    if (!self) return;  // a hook destroyed this object at once
   }
   // Callbacks may re-parent or destroy children: walk a checked copy.
   std::vector<Ref<SceneObject>> kids(children_.begin(), children_.end());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -285,4 +287,95 @@ TEST(Messages, BroadcastReachesEveryActiveObjectThatKnowsTheName) {
   EXPECT_EQ(scene.BroadcastMessage("Ping"), 2);
   EXPECT_EQ(a->calls + b->calls + c->calls, 2);
   EXPECT_EQ(c->calls, 0);
+}
+
+namespace {
+
+// Runs a given action from one of its hooks, once.
+struct Hook : Component {
+  std::string when;
+  std::function<void(Hook&)> action;
+  Hook(std::string w, std::function<void(Hook&)> a) : when(std::move(w)), action(std::move(a)) {}
+  void Fire(const char* hook) {
+    if (when != hook || !action) return;
+    auto a = std::move(action);
+    action = nullptr;
+    a(*this);
+  }
+  void OnCreate() override { Fire("create"); }
+  void OnEnable() override { Fire("enable"); }
+  void Start() override { Fire("start"); }
+  void Update() override { Fire("update"); }
+  void OnDisable() override { Fire("disable"); }
+  void OnDestroy() override { Fire("destroy"); }
+};
+
+}  // namespace
+
+TEST(SceneReentrancy, HooksThatDestroyOrSwitchOffTheirOwnTreeLeaveTheSceneSound) {
+  struct Case {
+    const char* hook;
+    bool immediate;  // DestroyImmediate rather than SetActive(false)
+  } cases[] = {{"create", true},  {"enable", true},  {"start", true},   {"update", true},
+               {"create", false}, {"enable", false}, {"disable", true}, {"destroy", true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hook) + (c.immediate ? " destroys" : " switches off"));
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("Parent");
+    parent->SetActive(false);
+    SceneObject* obj = scene.CreateObject("Obj", parent);
+    scene.CreateObject("Child", obj);
+    bool immediate = c.immediate;
+    obj->AddComponent<Hook>(c.hook, [immediate](Hook& h) {
+      if (immediate)
+        h.scene().DestroyImmediate(&h.object());
+      else
+        h.object().SetActive(false);
+    });
+    auto* after = obj->AddComponent<Counter>();
+    Ref<Counter> afterRef(after);
+    parent->SetActive(true);  // the walk goes on into the children after the hooks ran
+    scene.Step(kStep);
+    scene.Step(kStep);
+    if (std::string(c.hook) == "disable") parent->SetActive(false);
+    if (std::string(c.hook) == "destroy") scene.DestroyImmediate(parent);
+    scene.Step(kStep);
+    if (immediate) {
+      EXPECT_FALSE(afterRef);
+    }
+  }
+}
+
+TEST(Prefabs, ABuilderThatDestroysItsRootOrThrowsLeavesNothingBehind) {
+  std::vector<std::string> j;  // outlives the scene
+  Scene scene;
+  Prefab selfDestroying("Gone", [&](SceneObject& root) {
+    root.AddComponent<Probe>(&j, "gone");
+    root.scene().DestroyImmediate(&root);
+  });
+  EXPECT_EQ(scene.Instantiate(selfDestroying), nullptr);
+  EXPECT_EQ(scene.ObjectCount(), 0);
+
+  Prefab throwing("Half", [&](SceneObject& root) {
+    root.AddComponent<Probe>(&j, "half");
+    root.scene().CreateObject("Part", &root)->AddComponent<Probe>(&j, "part");
+    throw std::runtime_error("missing picture");
+  });
+  EXPECT_THROW(scene.Instantiate(throwing), std::runtime_error);
+  EXPECT_EQ(scene.ObjectCount(), 0);         // no half-built copy stays in the scene
+  EXPECT_EQ(j, std::vector<std::string>{});  // and none of it ever ran
+  scene.Step(kStep);
+  EXPECT_EQ(j, std::vector<std::string>{});
+}
+
+TEST(DelayedCalls, ACallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
+  Scene scene;
+  auto* target = scene.CreateObject("Target")->AddComponent<Counter>();
+  auto* canceller = scene.CreateObject("Canceller")->AddComponent<Counter>();
+  canceller->RegisterOperation("Cancel", [target] { target->CancelInvoke("Ping"); });
+  canceller->Invoke("Cancel", 0.1f);
+  target->Invoke("Ping", 0.1f);
+  for (int i = 0; i < 12; ++i) scene.Step(kStep);
+  EXPECT_FALSE(target->IsInvoking("Ping"));
+  EXPECT_EQ(target->calls, 0);
 }
