@@ -34,9 +34,9 @@ void Button::Click() {
 }
 
 void Button::OnPointerPress(const PointerEvent&) {
+  pressTaken_ = isEnabled_;
   if (!isEnabled_) return;
   pressed_ = true;
-  pressTaken_ = true;
   Refresh();
   RunAll(onPress);
 }

@@ -117,7 +117,7 @@ TEST(ButtonTap, HidingAHeldButtonEndsTheHoldOnce) {
 // A tap needs a press the button took: one that went down while it was disabled, or that was
 // ended by hiding the button, does not click it when the finger comes up after it is back.
 TEST(ButtonTap, PressTheButtonDidNotTakeIsNoTap) {
-  enum class Between { Enable, ShowAgain };
+  enum class Between { Enable, ShowAgain, EarlierPressLetGoElsewhere };
   struct Case {
     const char* what;
     bool disabledAtPress;
@@ -126,6 +126,10 @@ TEST(ButtonTap, PressTheButtonDidNotTakeIsNoTap) {
   };
   const Case cases[] = {
       {"pressed while disabled, enabled before the release", true, Between::Enable, {}},
+      {"an earlier press let go elsewhere, then pressed while disabled",
+       true,
+       Between::EarlierPressLetGoElsewhere,
+       {"B:press", "B:release"}},
       {"hidden while held, shown before the release",
        false,
        Between::ShowAgain,
@@ -138,9 +142,15 @@ TEST(ButtonTap, PressTheButtonDidNotTakeIsNoTap) {
     auto* panel = ui.scene.CreateObject("Panel", ui.root);
     Button* b = ui.AddButton("B", j, panel);
     Vec2 p = UIEvents::ScreenPointOf(b->object());
+    if (c.between == Between::EarlierPressLetGoElsewhere) {
+      ui.Press(p);
+      ui.MoveTo({2, 2});
+      ui.Release({2, 2});
+      ui.MoveTo(p);
+    }
     b->SetEnabled(!c.disabledAtPress);
     ui.Press(p);
-    if (c.between == Between::Enable) {
+    if (c.between != Between::ShowAgain) {
       b->SetEnabled(true);
     } else {
       panel->SetActive(false);
