@@ -108,11 +108,17 @@ void GameNavigationController::ShowPanel(BasePanel& p) {
   }
   ink::SceneObject* camera = scene().FindWithTag("MainCamera");
   if (!camera) ink::Log::Error("No object tagged MainCamera to hang the panels under");
-  ink::SceneObject* copy = scene().Instantiate(p.object(), camera);
-  if (!copy) return;
-  copy->transform().localScale = {1, 1, 1};
-  copy->SetActive(true);
-  createdPanels[p.state] = ink::Ref<BasePanel>(copy->GetComponent<BasePanel>());
+  // The copy is recorded before its hooks run, so a panel that navigates as it is switched on
+  // finds itself live and is hidden like any other.
+  ink::Ref<ink::SceneObject> copy;
+  {
+    ink::BuildScope build(scene());
+    copy = ink::Ref<ink::SceneObject>(scene().Instantiate(p.object(), camera));
+    if (!copy) return;
+    copy->transform().localScale = {1, 1, 1};
+    copy->SetActive(true);
+    createdPanels[p.state] = ink::Ref<BasePanel>(copy->GetComponent<BasePanel>());
+  }
 }
 
 void GameNavigationController::HidePanel(BasePanel& p) {

@@ -194,3 +194,43 @@ TEST(NavigationObjectsMode, PanelsInTheSceneAreSwitchedOnAndOff) {
   EXPECT_FALSE(popup->object().activeSelf());
   EXPECT_EQ(nav->NavigationStackPeek(), GameState::MainMenu);
 }
+
+namespace {
+
+// A panel that moves on as soon as it is switched on (a consent popup with consent stored).
+struct ForwardingPanel : BasePanel {
+  GameState next = GameState::SelectionPanel;
+  void OnEnable() override { GameNavigationController::Instance()->PushPanel(next); }
+};
+
+}  // namespace
+
+TEST(NavigationReentrancy, APanelThatPushesWhileItIsShownIsHiddenByThatPush) {
+  ink::Scene scene;
+  scene.CreateObject("Camera")->SetTag("MainCamera");
+  auto* nav = scene.CreateObject("Nav")->AddComponent<GameNavigationController>();
+  auto make = [&](GameState s, bool forwards) {
+    auto* t =
+        scene.CreateTemplate(ink::Prefab(GameStateName(s), [s, forwards](ink::SceneObject& r) {
+          BasePanel* p = forwards ? r.AddComponent<ForwardingPanel>() : r.AddComponent<BasePanel>();
+          p->state = s;
+        }));
+    return ink::Ref<BasePanel>(t->GetComponent<BasePanel>());
+  };
+  nav->panels = {make(GameState::MainMenu, true), make(GameState::SelectionPanel, false)};
+  nav->initialState = GameState::MainMenu;
+  scene.Step(kStep);
+  scene.Step(kStep);
+  EXPECT_EQ(nav->navigationStack,
+            (std::vector<GameState>{GameState::MainMenu, GameState::SelectionPanel}));
+  EXPECT_EQ(nav->LivePanel(GameState::MainMenu), nullptr);  // hidden and gone, not left on
+  ASSERT_NE(nav->LivePanel(GameState::SelectionPanel), nullptr);
+  // Only the panel on top is on screen under the camera.
+  EXPECT_EQ(scene.FindWithTag("MainCamera")->childCount(), 1);
+  // Popping back shows a fresh main menu, which moves on again.
+  nav->PopMenu();
+  scene.Step(kStep);
+  EXPECT_EQ(nav->navigationStack,
+            (std::vector<GameState>{GameState::MainMenu, GameState::SelectionPanel}));
+  EXPECT_EQ(scene.FindWithTag("MainCamera")->childCount(), 1);
+}
