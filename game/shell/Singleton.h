@@ -69,8 +69,9 @@ class Singleton : public ink::Component {
     static ink::Ref<T> r;
     return r;
   }
-  static std::mutex& lock() {
-    static std::mutex m;
+  // Recursive: creating the holder runs T's creation hooks, which may ask for Instance() again.
+  static std::recursive_mutex& lock() {
+    static std::recursive_mutex m;
     return m;
   }
   // The flag belongs to the scene that was quitting, so a new scene (a new run, or the next

@@ -187,3 +187,20 @@ TEST(SingletonTest, AfterItsComponentIsDestroyedInstanceIsEmpty) {
             1);
   EXPECT_EQ(scene.FindComponent<Offer>(), nullptr);  // and nothing was created
 }
+
+namespace {
+// Asks for its own instance as it is created, as a holder that wires itself up would.
+struct SelfAware : Singleton<SelfAware> {
+  SelfAware* seen = nullptr;
+  void OnCreate() override { seen = Instance(); }
+};
+}  // namespace
+
+TEST(SingletonTest, AnInstanceMadeOnDemandMayAskForItselfAsItIsCreated) {
+  ink::Scene scene;
+  SelfAware* s = SelfAware::Instance();  // used to wait forever on its own lock
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->seen, s);
+  EXPECT_EQ(SelfAware::Instance(), s);
+  EXPECT_EQ(scene.FindComponents<SelfAware>().size(), 1u);
+}
