@@ -225,8 +225,7 @@ class FillBits {
   // The first pixel of the open run that holds x.
   static int RunStart(const uint64_t* row, int x) {
     int k = x >> 6;
-    const int b = x & 63;
-    uint64_t z = b != 0 ? ~row[k] & ((uint64_t{1} << b) - 1) : 0;
+    uint64_t z = ~row[k] & ((uint64_t{1} << (x & 63)) - 1);  // the open bits below x refused
     while (z == 0) {
       if (--k < 0) return 0;
       z = ~row[k];
@@ -240,8 +239,7 @@ class FillBits {
     int k = l >> 6;
     const int kEnd = (r - 1) >> 6;
     const uint64_t from = ~uint64_t{0} << (l & 63);
-    const int top = (r - 1) & 63;
-    const uint64_t through = top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1;
+    const uint64_t through = ~uint64_t{0} >> (63 - ((r - 1) & 63));
     if (k == kEnd) {
       row[k] &= ~(from & through);
       taken[k] |= from & through;
@@ -272,32 +270,73 @@ class FillBits {
 // is only scanned where its parent could not already have reached.
 template <class Rule, class Take>
 void SpanFill(FillBits<Rule>& bits, int h, int sx, int sy,
-              std::vector<CanvasPainter::FillSpan>& stack, Take&& take) {
+              std::vector<CanvasPainter::FillSpan>& stackBuf, Take&& take) {
+  using Span = CanvasPainter::FillSpan;
   const int w = bits.Width();
-  stack.clear();
+  // The work list in locals, so that they stay in registers while take writes pixels; it grows
+  // in the painter's buffer and keeps its size for later fills.
+  if (stackBuf.size() < 64) stackBuf.resize(64);
+  Span* base = stackBuf.data();
+  Span* top = base;
+  Span* end = base + stackBuf.size();
   auto push = [&](int y, int x0, int x1, int dy) {
-    const int ny = y + dy;
-    if (ny >= 0 && ny < h) stack.push_back({y, x0, x1, dy});
+    if (top == end) {
+      const size_t used = static_cast<size_t>(top - base);
+      stackBuf.resize(stackBuf.size() * 2);
+      base = stackBuf.data();
+      top = base + used;
+      end = base + stackBuf.size();
+    }
+    *top++ = {y, x0, x1, dy};
   };
-  push(sy, sx, sx, 1);
-  push(sy + 1, sx, sx, -1);  // the seed row itself, as a child of the row below
-  while (!stack.empty()) {
-    const CanvasPainter::FillSpan s = stack.back();
-    stack.pop_back();
+  auto inRange = [h](int y, int dy) { return y + dy >= 0 && y + dy < h; };
+  if (inRange(sy, 1)) push(sy, sx, sx, 1);
+  // The seed row itself comes first, as a child of the row below.
+  Span s{sy + 1, sx, sx, -1};
+  for (;;) {
     const int dy = s.dy, y = s.y + dy, x1 = s.x0, x2 = s.x1;
     uint64_t* row = bits.Row(y);
+    // The child of the last run found is walked next without a trip through the list.
+    bool chained = false;
+    Span next{};
     for (int x = bits.NextOpen(row, x1, x2); x <= x2;) {
       // Only a run found at x1 can reach left past the parent; later ones start where found.
       const int left = x == x1 ? bits.RunStart(row, x) : x;
       const int right = bits.RunEnd(row, x);  // one past the run
       bits.Take(row, left, right);
       take(static_cast<size_t>(y) * w + left, right - left);
-      push(y, left, right - 1, dy);
-      if (left < x1) push(y, left, x1 - 1, -dy);            // leaks past the parent on the left
-      if (right - 1 > x2) push(y, x2 + 1, right - 1, -dy);  // and on the right
-      x = bits.NextOpen(row, right + 1, x2);                // right itself was refused
+      if (left < x1 && inRange(y, -dy)) push(y, left, x1 - 1, -dy);  // leaks past the parent
+      if (right - 1 > x2 && inRange(y, -dy)) push(y, x2 + 1, right - 1, -dy);
+      if (chained) push(next.y, next.x0, next.x1, next.dy);
+      chained = inRange(y, dy);
+      next = {y, left, right - 1, dy};
+      x = bits.NextOpen(row, right + 1, x2);  // right itself was refused
+    }
+    if (chained) {
+      s = next;
+    } else {
+      if (top == base) break;
+      s = *--top;
     }
   }
+}
+
+// Writes v over n >= 1 pixels. Most runs of a winding region are a few pixels long: those take
+// three single stores, the rest four pixels a store, the last store overlapping the one before.
+inline void FillRun(Pixel32* p, int n, uint32_t v) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i v4 = Splat(v);
+    for (int i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v4);
+    return;
+  }
+  p[0] = v;
+  p[n >> 1] = v;
+  p[n - 1] = v;
+#else
+  std::fill(p, p + n, v);
+#endif
 }
 
 // Whether any in-canvas neighbour of (x, y) is accepted: otherwise the start stays alone and
@@ -380,11 +419,10 @@ bool MarkingFill(CanvasPainter& p, const uint8_t* source, int x, int y, const Ru
                  FillScratch scratch, const uint32_t* ink) {
   Taken taken{};
   Pixel32* const p32 = reinterpret_cast<Pixel32*>(p.pixels.data());
-  const bool took =
-      ink ? FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
-                       [&, v = *ink](size_t i, int n) { std::fill(p32 + i, p32 + i + n, v); })
-          : FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
-                       [](size_t, int) {});
+  const bool took = ink ? FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
+                                     [&, v = *ink](size_t i, int n) { FillRun(p32 + i, n, v); })
+                        : FillRegion(source, p.texWidth, p.texHeight, x, y, rule, scratch, taken,
+                                     [](size_t, int) {});
   if (!took) return false;
   WriteMarks(p.lockMaskPixels, taken);
   return true;
@@ -458,7 +496,7 @@ void CanvasPainter::FloodFill(int x, int y) {
   Taken taken{};
   Pixel32* const p32 = reinterpret_cast<Pixel32*>(px);
   FillRegion(px, w, h, x, y, SameWord{s}, {fillBits_, fillBitsKnown_, fillStack_}, taken,
-             [&](size_t i, int n) { std::fill(p32 + i, p32 + i + n, ink); });
+             [&](size_t i, int n) { FillRun(p32 + i, n, ink); });
 }
 
 void CanvasPainter::FloodFillWithTreshold(int x, int y) {
