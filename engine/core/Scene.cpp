@@ -429,6 +429,8 @@ void Scene::RunStarts() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (!c || c->started_ || !c->created_ || !c->isActiveAndEnabled()) continue;
+    // A copy that destroyed itself at creation never starts.
+    if (c->object().pendingDestroy()) continue;
     c->started_ = true;
     c->Start();
   }
@@ -468,6 +470,7 @@ void Scene::Shutdown() {
     if (Component* c = r.get()) c->OnQuit();
   for (auto& m : modules_) m->Shutdown(*this);
   Teardown();
+  for (auto& m : modules_) m->Closed(*this);
 }
 
 void Scene::Teardown() {

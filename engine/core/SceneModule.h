@@ -19,6 +19,9 @@ class SceneModule {
   virtual void EndOfFrame(Scene&) {}
   // Called when the scene shuts down, before its objects are destroyed.
   virtual void Shutdown(Scene&) {}
+  // Called when the scene has shut down, after its objects were destroyed (and wrote what they
+  // write on their way out).
+  virtual void Closed(Scene&) {}
 };
 
 }  // namespace ink

@@ -32,6 +32,8 @@ class SceneObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Destroy was asked for; the object goes at the end of the frame.
+  bool pendingDestroy() const { return pendingDestroy_; }
   void SetActive(bool on);
 
   // Kept when the game loads another scene.

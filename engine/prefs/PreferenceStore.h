@@ -38,7 +38,8 @@ class PreferenceStore : public SceneModule {
   bool Save();
   // Whether the last Save() failed, so the app can report a run whose data was not kept.
   bool lastSaveFailed() const { return lastSaveFailed_; }
-  void Shutdown(Scene&) override { Save(); }
+  // Saved after the objects are gone, so what they store as they go is kept.
+  void Closed(Scene&) override { Save(); }
 
   const std::filesystem::path& filePath() const { return file_; }
   // Where a broken file was moved at load, or empty.

@@ -6,8 +6,9 @@ namespace ink {
 
 std::vector<SceneObject*> Grid::GetChildList() const {
   std::vector<SceneObject*> out;
+  // Items destroyed this frame are still children until the frame ends: they take no cell.
   for (SceneObject* c : object().children())
-    if (!hideInactive || c->activeSelf()) out.push_back(c);
+    if (!c->pendingDestroy() && (!hideInactive || c->activeSelf())) out.push_back(c);
   return out;
 }
 

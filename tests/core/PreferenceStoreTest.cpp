@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Notifications.h"
 
@@ -211,4 +212,20 @@ TEST_F(DesktopNotificationsTest, ABrokenFileIsReportedKeptAsideAndRebuilt) {
     ASSERT_TRUE(files[1].string().starts_with("notifications.json.corrupt-"));
     EXPECT_EQ(Read(dir / files[1]), c.content);
   }
+}
+
+TEST_F(PreferenceStoreTest, QuittingSavesWhatObjectsStoreOnTheirWayOut) {
+  struct Farewell : Component {
+    void OnQuit() override { scene().GetModule<PreferenceStore>()->SetInt("Quit", 1); }
+    void OnDestroy() override { scene().GetModule<PreferenceStore>()->SetInt("Destroyed", 1); }
+  };
+  {
+    Scene scene;
+    scene.AddModule<PreferenceStore>(dir);
+    scene.CreateObject("A")->AddComponent<Farewell>();
+    scene.Shutdown();
+  }
+  PreferenceStore after(dir);
+  EXPECT_EQ(after.GetInt("Quit"), 1);
+  EXPECT_EQ(after.GetInt("Destroyed"), 1);
 }

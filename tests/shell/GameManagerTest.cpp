@@ -124,6 +124,7 @@ TEST_F(GameManagerTest, OfTwoManagersOneDestroysItselfAndInstanceFindsTheSurvivo
   GameManager* survivor = a ? a.get() : b.get();
   EXPECT_EQ(GameManager::Instance(), survivor);
   EXPECT_TRUE(survivor->object().survivesSceneLoads());
+  EXPECT_EQ(run.notes.calls().size(), 1u);  // the copy that went never started
 }
 
 TEST_F(GameManagerTest, PauseStopsGameTimeAndUnpauseRestoresIt) {

@@ -290,4 +290,10 @@ TEST(GridTest, LaysOutActiveChildrenInRowsOrColumns) {
   scene.Step(kStep);
   EXPECT_EQ(at(5), (Vec3{750, 0, -1}));
   EXPECT_FALSE(grid->repositionNow);
+
+  // A list rebuilt within one frame: items on their way out take no cell.
+  scene.Destroy(gridObj->child(0));
+  grid->Reposition();
+  EXPECT_EQ(at(1), (Vec3{0, 0, -1}));
+  EXPECT_EQ(at(5), (Vec3{600, 0, -1}));
 }
