@@ -242,14 +242,15 @@ uint8_t PatternAlpha(int x, int y) {
   return static_cast<uint8_t>(90 + (x * 7 + y * 3) % 166);
 }
 
-enum class Stamp { Blended, Overwrite, Pattern };
+enum class Stamp { Blended, BlendedUneven, Overwrite, Pattern };
 
 void SetUpStampPainter(CanvasPainter& p, Stamp kind) {
   p.texWidth = p.texHeight = kCanvas;
   p.pixels.assign(kCanvas * kCanvas * 4, 0);
   p.brushSize = kRadius;
   p.paintColor = {255, 0, 0, 255};
-  p.useAdditiveColors = kind == Stamp::Blended;
+  p.useAdditiveColors = kind == Stamp::Blended || kind == Stamp::BlendedUneven;
+  if (kind == Stamp::BlendedUneven) p.brushAlphaStrength = 0.3f;
   if (kind == Stamp::Pattern) {
     p.customPatternWidth = p.customPatternHeight = kCanvas;
     p.patternBrushBytes.assign(kCanvas * kCanvas * 4, 0);
@@ -304,7 +305,8 @@ struct PixmanDab {
     pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
     dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kCanvas, kCanvas, canvas.data(), kCanvas * 4);
     // Premultiplied: the blended dab is the ink at half strength.
-    const uint16_t a = kind == Stamp::Blended ? 0x8000 : 0xffff;
+    const uint16_t a =
+        kind == Stamp::Blended ? 0x8000 : (kind == Stamp::BlendedUneven ? 0x4ccd : 0xffff);
     const pixman_color_t c{a, 0, 0, a};
     ink = pixman_image_create_solid_fill(&c);
     circle = pixman_image_create_bits(PIXMAN_a8, side, side,
@@ -326,6 +328,7 @@ struct PixmanDab {
     const int x0 = x - kRadius, y0 = y - kRadius, side = 2 * kRadius;
     switch (kind) {
       case Stamp::Blended:
+      case Stamp::BlendedUneven:
         pixman_image_composite32(PIXMAN_OP_OVER, ink, circle, dst, 0, 0, 0, 0, x0, y0, side, side);
         break;
       case Stamp::Overwrite:
@@ -383,7 +386,7 @@ StampCheck CheckStamps(Stamp kind) {
       const uint8_t* o = &p.pixels[i * 4];
       c.ours += o[3] != 0;
       c.pixman += q[3] != 0;
-      if (kind != Stamp::Blended && q[3] != 0) {
+      if (kind != Stamp::Blended && kind != Stamp::BlendedUneven && q[3] != 0) {
         for (int ch = 0; ch < 3; ++ch) {
           const int straight = (q[ch] * 255 + q[3] / 2) / q[3];
           c.maxDiff = std::max(c.maxDiff, std::abs(straight - o[ch]));
@@ -532,6 +535,7 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly(false);
   }
   const std::pair<const char*, Stamp> stamps[] = {{"blended-circle", Stamp::Blended},
+                                                  {"blended-circle-0.3", Stamp::BlendedUneven},
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
   for (auto [name, kind] : stamps) {

@@ -88,6 +88,18 @@ class CanvasPainter {
   void ResetLockMask();
   const std::vector<int>& CircleTable(int radius);
 
+  // How the blended circle moves each channel toward the ink: when an integer form,
+  // ((((old << 8) | low) * scale >> 16) + offset) >> 8, gives the very bytes of the float blend
+  // for all 256 old values, the circle runs on it. Worked out again when the ink or the
+  // strength changes.
+  struct BlendRule {
+    uint32_t ink = 0, t = 0, tA = 0;  // what it was worked out for (t, tA as float bits)
+    bool known = false, integer = false;
+    uint16_t scale[4] = {}, offset[4] = {};
+    uint8_t low[4] = {};
+  };
+  const BlendRule& BlendRuleFor(float t, float tA);
+
   // Kept between fills so that a fill only allocates when its work list outgrows every earlier
   // one.
   std::vector<FillSpan> fillStack_;
@@ -97,6 +109,7 @@ class CanvasPainter {
   std::vector<uint8_t> fillBitsKnown_;
   // Half widths of the circle's rows for the current brush radius.
   std::vector<int> circleHalfWidths_;
+  BlendRule blendRule_;
 };
 
 }  // namespace inkvale

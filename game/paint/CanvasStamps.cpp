@@ -66,10 +66,18 @@ inline void BlendPixel(uint8_t* p, V4f ink, V4f t) {
 #endif
 
 #if defined(__SSE2__)
-// Four pixels at once with SSE2, whose float lanes round exactly like scalar float code.
-inline void BlendFourPixels(uint8_t* p, __m128 ink, __m128 t) {
+// The integer form on four pixels, in 16-bit lanes: each old byte with the rule's low byte
+// below it, times the scale (the high half kept), plus the offset, shifted down by 8. The rule
+// keeps every step within 16 bits.
+inline __m128i BlendFourInteger(__m128i bytes, __m128i low, __m128i scale, __m128i offset) {
+  const __m128i lo = _mm_unpacklo_epi8(low, bytes), hi = _mm_unpackhi_epi8(low, bytes);
+  const __m128i rl = _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(lo, scale), offset), 8);
+  const __m128i rh = _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(hi, scale), offset), 8);
+  return _mm_packus_epi16(rl, rh);
+}
+
+inline __m128i BlendFourFloat(__m128i bytes, __m128 ink, __m128 t) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i lo16 = _mm_unpacklo_epi8(bytes, zero), hi16 = _mm_unpackhi_epi8(bytes, zero);
   __m128i q[4] = {_mm_unpacklo_epi16(lo16, zero), _mm_unpackhi_epi16(lo16, zero),
                   _mm_unpacklo_epi16(hi16, zero), _mm_unpackhi_epi16(hi16, zero)};
@@ -78,22 +86,86 @@ inline void BlendFourPixels(uint8_t* p, __m128 ink, __m128 t) {
     const __m128 d = _mm_sub_ps(ink, o);
     v = _mm_cvttps_epi32(_mm_add_ps(o, _mm_mul_ps(d, t)));
   }
-  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
+  return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
 }
 
-inline void BlendOnePixel(uint8_t* p, __m128 ink, __m128 t) {
-  const __m128i zero = _mm_setzero_si128();
-  int32_t word;
-  std::memcpy(&word, p, 4);
-  const __m128i v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
-  const __m128 o = _mm_cvtepi32_ps(v);
-  const __m128i r = _mm_cvttps_epi32(_mm_add_ps(o, _mm_mul_ps(_mm_sub_ps(ink, o), t)));
-  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r, zero), zero);
-  word = _mm_cvtsi128_si32(packed);
-  std::memcpy(p, &word, 4);
+// All ones in the lanes of the four lock slots at m whose first byte is 1.
+inline __m128i MarkedLanes(const uint8_t* m) {
+  const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  return _mm_cmpeq_epi32(_mm_and_si128(slots, _mm_set1_epi32(0xff)), _mm_set1_epi32(1));
+}
+
+// Blends the n pixels at p with blend4, which maps four pixels' bytes to their new bytes: four
+// at a time, then two, then one. With Lock, only pixels whose lock slot (from m on) is marked.
+template <bool Lock, class Blend4>
+inline void BlendRun(uint8_t* p, const uint8_t* m, int n, Blend4&& blend4) {
+  for (; n >= 4; n -= 4, p += 16) {
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i out = blend4(old);
+    if constexpr (Lock) {
+      const __m128i keep = MarkedLanes(m);
+      out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, old));
+      m += 16;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+  }
+  if (n >= 2) {
+    const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    __m128i out = blend4(old);
+    if constexpr (Lock) {
+      const __m128i keep = _mm_setr_epi32(m[0] == 1 ? -1 : 0, m[4] == 1 ? -1 : 0, 0, 0);
+      out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, old));
+      m += 8;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
+    n -= 2, p += 8;
+  }
+  if constexpr (Lock) {
+    if (n == 1 && *m != 1) return;
+  }
+  if (n == 1) {
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    word = _mm_cvtsi128_si32(blend4(_mm_cvtsi32_si128(word)));
+    std::memcpy(p, &word, 4);
+  }
 }
 #endif
+
+// The integer form for one channel value.
+inline uint8_t BlendInteger(uint8_t old, uint8_t low, uint16_t scale, uint16_t offset) {
+  const uint32_t inner = (static_cast<uint32_t>(old << 8 | low) * scale) >> 16;
+  return static_cast<uint8_t>((inner + offset) >> 8);
+}
+
+// Finds low, scale and offset for which the integer form gives bytes[old] for every old byte,
+// with every step within 16 bits. The float blend moves old by a factor of about 1 - t, so
+// only scales next to (1 - t) * 65536 are tried. False when none fits: the float form stays.
+bool FitIntegerBlend(const uint8_t (&bytes)[256], float t, uint8_t& low, uint16_t& scale,
+                     uint16_t& offset) {
+  const int guess = std::clamp(static_cast<int>((1.0f - t) * 65536.0f + 0.5f), 0, 65535);
+  for (int step = 0; step <= 8; ++step) {
+    const int a = guess + (step & 1 ? -(step + 1) / 2 : step / 2);
+    if (a < 0 || a > 65535) continue;
+    for (const int l : {128, 0, 255}) {
+      int lo = 0, hi = 65535, top = 0;
+      for (int o = 0; o < 256 && lo <= hi; ++o) {
+        const int inner =
+            static_cast<int>((static_cast<uint32_t>(o << 8 | l) * static_cast<uint32_t>(a)) >> 16);
+        top = std::max(top, inner);
+        lo = std::max(lo, bytes[o] * 256 - inner);
+        hi = std::min(hi, bytes[o] * 256 + 255 - inner);
+      }
+      if (lo <= hi && top + lo <= 65535) {
+        low = static_cast<uint8_t>(l);
+        scale = static_cast<uint16_t>(a);
+        offset = static_cast<uint16_t>(lo);
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -112,6 +184,24 @@ const std::vector<int>& CanvasPainter::CircleTable(int r) {
       circleHalfWidths_[k] = static_cast<int>(ISqrt(rr - int64_t{k} * k - 1));
   }
   return circleHalfWidths_;
+}
+
+const CanvasPainter::BlendRule& CanvasPainter::BlendRuleFor(float t, float tA) {
+  uint32_t tBits, tABits;
+  std::memcpy(&tBits, &t, 4);
+  std::memcpy(&tABits, &tA, 4);
+  const uint32_t ink = Pack(paintColor);
+  BlendRule& rule = blendRule_;
+  if (rule.known && rule.ink == ink && rule.t == tBits && rule.tA == tABits) return rule;
+  rule = BlendRule{ink, tBits, tABits, true, true, {}, {}, {}};
+  const uint8_t inkBytes[4] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
+  for (int c = 0; c < 4 && rule.integer; ++c) {
+    const float tc = c == 3 ? tA : t;
+    uint8_t bytes[256];
+    for (int o = 0; o < 256; ++o) bytes[o] = Blend(static_cast<uint8_t>(o), inkBytes[c], tc);
+    rule.integer = FitIntegerBlend(bytes, tc, rule.low[c], rule.scale[c], rule.offset[c]);
+  }
+  return rule;
 }
 
 bool CanvasPainter::CanvasReady() const {
@@ -153,32 +243,48 @@ void CanvasPainter::DrawCircle(int x, int y) {
   const float strength = brushAlphaStrength;
   const float t = Clamp01(strength * (static_cast<float>(paintColor.a) / 255.0f));
   const float tA = Clamp01(paintColor.a == 255 ? strength : 0.0f);
+  const BlendRule& rule = BlendRuleFor(t, tA);
 #if defined(__SSE2__)
+  const uint16_t* k = rule.scale;
+  const uint16_t* b = rule.offset;
+  const __m128i scale = _mm_setr_epi16(k[0], k[1], k[2], k[3], k[0], k[1], k[2], k[3]);
+  const __m128i offset = _mm_setr_epi16(b[0], b[1], b[2], b[3], b[0], b[1], b[2], b[3]);
+  const uint8_t* l = rule.low;
+  const __m128i low = _mm_setr_epi8(l[0], l[1], l[2], l[3], l[0], l[1], l[2], l[3], l[0], l[1],
+                                    l[2], l[3], l[0], l[1], l[2], l[3]);
   const __m128 ink4 = _mm_setr_ps(paintColor.r, paintColor.g, paintColor.b, paintColor.a);
   const __m128 t4 = _mm_setr_ps(t, t, t, tA);
+  auto rows = [&](auto lockOn, auto blend4) {
+    ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
+      const size_t at = (static_cast<size_t>(py) * w + x0) * 4;
+      BlendRun<decltype(lockOn)::value>(px + at, lockOn ? mask + at : nullptr, x1 - x0 + 1, blend4);
+    });
+  };
+  auto integer = [&](__m128i v) { return BlendFourInteger(v, low, scale, offset); };
+  auto floats = [&](__m128i v) { return BlendFourFloat(v, ink4, t4); };
+  if (rule.integer)
+    lock ? rows(std::true_type{}, integer) : rows(std::false_type{}, integer);
+  else
+    lock ? rows(std::true_type{}, floats) : rows(std::false_type{}, floats);
 #else
   const V4f ink = {static_cast<float>(paintColor.r), static_cast<float>(paintColor.g),
                    static_cast<float>(paintColor.b), static_cast<float>(paintColor.a)};
   const V4f tv = {t, t, t, tA};
-#endif
   ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
     const size_t rowStart = static_cast<size_t>(py) * w;
-    uint8_t* p = px + (rowStart + x0) * 4;
-    const uint8_t* m = mask + (rowStart + x0) * 4;
-    int n = x1 - x0 + 1;
-#if defined(__SSE2__)
-    if (!lock)
-      for (; n >= 4; n -= 4, p += 16, m += 16) BlendFourPixels(p, ink4, t4);
-#endif
-    for (; n > 0; --n, p += 4, m += 4) {
-      if (lock && *m != 1) continue;
-#if defined(__SSE2__)
-      BlendOnePixel(p, ink4, t4);
-#else
-      BlendPixel(p, ink, tv);
-#endif
+    for (int i = x0; i <= x1; ++i) {
+      const size_t at = (rowStart + i) * 4;
+      if (lock && mask[at] != 1) continue;
+      uint8_t* p = px + at;
+      if (rule.integer) {
+        for (int c = 0; c < 4; ++c)
+          p[c] = BlendInteger(p[c], rule.low[c], rule.scale[c], rule.offset[c]);
+      } else {
+        BlendPixel(p, ink, tv);
+      }
     }
   });
+#endif
 }
 
 void CanvasPainter::DrawPatternCircle(int x, int y) {
