@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -487,7 +488,8 @@ void BM_StrokeFramePaintOnly(benchmark::State& state) {
 // ---------------------------------------------------------------------------------------------
 
 struct Result {
-  double nsPerIteration = 0;
+  double nsPerIteration = 0;  // of the fastest repetition
+  std::vector<double> allNs;  // every repetition's
   double itemsPerSecond = 0;
   std::map<std::string, double> counters;
 };
@@ -502,6 +504,7 @@ class CapturingReporter : public benchmark::ConsoleReporter {
       const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
       auto [it, fresh] = results.try_emplace(r.run_name.function_name);
       Result& out = it->second;
+      out.allNs.push_back(ns);
       if (!fresh && out.nsPerIteration <= ns) continue;
       out.nsPerIteration = ns;
       for (auto& [k, c] : r.counters) out.counters[k] = c.value;
@@ -512,53 +515,49 @@ class CapturingReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Every benchmark runs several short repetitions; the ratios take the fastest of each side,
+// and the spread lines show how far the repetitions ranged.
+constexpr int kRepetitions = 5;
+template <class... Args>
+void Register(const std::string& name, Args&&... args) {
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.3)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const FillCanvas& c : FillCanvases()) {
-    benchmark::RegisterBenchmark(("fill/ours/" + c.name).c_str(), BM_OurFill, &c, FillKind::Exact)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
-    benchmark::RegisterBenchmark(("fill/ours-threshold/" + c.name).c_str(), BM_OurFill, &c,
-                                 FillKind::Threshold)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
-    benchmark::RegisterBenchmark(("fill/opencv/" + c.name).c_str(), BM_OpenCvFill, &c)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
-    benchmark::RegisterBenchmark(("fill/memset/" + c.name).c_str(), BM_MemsetFloor, &c)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
+    Register("fill/ours/" + c.name, BM_OurFill, &c, FillKind::Exact);
+    Register("fill/ours-threshold/" + c.name, BM_OurFill, &c, FillKind::Threshold);
+    Register("fill/opencv/" + c.name, BM_OpenCvFill, &c);
+    Register("fill/memset/" + c.name, BM_MemsetFloor, &c);
   }
   const std::pair<const char*, Stamp> stamps[] = {{"blended-circle", Stamp::Blended},
                                                   {"blended-circle-0.3", Stamp::BlendedUneven},
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
   for (auto [name, kind] : stamps) {
-    benchmark::RegisterBenchmark((std::string("stamp/ours/") + name).c_str(), BM_OurStamp, kind)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
-    benchmark::RegisterBenchmark((std::string("stamp/pixman/") + name).c_str(), BM_PixmanStamp,
-                                 kind)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(false);
+    Register(std::string("stamp/ours/") + name, BM_OurStamp, kind);
+    Register(std::string("stamp/pixman/") + name, BM_PixmanStamp, kind);
   }
-  benchmark::RegisterBenchmark("stroke/frame", BM_StrokeFrame)
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(3)
-      ->ReportAggregatesOnly(false);
-  benchmark::RegisterBenchmark("stroke/paint-only", BM_StrokeFramePaintOnly)
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(3)
-      ->ReportAggregatesOnly(false);
+  Register("stroke/frame", BM_StrokeFrame);
+  Register("stroke/paint-only", BM_StrokeFramePaintOnly);
 
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of ours and of the peers are interleaved in random order, so that a busy spell
+  // on a shared machine does not fall on one side of a comparison only (a flag given on the
+  // command line wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i)
+    given = given || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
+  if (!given) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& r = reporter.results;
@@ -566,8 +565,26 @@ int main(int argc, char** argv) {
 
   std::printf("\ncores: %u hardware threads; every benchmark runs on one\n",
               std::thread::hardware_concurrency());
-  std::vector<std::string> ratios;
+  std::vector<std::string> ratios, spreads;
   char line[256];
+  // One ratio, from the fastest repetition of each side, with the range both sides ran in.
+  auto compare = [&](const std::string& name, const std::string& ours, const std::string& peer) {
+    const Result &a = r[ours], &b = r[peer];
+    std::snprintf(line, sizeof line, "ratio %s %.2f", name.c_str(),
+                  a.nsPerIteration / b.nsPerIteration);
+    ratios.push_back(line);
+    auto range = [](const std::vector<double>& v) {
+      return std::minmax_element(v.begin(), v.end());
+    };
+    auto [aLo, aHi] = range(a.allNs);
+    auto [bLo, bHi] = range(b.allNs);
+    std::snprintf(line, sizeof line,
+                  "spread %-36s ours %.0f-%.0f us, peer %.0f-%.0f us over %zu and %zu runs; "
+                  "ratio %.2f-%.2f",
+                  name.c_str(), *aLo / 1000, *aHi / 1000, *bLo / 1000, *bHi / 1000, a.allNs.size(),
+                  b.allNs.size(), *aLo / *bHi, *aHi / *bLo);
+    spreads.push_back(line);
+  };
   for (const FillCanvas& c : FillCanvases()) {
     const std::string ours = "fill/ours/" + c.name, thr = "fill/ours-threshold/" + c.name,
                       cv = "fill/opencv/" + c.name, floor = "fill/memset/" + c.name;
@@ -584,15 +601,15 @@ int main(int argc, char** argv) {
         check.ours == check.opencv && (!has(thr) || check.oursThreshold == check.opencv)
             ? "(same)"
             : "(MISMATCH)");
-    std::snprintf(line, sizeof line, "ratio floodfill-%s %.2f", c.name.c_str(),
-                  r[ours].nsPerIteration / r[cv].nsPerIteration);
-    ratios.push_back(line);
-    if (has(thr)) {
-      std::snprintf(line, sizeof line, "ratio floodfill-threshold-%s %.2f", c.name.c_str(),
-                    r[thr].nsPerIteration / r[cv].nsPerIteration);
-      ratios.push_back(line);
-    }
+    compare("floodfill-" + c.name, ours, cv);
+    if (has(thr)) compare("floodfill-threshold-" + c.name, thr, cv);
   }
+  if (!ratios.empty())
+    std::printf(
+        "fill peers: OpenCV's exact 4-connected fill of the same canvas (one 32-bit channel). "
+        "It is the peer of the threshold fill too: cv::floodFill takes loDiff/upDiff only on 1- "
+        "or 3-channel images, not on 4-channel RGBA, and the exact fill does less than ours "
+        "(no tolerance test, no lock mask)\n");
   for (auto [name, kind] : stamps) {
     const std::string ours = std::string("stamp/ours/") + name,
                       px = std::string("stamp/pixman/") + name;
@@ -603,14 +620,13 @@ int main(int argc, char** argv) {
         "pixman %zu %s; largest channel difference %d\n",
         name, r[ours].nsPerIteration / kStamps, r[px].nsPerIteration / kStamps, check.ours,
         check.pixman, check.ours == check.pixman ? "(same)" : "(MISMATCH)", check.maxDiff);
-    std::snprintf(line, sizeof line, "ratio stamp-%s %.2f", name,
-                  r[ours].nsPerIteration / r[px].nsPerIteration);
-    ratios.push_back(line);
+    compare(std::string("stamp-") + name, ours, px);
   }
   for (const char* k : {"stroke/frame", "stroke/paint-only"})
     if (has(k))
       std::printf("%s: %.1f us per frame, %.1f allocations per frame\n", k,
                   r[k].nsPerIteration / 1000, r[k].counters["allocs_per_frame"]);
+  for (const std::string& s : spreads) std::printf("%s\n", s.c_str());
   for (const std::string& s : ratios) std::printf("%s\n", s.c_str());
   benchmark::Shutdown();
   return 0;
