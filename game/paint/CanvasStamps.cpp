@@ -327,12 +327,15 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
     const ink::Color32 rgb{ir, ig, ib, 0};
     const uint32_t ink = Pack(rgb);
     constexpr int alphaShift = std::endian::native == std::endian::little ? 24 : 0;
-    auto rows = [&](auto lockOn) {
-      ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
+    // One row of the stamp, or a part of one: x0..x1 on row py.
+    auto row = [&](auto lockOn, int py, int x0, int x1) {
+      {
         const size_t rowStart = static_cast<size_t>(py) * w;
         Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;
-        const int64_t a = py % pw;
-        int64_t t = (a + static_cast<int64_t>(x0) * pw) % cells;  // in pixels, not bytes
+        // (a + x0 * W) mod (W * H) is a + (x0 mod H) * W, which is already below W * H; the
+        // remainders are plain copies for square patterns (py and x0 lie below both sides).
+        const int64_t a = py < pw ? py : py % pw;
+        int64_t t = a + static_cast<int64_t>(x0 < ph ? x0 : x0 % ph) * pw;  // in pixels
         auto put = [&](int i, uint32_t alpha) {
           const uint32_t keep = alpha == 0 ? ~0u : 0u;
           out[i] = (out[i] & keep) | ((ink | (alpha << alphaShift)) & ~keep);
@@ -373,12 +376,85 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
           if (lockOn && mask[(rowStart + i) * 4] != 1) continue;
           put(i, alpha);
         }
+      }
+    };
+#if defined(__SSE2__)
+    // Two rows at once, where row py + 1 samples the cells right after row py's (a + 1 stays
+    // below W and no cell index wraps): one 8-byte load then gives both rows' pattern words for
+    // a column, so the shared part of the two rows needs half the loads.
+    const __m128i inkWords = _mm_set1_epi32(static_cast<int32_t>(ink));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int32_t>(0xffu << alphaShift));
+    // Taken by value: stores through the canvas may alias anything held by reference.
+    auto put4 = [inkWords, alphaBits](Pixel32* at, __m128i patternWords) {
+      const __m128i alphas = _mm_and_si128(patternWords, alphaBits);
+      const __m128i keep = _mm_cmpeq_epi32(alphas, _mm_setzero_si128());
+      const __m128i words = _mm_or_si128(inkWords, alphas);
+      __m128i* q = reinterpret_cast<__m128i*>(at);
+      const __m128i old = _mm_loadu_si128(q);
+      _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, words)));
+    };
+    auto pair = [&](int py, int x0a, int x1a, int x0b, int x1b) {
+      const int64_t a = py < pw ? py : py % pw;
+      const int c0 = std::max(x0a, x0b), c1 = std::min(x1a, x1b);
+      const int64_t t = a + static_cast<int64_t>(c0 < ph ? c0 : c0 % ph) * pw;
+      if (a + 1 >= pw || c1 - c0 < 3 || t + static_cast<int64_t>(c1 - c0) * pw + 1 >= cells) {
+        row(std::false_type{}, py, x0a, x1a);
+        row(std::false_type{}, py + 1, x0b, x1b);
+        return;
+      }
+      if (x0a < c0) row(std::false_type{}, py, x0a, c0 - 1);
+      if (x0b < c0) row(std::false_type{}, py + 1, x0b, c0 - 1);
+      Pixel32* const outA = reinterpret_cast<Pixel32*>(px) + static_cast<size_t>(py) * w;
+      Pixel32* const outB = outA + w;
+      const uint8_t* cell = pat + static_cast<size_t>(t) * 4;
+      const size_t stride = static_cast<size_t>(pw) * 4;
+      const auto put = put4;
+      int i = c0;
+      for (; i + 3 <= c1; i += 4) {
+        // Column by column down the pattern, one stride a load.
+        const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
+        cell += stride;
+        const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
+        cell += stride;
+        const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
+        cell += stride;
+        const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
+        cell += stride;
+        const __m128i c01 = _mm_unpacklo_epi32(p0, p1), c23 = _mm_unpacklo_epi32(p2, p3);
+        put(outA + i, _mm_unpacklo_epi64(c01, c23));
+        put(outB + i, _mm_unpackhi_epi64(c01, c23));
+      }
+      if (i <= c1) {
+        row(std::false_type{}, py, i, c1);
+        row(std::false_type{}, py + 1, i, c1);
+      }
+      if (c1 < x1a) row(std::false_type{}, py, c1 + 1, x1a);
+      if (c1 < x1b) row(std::false_type{}, py + 1, c1 + 1, x1b);
+    };
+    if (!lock) {
+      bool held = false;
+      int heldY = 0, heldX0 = 0, heldX1 = 0;
+      ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
+        if (held && py == heldY + 1) {
+          pair(heldY, heldX0, heldX1, x0, x1);
+          held = false;
+          return;
+        }
+        if (held) row(std::false_type{}, heldY, heldX0, heldX1);
+        held = true, heldY = py, heldX0 = x0, heldX1 = x1;
       });
+      if (held) row(std::false_type{}, heldY, heldX0, heldX1);
+      return;
+    }
+#endif
+    auto each = [&](auto lockOn) {
+      ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r),
+                       [&](int py, int x0, int x1) { row(lockOn, py, x0, x1); });
     };
     if (lock)
-      rows(std::true_type{});
+      each(std::true_type{});
     else
-      rows(std::false_type{});
+      each(std::false_type{});
     return;
   }
 
