@@ -3,7 +3,8 @@
 //   channel), with a memset of the same bytes as the floor;
 // - circle and pattern stamps against pixman compositing the same dab at the same positions;
 // - one stroke frame through the real scene (ray cast, pattern stamps, line, upload).
-// The output ends with one "ratio <name> <ours over peer>" line per comparison.
+// The output ends with one "spread" line per comparison (the range each side's repetitions ran
+// in) and then one "ratio <name> <ours over peer>" line per comparison, fastest against fastest.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -517,12 +518,12 @@ class CapturingReporter : public benchmark::ConsoleReporter {
 
 // Every benchmark runs several short repetitions; the ratios take the fastest of each side,
 // and the spread lines show how far the repetitions ranged.
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 template <class... Args>
 void Register(const std::string& name, Args&&... args) {
   benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
       ->Unit(benchmark::kMicrosecond)
-      ->MinTime(0.3)
+      ->MinTime(0.2)
       ->Repetitions(kRepetitions)
       ->ReportAggregatesOnly(false);
 }
@@ -576,13 +577,18 @@ int main(int argc, char** argv) {
     auto range = [](const std::vector<double>& v) {
       return std::minmax_element(v.begin(), v.end());
     };
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      const size_t n = v.size();
+      return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
     auto [aLo, aHi] = range(a.allNs);
     auto [bLo, bHi] = range(b.allNs);
     std::snprintf(line, sizeof line,
                   "spread %-36s ours %.0f-%.0f us, peer %.0f-%.0f us over %zu and %zu runs; "
-                  "ratio %.2f-%.2f",
+                  "ratio of the medians %.2f",
                   name.c_str(), *aLo / 1000, *aHi / 1000, *bLo / 1000, *bHi / 1000, a.allNs.size(),
-                  b.allNs.size(), *aLo / *bHi, *aHi / *bLo);
+                  b.allNs.size(), median(a.allNs) / median(b.allNs));
     spreads.push_back(line);
   };
   for (const FillCanvas& c : FillCanvases()) {
