@@ -272,3 +272,35 @@ TEST(PaintDifferential, MixedSessionsMatchTheReference) {
 TEST(PaintDifferential, LargeCanvasFillsMatchTheReference) {
   RunSessions(606, 60, {Op::Fill, Op::FillThreshold, Op::Lock, Op::LockThreshold}, 200);
 }
+
+// The blended circle takes a faster form per ink and strength where it can prove the same
+// bytes; random canvases hold few colours, so here every old byte value meets the blend.
+TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
+  struct Ink {
+    ink::Color32 color;
+    float strength;
+  } inks[] = {
+      {{255, 0, 0, 255}, 0.5f},      {{0, 0, 255, 128}, 0.5f},   {{17, 200, 99, 255}, 0.3f},
+      {{255, 255, 255, 1}, 0.75f},   {{3, 250, 128, 254}, 1.0f}, {{90, 45, 180, 255}, 1e-5f},
+      {{128, 128, 128, 77}, 0.013f}, {{0, 0, 0, 0}, 0.9f},       {{201, 7, 33, 255}, 2.5f},
+  };
+  constexpr int kSide = 64;  // 4096 pixels: every byte value in every channel, many times
+  for (const Ink& ink : inks) {
+    refpaint::State s;
+    s.texWidth = s.texHeight = kSide;
+    s.pixels.resize(kSide * kSide * 4);
+    for (size_t i = 0; i < s.pixels.size(); ++i)
+      s.pixels[i] = static_cast<uint8_t>((i * 37 + i / 1024 * 11) & 255);
+    s.paintColor = ink.color;
+    s.brushAlphaStrength = ink.strength;
+    s.useAdditiveColors = true;
+    s.brushSize = kSide;  // centred, the circle covers the whole canvas
+    CanvasPainter p;
+    Mirror(s, p);
+    refpaint::DrawCircle(s, kSide / 2, kSide / 2);
+    p.DrawCircle(kSide / 2, kSide / 2);
+    ASSERT_EQ(p.pixels, s.pixels) << "ink " << int(ink.color.r) << "," << int(ink.color.g) << ","
+                                  << int(ink.color.b) << "," << int(ink.color.a) << " strength "
+                                  << ink.strength;
+  }
+}
