@@ -1,6 +1,6 @@
 #include "game/catalogue/BaseItem.h"
 
-#include "game/shell/Prefs.h"
+#include "game/common/Prefs.h"
 
 namespace inkvale {
 

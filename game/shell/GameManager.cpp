@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/catalogue/DataProvider.h"
+#include "game/common/Prefs.h"
 #include "game/shell/LocalNotification.h"
-#include "game/shell/Prefs.h"
 
 namespace inkvale {
 

@@ -1,4 +1,4 @@
-#include "game/shell/Prefs.h"
+#include "game/common/Prefs.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
