@@ -20,6 +20,7 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/internal/Bounds.h"
 
 using namespace ink;
 
@@ -226,16 +227,7 @@ struct PixmanPeer {
   // The picture's own footprint, no filter bleed: a picture whose edges fall on whole pixels
   // then samples inside itself only, which pixman serves on its fastest paths.
   static void Footprint(const cairo_matrix_t& d, const Rect& r, int box[4]) {
-    double xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
-    double ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (int k = 0; k < 4; ++k) {
-      cairo_matrix_transform_point(&d, &xs[k], &ys[k]);
-      x0 = std::min(x0, xs[k]);
-      y0 = std::min(y0, ys[k]);
-      x1 = std::max(x1, xs[k]);
-      y1 = std::max(y1, ys[k]);
-    }
+    const auto [x0, y0, x1, y1] = TransformedBounds(d, r.x, r.y, r.x + r.width, r.y + r.height);
     box[0] = std::max(0, int(std::floor(x0)));
     box[1] = std::max(0, int(std::floor(y0)));
     box[2] = std::min(kWidth, int(std::ceil(x1)));

@@ -1,5 +1,5 @@
 #pragma once
-// Small value types shared by every engine layer: vectors, colours and a 4x4 matrix.
+// Small value types shared by every engine layer: vectors, rectangles, colours and a 4x4 matrix.
 #include <cmath>
 #include <cstdint>
 
@@ -47,6 +47,14 @@ struct Vec3 {
 struct Vec4 {
   float x = 0, y = 0, z = 0, w = 0;
   constexpr bool operator==(const Vec4&) const = default;
+};
+
+// An axis-aligned rectangle; x, y: its lower-left corner.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
 };
 
 // A colour of four floats in 0..1, straight (not premultiplied) alpha.

@@ -1,4 +1,4 @@
-#include "engine/render/AffineBlit.h"
+#include "engine/render/internal/AffineBlit.h"
 
 #include <algorithm>
 #include <cmath>

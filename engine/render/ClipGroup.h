@@ -5,7 +5,8 @@
 // rectangle; with neither, the subtree is only grouped for ordering. The UI's ClipPanel
 // derives from it.
 #include "engine/core/Component.h"
-#include "engine/render/DrawContext.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
 
 namespace ink {
@@ -17,7 +18,7 @@ class ClipGroup : public Component {
   // texture in pixels.
   Rect clipRect;
   // Where the whole group sits among the graphics around it (see Compositor.h).
-  int renderQueue = 3000;
+  int renderQueue = kDefaultRenderQueue;
   int depth = 0;
 
   // The rectangle the clip texture covers (or the clip rectangle), in local units.

@@ -11,7 +11,8 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Png.h"
-#include "engine/render/SurfaceCache.h"
+#include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/SurfaceCache.h"
 
 namespace ink {
 
@@ -259,16 +260,7 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
   if (!Invertible(m)) return;
 
   // The clip area in framebuffer pixels, within the area of the layer drawn into.
-  double xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
-  double ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-  for (int i = 0; i < 4; ++i) {
-    cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
-    x0 = std::min(x0, xs[i]);
-    y0 = std::min(y0, ys[i]);
-    x1 = std::max(x1, xs[i]);
-    y1 = std::max(y1, ys[i]);
-  }
+  const auto [x0, y0, x1, y1] = TransformedBounds(m, r.x, r.y, r.x + r.width, r.y + r.height);
   int nb[4] = {std::max(box[0], int(std::floor(std::max(x0, -1e9)))),
                std::max(box[1], int(std::floor(std::max(y0, -1e9)))),
                std::min(box[2], int(std::ceil(std::min(x1, 1e9)))),

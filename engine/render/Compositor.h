@@ -8,12 +8,11 @@
 // the group's own queue, depth and place, and is ordered the same way inside.
 //
 // Speed: each texture is premultiplied once per version; a picture drawn at the same place as
-// on the frame before is blitted from a copy already resampled there (SurfaceCache.h), so a
-// frame where little moves costs little more than copying its pixels. Pictures that move are
-// resampled by pixman when only scaled (its scaled fast paths are quick); turned ones by the
-// engine's own blitter (AffineBlit.h), which pixman would serve only per texel.
-#include <cairo.h>
-
+// on the frame before is blitted from a copy already resampled there
+// (internal/SurfaceCache.h), so a frame where little moves costs little more than copying its
+// pixels. Pictures that move are resampled by pixman when only scaled (its scaled fast paths
+// are quick); turned ones by the engine's own blitter (internal/AffineBlit.h), which pixman
+// would serve only per texel.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneModule.h"
+
+// cairo's own handles, declared as cairo.h does, so that users of the framebuffer size and
+// pixels do not take in cairo.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace ink {
 
@@ -36,7 +40,7 @@ std::vector<Graphic*> ComputeDrawOrder(const Scene& scene);
 
 class Compositor : public SceneModule {
  public:
-  explicit Compositor(int width = 540, int height = 960);
+  Compositor(int width, int height);
   ~Compositor() override;
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/AffineBlit.h"
-#include "engine/render/SurfaceCache.h"
+#include "engine/render/internal/AffineBlit.h"
+#include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/SurfaceCache.h"
 
 namespace ink {
 
@@ -138,15 +139,7 @@ bool BlitTurned(cairo_t* cr, cairo_pattern_t* pat, const cairo_matrix_t& userToP
   cairo_matrix_invert(&toDevice);
   const int pw = cairo_image_surface_get_width(picture),
             ph = cairo_image_surface_get_height(picture);
-  double xs[4] = {0, double(pw), double(pw), 0}, ys[4] = {0, 0, double(ph), double(ph)};
-  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-  for (int i = 0; i < 4; ++i) {
-    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
-    x0 = std::min(x0, xs[i]);
-    y0 = std::min(y0, ys[i]);
-    x1 = std::max(x1, xs[i]);
-    y1 = std::max(y1, ys[i]);
-  }
+  const auto [x0, y0, x1, y1] = TransformedBounds(toDevice, 0, 0, pw, ph);
   const blit::Target dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
                          cairo_image_surface_get_width(target),
                          cairo_image_surface_get_height(target),

@@ -9,13 +9,6 @@
 
 namespace ink {
 
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;  // x, y: lower-left corner
-  bool Contains(Vec2 p) const {
-    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  }
-};
-
 class TextureSurfaceCache;
 
 class DrawContext {

@@ -4,6 +4,7 @@
 // depth, then hierarchy order (parents before children, children in order).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderQueue.h"
 
 namespace ink {
 
@@ -14,7 +15,7 @@ class Graphic : public Component {
   Color color = Color::White();  // tint; its alpha multiplies the picture's
   int depth = 0;
 
-  virtual int renderQueue() const { return 3000; }
+  virtual int renderQueue() const { return kDefaultRenderQueue; }
   // Draws in the object's local space: the context's transform maps local units to pixels.
   virtual void Draw(DrawContext& ctx) = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
 
 namespace ink {
@@ -16,7 +17,7 @@ class Material {
   explicit Material(std::string name = "Default", std::vector<std::string> slots = {"_MainTex"});
 
   std::string name;
-  int renderQueue = 3000;
+  int renderQueue = kDefaultRenderQueue;
   Color color = Color::White();
 
   bool HasProperty(const std::string& slot) const { return slots_.count(slot) > 0; }

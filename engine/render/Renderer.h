@@ -10,7 +10,9 @@ namespace ink {
 class Renderer : public Graphic {
  public:
   MaterialPtr material;
-  int renderQueue() const override { return material ? material->renderQueue : 3000; }
+  int renderQueue() const override {
+    return material ? material->renderQueue : kDefaultRenderQueue;
+  }
 };
 
 }  // namespace ink

@@ -1,9 +1,10 @@
-#include "engine/render/SurfaceCache.h"
+#include "engine/render/internal/SurfaceCache.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/internal/Bounds.h"
 
 namespace ink {
 
@@ -70,16 +71,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   const Window whole{0, 0, double(tex.width()), double(tex.height()), CAIRO_EXTEND_NONE};
   const Window& win = window ? *window : whole;
   // The drawn part's footprint on the target, a pixel wider all round for filter bleed.
-  double xs[4] = {win.x0, win.x1, win.x1, win.x0};
-  double ys[4] = {win.y0, win.y0, win.y1, win.y1};
-  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-  for (int i = 0; i < 4; ++i) {
-    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
-    x0 = std::min(x0, xs[i]);
-    y0 = std::min(y0, ys[i]);
-    x1 = std::max(x1, xs[i]);
-    y1 = std::max(y1, ys[i]);
-  }
+  const auto [x0, y0, x1, y1] = TransformedBounds(toDevice, win.x0, win.y0, win.x1, win.y1);
   if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0 + x1 + y0 + y1)) return nullptr;
   int box[4] = {int(std::max(0.0, std::floor(x0) - 1)), int(std::max(0.0, std::floor(y0) - 1)),
                 int(std::min(double(targetWidth), std::ceil(x1) + 1)),

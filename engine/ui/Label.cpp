@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawContext.h"
 
 namespace ink {
 

@@ -5,7 +5,6 @@
 // window stays where it is on screen while the content slides through it. The panel may be
 // scaled but not turned.
 #include "engine/core/Math.h"
-#include "engine/render/DrawContext.h"
 #include "engine/ui/ClipPanel.h"
 
 namespace ink {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/DrawContext.h"
+#include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
 namespace ink {

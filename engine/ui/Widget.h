@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/DrawContext.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Texture.h"
 

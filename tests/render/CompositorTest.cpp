@@ -6,7 +6,7 @@
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/ClipGroup.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/SurfaceCache.h"
+#include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
 
 using namespace ink;
@@ -240,7 +240,7 @@ TEST(Compositor, RepeatWrapTilesTheDestination) {
 
 namespace {
 struct Marker : Graphic {
-  int queue = 3000;
+  int queue = kDefaultRenderQueue;
   int renderQueue() const override { return queue; }
   void Draw(DrawContext&) override {}
 };
@@ -263,25 +263,25 @@ TEST(DrawOrder, QueueThenDepthThenHierarchyPreOrder) {
   Scene s;
   SceneObject* parent = s.CreateObject("P");
   parent->AddComponent<Marker>();
-  AddMarker(s, "P/child", 3000, 0, parent);
-  AddMarker(s, "Deep", 3000, 5);
+  AddMarker(s, "P/child", kDefaultRenderQueue, 0, parent);
+  AddMarker(s, "Deep", kDefaultRenderQueue, 5);
   AddMarker(s, "Overlay", 4000, -10);
   AddMarker(s, "Back", 2000, 99);
-  AddMarker(s, "Second", 3000, 0);
-  AddMarker(s, "Hidden", 3000, 0)->object().SetActive(false);
-  AddMarker(s, "Off", 3000, 0)->SetEnabled(false);
+  AddMarker(s, "Second", kDefaultRenderQueue, 0);
+  AddMarker(s, "Hidden", kDefaultRenderQueue, 0)->object().SetActive(false);
+  AddMarker(s, "Off", kDefaultRenderQueue, 0)->SetEnabled(false);
   EXPECT_EQ(Names(ComputeDrawOrder(s)),
             (std::vector<std::string>{"Back", "P", "P/child", "Second", "Deep", "Overlay"}));
 }
 
 TEST(DrawOrder, ClipGroupIsOneEntryAtItsOwnPlace) {
   Scene s;
-  AddMarker(s, "A", 3000, 1);
+  AddMarker(s, "A", kDefaultRenderQueue, 1);
   SceneObject* panel = s.CreateObject("Panel");
   panel->AddComponent<ClipGroup>();
-  AddMarker(s, "InsideHigh", 3000, 5, panel);
-  AddMarker(s, "InsideLow", 3000, 2, panel);
-  AddMarker(s, "B", 3000, 0);
+  AddMarker(s, "InsideHigh", kDefaultRenderQueue, 5, panel);
+  AddMarker(s, "InsideLow", kDefaultRenderQueue, 2, panel);
+  AddMarker(s, "B", kDefaultRenderQueue, 0);
   // The panel sorts at depth 0 before B; inside it its own graphics sort among themselves.
   EXPECT_EQ(Names(ComputeDrawOrder(s)),
             (std::vector<std::string>{"InsideLow", "InsideHigh", "B", "A"}));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/render/ClipGroup.h"
-#include "engine/render/SurfaceCache.h"
+#include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
 
 using namespace ink;
