@@ -104,14 +104,14 @@ void DesktopNotifications::Load() {
     pending_ = std::move(loaded);
     return;
   }
-  // Pending reminders are rebuilt at every start; the broken file is kept for a look, not
-  // written over.
+  // The broken file is kept for a look, not written over; what it held is lost to the service
+  // until its callers schedule again.
   std::filesystem::path aside = file_;
   aside += ".corrupt-" + UtcStampForFileName();
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
     Log::Error("Notification file " + file_.string() + " is broken and could not be moved aside: " +
-               ec.message() + "; pending reminders are kept in memory only");
+               ec.message() + "; pending notifications are kept in memory only");
     keepOffFile_ = true;
     return;
   }

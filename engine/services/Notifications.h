@@ -1,6 +1,7 @@
 #pragma once
-// Local notifications: the phone's reminder service. The game schedules one notification at a
-// time by id; scheduling an id again replaces the pending one.
+// Local notifications: the phone's service that shows a notification after a delay, whether or
+// not the app still runs. Each is scheduled under an id; scheduling an id again replaces the
+// pending one.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,8 @@ namespace ink {
 
 enum class NotificationExecuteMode { Inexact = 0, Exact = 1, ExactAndAllowWhileIdle = 2 };
 
-// The thirteen arguments of the plug-in call, in their order.
+// The thirteen arguments of the phone plug-in's call, in their order. What to pass in each is the
+// caller's business; the service stores and hands them on as given.
 struct NotificationRequest {
   int id = 0;
   int64_t delayMs = 0;
