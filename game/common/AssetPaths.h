@@ -19,5 +19,8 @@ inline std::string DesignPath(const std::string& category, const std::string& it
 inline std::string BackgroundPath(const std::string& item) {
   return std::string(kBackgroundsFolder) + "/" + item;
 }
+inline std::string AudioPath(const std::string& clip) {
+  return std::string(kAudioFolder) + "/" + clip;
+}
 
 }  // namespace inkvale::assets

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
+#include "game/common/AssetPaths.h"
+#include "game/common/Tags.h"
 #include "game/paint/TattooPaint.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
@@ -18,9 +20,9 @@ namespace {
 
 // A clip of the game's sounds, or nothing (with a warning naming the file) when it is missing.
 std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, const std::string& name) {
-  auto* assets = scene.GetModule<ink::Assets>();
-  if (!assets) return nullptr;
-  return ink::AudioClip::LoadWav(assets->ResolvePath("Audio/" + name, "wav").string());
+  auto* store = scene.GetModule<ink::Assets>();
+  if (!store) return nullptr;
+  return ink::AudioClip::LoadWav(store->ResolvePath(assets::AudioPath(name), "wav").string());
 }
 
 // The 720 x 1280 layout page, fitted to the window, and the camera that sees it. Every panel
@@ -29,7 +31,7 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   auto* uiRoot = scene.CreateObject("UI Root");
   uiRoot->AddComponent<ink::UIRoot>();
   auto* camera = scene.CreateObject("Camera", uiRoot);
-  camera->SetTag("MainCamera");
+  camera->SetTag(tags::kMainCamera);
   // Behind the page: taps are cast from the camera's near plane, in front of it.
   camera->transform().localPosition = {0, 0, -500};
   auto* cam = camera->AddComponent<ink::Camera>();
@@ -61,12 +63,12 @@ TattooPaint* BuildPaintEngine(ink::Scene& scene) {
 
 void BuildManagers(ink::Scene& scene) {
   auto* gm = scene.CreateObject("GameManager");
-  gm->SetTag("GameManager");
+  gm->SetTag(tags::kGameManager);
   auto* manager = gm->AddComponent<GameManager>();
   manager->tattooPaint = ink::Ref<TattooPaint>(BuildPaintEngine(scene));
 
   auto* nav = scene.CreateObject("GameNavigationController");
-  nav->SetTag("GameNavigationController");
+  nav->SetTag(tags::kGameNavigationController);
   auto* controller = nav->AddComponent<GameNavigationController>();
   controller->mode = Mode::Prefabs;
   controller->initialState = GameState::GDPRConsentPopup;

@@ -5,7 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/catalogue/DataProvider.h"
+#include "game/common/Identity.h"
 #include "game/common/Prefs.h"
+#include "game/common/Tags.h"
 #include "game/shell/LocalNotification.h"
 
 namespace inkvale {
@@ -27,7 +29,7 @@ GameManager* GameManager::Instance() {
 void GameManager::OnCreate() {
   instance = ink::Ref<GameManager>(this);
   // A copy marked for destruction no longer counts, so of two managers exactly one survives.
-  if (scene().FindObjectsWithTag("GameManager").size() < 2)
+  if (scene().FindObjectsWithTag(tags::kGameManager).size() < 2)
     object().SetSurvivesSceneLoads(true);
   else
     scene().Destroy(&object());
@@ -79,7 +81,7 @@ void GameManager::UnPauseGame() {
 void GameManager::ScheduleLocalNotification() {
   static std::mt19937 rng{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, 2);
-  LocalNotification::SendNotification(kReminderId, kReminderDelaySeconds, "Inkvale",
+  LocalNotification::SendNotification(kReminderId, kReminderDelaySeconds, identity::kGameName,
                                       kReminderTexts[pick(rng)], {255, 255, 255, 255});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/catalogue/BaseItem.h"
+#include "game/common/PrefKeys.h"
 
 namespace inkvale {
 
@@ -14,8 +15,8 @@ class TattooPaint;
 
 class GameManager : public ink::Component {
  public:
-  static inline const std::string ADS_ENABLED = "ADS_ENABLED";
-  static inline const std::string GAME_RATED = "GAME_RATED";
+  static inline const std::string ADS_ENABLED = prefkeys::kAdsEnabled;
+  static inline const std::string GAME_RATED = prefkeys::kGameRated;
   static constexpr int kReminderId = 2222;
   static constexpr int64_t kReminderDelaySeconds = 8 * 3600;
 

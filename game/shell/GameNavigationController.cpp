@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/common/Tags.h"
 
 namespace inkvale {
 
@@ -49,7 +50,7 @@ GameNavigationController* GameNavigationController::Instance() {
 }
 
 void GameNavigationController::OnCreate() {
-  if (scene().FindObjectsWithTag("GameNavigationController").size() < 2)
+  if (scene().FindObjectsWithTag(tags::kGameNavigationController).size() < 2)
     object().SetSurvivesSceneLoads(true);
   else
     scene().Destroy(&object());
@@ -106,7 +107,7 @@ void GameNavigationController::ShowPanel(BasePanel& p) {
     live->object().SetActive(true);
     return;
   }
-  ink::SceneObject* camera = scene().FindWithTag("MainCamera");
+  ink::SceneObject* camera = scene().FindWithTag(tags::kMainCamera);
   if (!camera) ink::Log::Error("No object tagged MainCamera to hang the panels under");
   // The copy is recorded before its hooks run, so a panel that navigates as it is switched on
   // finds itself live and is hidden like any other.

@@ -21,6 +21,9 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/catalogue/DataProvider.h"
+#include "game/common/AssetPaths.h"
+#include "game/common/Categories.h"
+#include "game/common/Sprites.h"
 
 namespace fs = std::filesystem;
 using namespace inkvale;
@@ -78,15 +81,16 @@ struct DesignList {
 };
 
 std::vector<DesignList> Designs() {
-  return {{"AnimalsTattoos", DataProvider::getAnimalTatooList()},
-          {"GeometricalTattoos", DataProvider::getGeometricTatooList()},
-          {"TribalTattoos", DataProvider::getTribalTatooList()},
-          {"FloralTattoos", DataProvider::getFloralTatooList()},
-          {"HeartsTattoos", DataProvider::getHeartsTatooList()},
-          {"HennaTattoos", DataProvider::getHennaTatooList()},
-          {"StarsTattoos", DataProvider::getStarsTatooList()},
-          {"CrossTattoos", DataProvider::getCrossTatooList()},
-          {"WingsTattoos", DataProvider::getWingsTatooList()}};
+  using namespace inkvale::categories;
+  return {{kAnimals, DataProvider::getAnimalTatooList()},
+          {kGeometrical, DataProvider::getGeometricTatooList()},
+          {kTribal, DataProvider::getTribalTatooList()},
+          {kFloral, DataProvider::getFloralTatooList()},
+          {kHearts, DataProvider::getHeartsTatooList()},
+          {kHenna, DataProvider::getHennaTatooList()},
+          {kStars, DataProvider::getStarsTatooList()},
+          {kCross, DataProvider::getCrossTatooList()},
+          {kWings, DataProvider::getWingsTatooList()}};
 }
 
 // A coarse 16 x 16 picture of a design's alpha, for telling designs apart.
@@ -108,7 +112,7 @@ TEST_F(AssetTest, EveryDesignInTheCatalogueIsABlackStencilOnTransparency) {
   for (const DesignList& d : Designs()) {
     for (const BaseItemPtr& item : d.items) {
       // The studio loads BodyTattoos/<category id>/<n>, n being the grid item's number (its id).
-      std::string path = std::string("BodyTattoos/") + d.category + "/" + item->id;
+      std::string path = assets::DesignPath(d.category, item->id);
       ink::TexturePtr t = assets.LoadTexture(path);
       ASSERT_TRUE(t) << path;
       ++total;
@@ -143,7 +147,7 @@ TEST_F(AssetTest, BackgroundsAreOpaqueFullPages) {
   ASSERT_EQ(list.size(), 12u);
   std::vector<std::vector<uint8_t>> seen;
   for (const BaseItemPtr& item : list) {
-    std::string path = "Backgrounds/" + item->id;
+    std::string path = assets::BackgroundPath(item->id);
     ink::TexturePtr t = assets.LoadTexture(path);
     ASSERT_TRUE(t) << path;
     EXPECT_EQ(t->width(), 720) << path;
@@ -158,7 +162,7 @@ TEST_F(AssetTest, GirlsCarryTheGeometryTheStudioNeeds) {
   ItemList list = DataProvider::getCharacterList();
   ASSERT_EQ(list.size(), 3u);
   for (size_t i = 0; i < list.size(); ++i) {
-    std::string name = "TatooGirls/Girl-" + std::to_string(i);
+    std::string name = assets::GirlPath(int(i));
     SCOPED_TRACE(name);
     ink::TexturePtr t = assets.LoadTexture(name);
     ASSERT_TRUE(t);
@@ -209,16 +213,20 @@ TEST_F(AssetTest, GirlsCarryTheGeometryTheStudioNeeds) {
 }
 
 TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
-  ink::TexturePtr atlas = assets.LoadTexture("UI/atlas");
+  ink::TexturePtr atlas = assets.LoadTexture(assets::kAtlas);
   ASSERT_TRUE(atlas);
-  nlohmann::json j = ReadJson(assets.root() / "UI/atlas.json");
+  nlohmann::json j = ReadJson(assets.root() / (std::string(assets::kAtlas) + ".json"));
   const auto& sprites = j["sprites"];
   ASSERT_TRUE(sprites.is_object());
-  for (const char* required :
-       {"button_sound", "button_mute", "machine", "machine_dot", "logo", "star_empty", "star_full",
-        "tick", "lock_overlay", "sparkle", "surprise_box", "category_locked",
-        "category_AnimalsTattoos", "category_WingsTattoos", "panel"})
+  using namespace inkvale::sprites;
+  for (std::string required :
+       {kButtonSound, kButtonMute, kMachine, kMachineDot, kLogo, kStarEmpty, kStarFull, kTick,
+        kLockOverlay, kSparkle, kSurpriseBox, kCategoryLocked, kPanel})
     EXPECT_TRUE(sprites.contains(required)) << required;
+  for (const char* category : categories::kAll) {
+    std::string required = std::string(kCategoryPrefix) + category;
+    EXPECT_TRUE(sprites.contains(required)) << required;
+  }
   struct R {
     std::string name;
     int x, y, w, h;
@@ -240,7 +248,7 @@ TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
     rects.push_back(s);
   }
   // The needle tip is marked inside the machine, on its ink.
-  const auto& m = sprites["machine"];
+  const auto& m = sprites[sprites::kMachine];
   int tx = m["needleX"], ty = m["needleY"];
   ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < int(m["w"]) && ty < int(m["h"]));
   int ink = 0;
@@ -267,7 +275,7 @@ TEST_F(AssetTest, ClipsLoadAndLoopsJoinWithoutAClick) {
                       {"EndGameMusic", true, 20, 90}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    fs::path p = assets.ResolvePath(std::string("Audio/") + r.name, ".wav");
+    fs::path p = assets.ResolvePath(assets::AudioPath(r.name), ".wav");
     ink::AudioClipPtr clip = ink::AudioClip::LoadWav(p.string());
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->sampleRate, 44100);
@@ -304,15 +312,17 @@ TEST_F(AssetTest, ClipsLoadAndLoopsJoinWithoutAClick) {
 TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
   fs::path tmp = fs::temp_directory_path() / ("inkvale-assets-" + std::to_string(::getpid()));
   fs::create_directories(tmp);
-  std::string designs = std::string(INKGEN_DESIGNS_TOOL) + " " + tmp.string() + " HeartsTattoos";
+  std::string designs =
+      std::string(INKGEN_DESIGNS_TOOL) + " " + tmp.string() + " " + categories::kHearts;
   std::string audio = std::string(INKGEN_AUDIO_TOOL) + " " + tmp.string() + " Machine";
   ASSERT_EQ(std::system(designs.c_str()), 0);
   ASSERT_EQ(std::system(audio.c_str()), 0);
   for (int n = 1; n <= 12; ++n) {
-    std::string rel = "BodyTattoos/HeartsTattoos/" + std::to_string(n) + ".png";
+    std::string rel = assets::DesignPath(categories::kHearts, std::to_string(n)) + ".png";
     EXPECT_EQ(ReadBytes(tmp / rel), ReadBytes(assets.root() / rel)) << rel;
   }
-  EXPECT_EQ(ReadBytes(tmp / "Audio/Machine.wav"), ReadBytes(assets.root() / "Audio/Machine.wav"));
+  const std::string clip = assets::AudioPath("Machine") + ".wav";
+  EXPECT_EQ(ReadBytes(tmp / clip), ReadBytes(assets.root() / clip));
   // A wrong category is refused with a clear message and exit code 2, writing nothing.
   std::string wrong = std::string(INKGEN_DESIGNS_TOOL) + " " + (tmp / "bad").string() +
                       " NoSuchTattoos 2>/dev/null";

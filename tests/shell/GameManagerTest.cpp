@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Notifications.h"
+#include "game/common/Tags.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Singleton.h"
 
@@ -26,7 +27,7 @@ struct GameRun {
         notes(scene.AddModule<ink::RecordingNotifications>()) {}
   GameManager* AddManager(const std::string& name = "GameManager") {
     auto* obj = scene.CreateObject(name);
-    obj->SetTag("GameManager");
+    obj->SetTag(tags::kGameManager);
     return obj->AddComponent<GameManager>();
   }
 };

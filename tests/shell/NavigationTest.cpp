@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/common/Tags.h"
 #include "game/shell/GameNavigationController.h"
 
 using namespace inkvale;
@@ -37,9 +38,9 @@ struct NavigationTest : ::testing::Test {
   }
 
   void SetUp() override {
-    scene.CreateObject("Camera")->SetTag("MainCamera");
+    scene.CreateObject("Camera")->SetTag(tags::kMainCamera);
     auto* obj = scene.CreateObject("Nav");
-    obj->SetTag("GameNavigationController");
+    obj->SetTag(tags::kGameNavigationController);
     nav = obj->AddComponent<GameNavigationController>();
     nav->panels = {Template(GameState::GDPRConsentPopup, true),
                    Template(GameState::MainMenu, false), Template(GameState::InkvalePanel, false),
@@ -72,7 +73,8 @@ TEST_F(NavigationTest, StartRegistersThePanelsAndShowsTheInitialState) {
   EXPECT_EQ(nav->NavigationStackCount(), 1);
   EXPECT_EQ(nav->NavigationStackPeek(), GameState::GDPRConsentPopup);
   ASSERT_NE(Live(GameState::GDPRConsentPopup), nullptr);
-  EXPECT_EQ(Live(GameState::GDPRConsentPopup)->object().parent(), scene.FindWithTag("MainCamera"));
+  EXPECT_EQ(Live(GameState::GDPRConsentPopup)->object().parent(),
+            scene.FindWithTag(tags::kMainCamera));
   EXPECT_EQ(Take(), (J{"event GDPRConsentPopup", "start GDPRConsentPopup"}));
   EXPECT_EQ(nav->GetMenuForState(GameState::RateUs), nullptr);
 }
@@ -207,7 +209,7 @@ struct ForwardingPanel : BasePanel {
 
 TEST(NavigationReentrancy, APanelThatPushesWhileItIsShownIsHiddenByThatPush) {
   ink::Scene scene;
-  scene.CreateObject("Camera")->SetTag("MainCamera");
+  scene.CreateObject("Camera")->SetTag(tags::kMainCamera);
   auto* nav = scene.CreateObject("Nav")->AddComponent<GameNavigationController>();
   auto make = [&](GameState s, bool forwards) {
     auto* t =
@@ -226,11 +228,11 @@ TEST(NavigationReentrancy, APanelThatPushesWhileItIsShownIsHiddenByThatPush) {
   EXPECT_EQ(nav->LivePanel(GameState::MainMenu), nullptr);  // hidden and gone, not left on
   ASSERT_NE(nav->LivePanel(GameState::SelectionPanel), nullptr);
   // Only the panel on top is on screen under the camera.
-  EXPECT_EQ(scene.FindWithTag("MainCamera")->childCount(), 1);
+  EXPECT_EQ(scene.FindWithTag(tags::kMainCamera)->childCount(), 1);
   // Popping back shows a fresh main menu, which moves on again.
   nav->PopMenu();
   scene.Step(kStep);
   EXPECT_EQ(nav->navigationStack,
             (std::vector<GameState>{GameState::MainMenu, GameState::SelectionPanel}));
-  EXPECT_EQ(scene.FindWithTag("MainCamera")->childCount(), 1);
+  EXPECT_EQ(scene.FindWithTag(tags::kMainCamera)->childCount(), 1);
 }
