@@ -4,8 +4,10 @@
 // Start before the first Update, Update, LateUpdate, the trigger hooks from physics, OnDestroy.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -72,5 +74,13 @@ class Component : public Object {
   size_t sceneIndex_ = SIZE_MAX;  // position in the scene's component list
   std::unordered_map<std::string, std::function<void()>> operations_;
 };
+
+// Registers member functions of a component as its operations, for delayed calls and by-name
+// messages: RegisterOperations(*this, {{"Zoom", &Studio::Zoom}, {"Hint", &Studio::Hint}}).
+// The operations die with the component, so they may hold it directly.
+template <class T>
+void RegisterOperations(T& self, std::initializer_list<std::pair<const char*, void (T::*)()>> ops) {
+  for (const auto& [name, fn] : ops) self.RegisterOperation(name, [&self, fn] { (self.*fn)(); });
+}
 
 }  // namespace ink

@@ -56,7 +56,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen) const {
-  Vec3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+  // The compositor draws everything whatever its depth, so a ray through a screen point must
+  // reach everything drawn there: it starts farClipPlane behind the camera, not at the near
+  // plane (a panel hung at the camera's own depth would be drawn but never tapped).
+  Vec3 origin = ScreenToWorldPoint({screen.x, screen.y, -farClipPlane});
   Vec3 forward = CameraToWorld({}, transform().rotationZ()).MultiplyVector({0, 0, 1});
   return {origin, forward.Normalized()};
 }

@@ -30,6 +30,8 @@ class Camera : public Component {
 
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  // Through the screen point along the view, starting farClipPlane behind the camera so that it
+  // meets everything the camera shows, whatever its depth (screen.z is not used).
   Ray ScreenPointToRay(Vec3 screen) const;
   // Draws the scene now (the compositor's frame), for reads of the screen outside the loop.
   void Render();

@@ -29,6 +29,12 @@ float Ease(TweenEase e, float t) {
       return std::sin(t * kPi * 0.5f);
     case TweenEase::EaseInOut:
       return 0.5f - 0.5f * std::cos(t * kPi);
+    case TweenEase::EaseOutBack: {
+      // A slight overshoot (about 4 %) at two thirds of the way, then settling on 1.
+      constexpr float kBack = 1.2f;
+      float u = t - 1;
+      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+    }
   }
   return t;
 }

@@ -18,7 +18,8 @@
 namespace ink {
 
 enum class TweenStyle { Once, Loop, PingPong };
-enum class TweenEase { Linear, EaseIn, EaseOut, EaseInOut };
+// EaseOutBack runs a little past `to` before it settles there (a popup growing into view).
+enum class TweenEase { Linear, EaseIn, EaseOut, EaseInOut, EaseOutBack };
 
 class Tween : public Component {
  public:
@@ -55,12 +56,12 @@ class Tween : public Component {
   // Applies the eased progress; exactly 0 at the start and exactly 1 at the end.
   virtual void Apply(float eased) = 0;
 
-  // Interpolation that lands exactly on both ends.
+  // Interpolation that lands exactly on both ends; an overshooting ease may pass beyond 1.
   static float Mix(float a, float b, float t) {
-    return t <= 0 ? a : (t >= 1 ? b : a + (b - a) * t);
+    return t <= 0 ? a : (t == 1 ? b : a + (b - a) * t);
   }
   static Vec3 Mix(Vec3 a, Vec3 b, float t) {
-    return t <= 0 ? a : (t >= 1 ? b : Vec3{Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)});
+    return t <= 0 ? a : (t == 1 ? b : Vec3{Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)});
   }
 
  private:

@@ -10,6 +10,8 @@
 #include "game/common/AssetPaths.h"
 #include "game/common/Tags.h"
 #include "game/paint/TattooPaint.h"
+#include "game/scene/PanelKit.h"
+#include "game/scene/Panels.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
@@ -32,7 +34,8 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   uiRoot->AddComponent<ink::UIRoot>();
   auto* camera = scene.CreateObject("Camera", uiRoot);
   camera->SetTag(tags::kMainCamera);
-  // Behind the page: taps are cast from the camera's near plane, in front of it.
+  // The camera's depth does not matter to taps (rays start behind everything drawn); it stands
+  // behind the page so the page reads as in front of it.
   camera->transform().localPosition = {0, 0, -500};
   auto* cam = camera->AddComponent<ink::Camera>();
   cam->orthographicSize = 1;
@@ -61,7 +64,7 @@ TattooPaint* BuildPaintEngine(ink::Scene& scene) {
   return paint;
 }
 
-void BuildManagers(ink::Scene& scene) {
+void BuildManagers(ink::Scene& scene, const kit::Art& art) {
   auto* gm = scene.CreateObject("GameManager");
   gm->SetTag(tags::kGameManager);
   auto* manager = gm->AddComponent<GameManager>();
@@ -72,6 +75,7 @@ void BuildManagers(ink::Scene& scene) {
   auto* controller = nav->AddComponent<GameNavigationController>();
   controller->mode = Mode::Prefabs;
   controller->initialState = GameState::GDPRConsentPopup;
+  kit::RegisterPanels(scene, *controller, PanelTemplates(art));
 }
 
 void BuildSound(ink::Scene& scene) {
@@ -107,7 +111,7 @@ void BuildSound(ink::Scene& scene) {
 void BuildGameScene(ink::Scene& scene) {
   ink::BuildScope build(scene);
   BuildCamera(scene);
-  BuildManagers(scene);
+  BuildManagers(scene, kit::LoadArt(scene));
   BuildSound(scene);
 }
 

@@ -89,6 +89,12 @@ BasePanel* GameNavigationController::LivePanel(GameState g) const {
   return it == createdPanels.end() ? nullptr : it->second.get();
 }
 
+ink::SceneObject* GameNavigationController::FindInLive(GameState g, std::string_view path) const {
+  BasePanel* live = LivePanel(g);
+  if (!live) return nullptr;
+  return path.empty() ? &live->object() : live->object().Find(path);
+}
+
 GameState GameNavigationController::NavigationStackPeek() const {
   if (navigationStack.empty()) {
     ink::Log::Warning("Navigation stack is empty");

@@ -3,6 +3,7 @@
 // shown over the panel beneath them, which stays live. Screens never show or hide each other:
 // they ask the controller to push, pop, or pop back to a state.
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -43,6 +44,9 @@ class GameNavigationController : public ink::Component {
 
   // The live copy shown for a state (Prefabs mode), or the panel itself (Objects mode).
   BasePanel* LivePanel(GameState g) const;
+  // An object of that live copy by a path of child names below its root ("" is the root), or
+  // null when the state has no live copy or the path leads nowhere.
+  ink::SceneObject* FindInLive(GameState g, std::string_view path) const;
 
   void OnCreate() override;
   void Start() override;

@@ -42,15 +42,17 @@ TEST(Camera, TurnedCameraTurnsTheView) {
   ExpectVec(rs.camera->ScreenToWorldPoint({100, 25, 10}), {1, 0, 0});
 }
 
-TEST(Camera, RayStartsOnTheNearPlaneAndLooksAlongZ) {
+TEST(Camera, RayStartsBehindEverythingTheCameraShowsAndLooksAlongZ) {
   RenderScene rs(200, 100);
   rs.camera->transform().localPosition = {1, 2, -10};
   rs.camera->orthographicSize = 2;
   rs.camera->nearClipPlane = 0.3f;
+  rs.camera->farClipPlane = 100;
   Ray ray = rs.camera->ScreenPointToRay({125, 75, 0});
-  ExpectVec(ray.origin, {2, 3, -9.7f});
+  // Far behind the camera, so an object at the camera's own depth (or behind it) is met too.
+  ExpectVec(ray.origin, {2, 3, -110});
   ExpectVec(ray.direction, {0, 0, 1});
-  ExpectVec(ray.GetPoint(9.7f), {2, 3, 0});
+  ExpectVec(ray.GetPoint(110), {2, 3, 0});
 }
 
 TEST(Camera, PixelSizeFollowsTheFramebuffer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/SpringMotion.h"
@@ -219,6 +221,24 @@ TEST(TweenEdges, ZeroDurationJumpsToTheEndAndEasingKeepsExactEnds) {
   EXPECT_NEAR(obj->transform().localPosition.x, 1.5f, 1e-4);
   Steps(scene, 9);
   EXPECT_EQ(obj->transform().localPosition, (Vec3{3, 4, 0}));
+}
+
+TEST(TweenEdges, BackEaseOvershootsSlightlyAndSettlesExactlyOnTheEnd) {
+  Scene scene;
+  auto* obj = scene.CreateObject("Popup");
+  auto* tw = obj->AddComponent<TweenScale>();
+  tw->from = {0.6f, 0.6f, 1};
+  tw->to = {1, 1, 1};
+  tw->duration = 0.25f;
+  tw->ease = TweenEase::EaseOutBack;
+  float largest = 0;
+  for (int i = 0; i < 15; ++i) {
+    scene.Step(kStep);
+    largest = std::max(largest, obj->transform().localScale.x);
+  }
+  // 1 + 2.2 u^3 + 1.2 u^2 peaks at u = -4/11: 1 + 0.0529 of the way, about 1.021 here.
+  EXPECT_NEAR(largest, 1.0f + 0.4f * 0.0529f, 2e-3);
+  EXPECT_EQ(obj->transform().localScale, (Vec3{1, 1, 1}));
 }
 
 TEST(SpringMotionTest, ApproachesExponentiallyAndLandsExactlyOnTarget) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIBuild.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
@@ -40,14 +41,8 @@ struct UIScene {
   template <class W = ink::RectWidget>
   ink::SceneObject* AddBox(const std::string& name, ink::SceneObject* parent, float x, float y,
                            float w = 100, float h = 100) {
-    auto* o = scene.CreateObject(name, parent ? parent : root);
-    o->transform().localPosition = {x, y, 0};
-    auto* widget = o->template AddComponent<W>();
-    widget->width = w;
-    widget->height = h;
-    o->AddComponent<ink::BoxCollider>();
-    widget->FitCollider();
-    return o;
+    return &ink::ui::AddWidget<W>(scene, name, parent ? parent : root, {x, y}, {w, h}, true)
+                ->object();
   }
 
   // A button whose clicks, presses and releases are written into journal as "name:what".

@@ -1,0 +1,15 @@
+#pragma once
+// Every panel template of the game, one scene file each (game/scene/<Class>Scene.cpp). The
+// assembly registers them all with the navigation; a screen's handlers live in its class under
+// game/screens, game/studio, game/rewards or game/ads.
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "game/scene/PanelKit.h"
+
+namespace inkvale {
+
+// The templates, one per state (ExitPopUp has none).
+std::vector<ink::Prefab> PanelTemplates(const kit::Art& art);
+
+}  // namespace inkvale
