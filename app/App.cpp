@@ -72,6 +72,8 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   EngineConfig config;
   config.dataDir = dataDir;
   config.picturesDir = picturesDir;
+  config.seed = options.seed;
+  config.now = options.now;
   AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
@@ -111,6 +113,8 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   config.dataDir = dataDir;
   config.picturesDir = picturesDir;
   config.backend = Backend::Window;
+  config.seed = options.seed;
+  config.now = options.now;
   config.width = window.pixelWidth();
   config.height = window.pixelHeight();
   AddEngineModules(scene, config);

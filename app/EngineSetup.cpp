@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -17,6 +18,11 @@
 namespace inkvale::app {
 
 void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
+  scene.AddModule<ink::Random>(config.seed ? *config.seed : ink::Random::SeedFromClock());
+  auto& clock = scene.AddModule<ink::WallClock>(scene, config.backend == Backend::Headless
+                                                           ? ink::WallClock::Follows::GameTime
+                                                           : ink::WallClock::Follows::System);
+  if (config.now) clock.Set(*config.now);
   if (config.dataDir.empty()) {
     scene.AddModule<ink::PreferenceStore>();
     scene.AddModule<ink::RecordingNotifications>();

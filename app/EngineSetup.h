@@ -1,8 +1,11 @@
 #pragma once
 // The engine's modules on a fresh scene, as the app runs them and as tests build them.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
 
 namespace inkvale::app {
 
@@ -21,12 +24,17 @@ struct EngineConfig {
   // The framebuffer's first size in pixels; the window resizes it to its drawable.
   int width = 540;
   int height = 960;
+  // The random generator's seed; none: from the clock.
+  std::optional<uint64_t> seed;
+  // Where the wall clock starts. None: the system clock, which headless runs then follow with
+  // game time and the window keeps reading.
+  std::optional<ink::LocalDateTime> now;
 };
 
-// Adds, in this order: preference store, notifications, input, assets, the UI's pointer events,
-// physics, audio, compositor, links, gallery, share sheet. Frame order comes from the hook each
-// module uses; where two share a hook, this order holds (input is read before the UI dispatches
-// it).
+// Adds, in this order: random generator, wall clock, preference store, notifications, input,
+// assets, the UI's pointer events, physics, audio, compositor, links, gallery, share sheet. Frame
+// order comes from the hook each module uses; where two share a hook, this order holds (input is
+// read before the UI dispatches it).
 void AddEngineModules(ink::Scene& scene, const EngineConfig& config);
 
 }  // namespace inkvale::app

@@ -14,8 +14,8 @@ struct KnownOption {
 };
 
 constexpr KnownOption kOptions[] = {
-    {"--headless", false}, {"--help", false},  {"--frames", true},
-    {"--data-dir", true},  {"--script", true}, {"--screenshot", true},
+    {"--headless", false}, {"--help", false},      {"--frames", true}, {"--data-dir", true},
+    {"--script", true},    {"--screenshot", true}, {"--seed", true},   {"--now", true},
 };
 
 std::string Fail(const std::string& what) {
@@ -27,6 +27,13 @@ bool ParsePositive(const std::string& text, long& out) {
   const char* e = b + text.size();
   auto [p, ec] = std::from_chars(b, e, out);
   return ec == std::errc() && p == e && out > 0;
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e;
 }
 
 }  // namespace
@@ -104,6 +111,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       o.script = *value;
     } else if (name == "--screenshot") {
       o.screenshot = *value;
+    } else if (name == "--seed") {
+      uint64_t seed = 0;
+      if (!ParseSeed(*value, seed)) {
+        r.error = Fail("--seed must be a whole number from 0 to 18446744073709551615, not '" +
+                       *value + "'");
+        return r;
+      }
+      o.seed = seed;
+    } else if (name == "--now") {
+      o.now = ink::ParseIsoLocal(*value);
+      if (!o.now) {
+        r.error = Fail("--now must be a local time YYYY-MM-DDTHH:MM:SS, not '" + *value + "'");
+        return r;
+      }
     }
   }
   if (o.help) return r;
@@ -124,14 +145,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
 
 std::string UsageText() {
   return "usage: inkvale [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
-         "               [--screenshot OUT.png]\n"
+         "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
          "  --data-dir DIR     where preferences and pictures go (or INKVALE_DATA_DIR);\n"
          "                     default $XDG_DATA_HOME/inkvale, else ~/.local/share/inkvale\n"
          "  --script FILE      play a script of taps, drags, holds, waits and keys (headless)\n"
-         "  --screenshot FILE  write the last frame as PNG at the end (headless)\n";
+         "  --screenshot FILE  write the last frame as PNG at the end (headless)\n"
+         "  --seed N           seed every random choice of the game (default: the clock), so\n"
+         "                     two runs with the same seed and script play alike\n"
+         "  --now TIME         start the game's clock at this local time, YYYY-MM-DDTHH:MM:SS;\n"
+         "                     it then moves on with game time\n";
 }
 
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,

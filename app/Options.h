@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/WallClock.h"
+
 namespace inkvale::app {
 
 // Exit codes of the program.
@@ -21,6 +23,11 @@ struct Options {
   std::filesystem::path dataDir;  // empty: the default folder
   std::filesystem::path script;
   std::filesystem::path screenshot;
+  // The random generator's seed; none: from the clock.
+  std::optional<uint64_t> seed;
+  // The local time the run starts at; it then moves on with game time. None: the system clock
+  // (headless runs start there and move on with game time).
+  std::optional<ink::LocalDateTime> now;
 };
 
 // Reads an environment variable; nullopt when unset.

@@ -1,9 +1,9 @@
 #include "engine/services/Gallery.h"
 
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Png.h"
 
@@ -11,14 +11,9 @@ namespace ink {
 
 namespace {
 
-// The local date, yyyy-MM-dd.
+// The local date, yyyy-MM-dd, on the game's clock.
 std::string LocalDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-  return buf;
+  return FormatIsoLocal(LocalNow()).substr(0, 10);
 }
 
 // A name from the game must not climb out of the album or name a folder.

@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 
 namespace ink {
 
@@ -125,7 +126,7 @@ void DesktopNotifications::ScheduleLocalNotification(
     const std::string& smallIcon, int color, int executeMode, const std::string& mainActivity) {
   Entry e{Make(id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon, smallIcon,
                color, executeMode, mainActivity),
-          UtcIso8601Now()};
+          FormatUtcIso8601(UtcNow())};
   auto it = std::find_if(pending_.begin(), pending_.end(),
                          [&](const Entry& p) { return p.request.id == id; });
   if (it != pending_.end())

@@ -1,7 +1,6 @@
 #include "game/shell/GameManager.h"
 
-#include <random>
-
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/catalogue/DataProvider.h"
@@ -79,10 +78,9 @@ void GameManager::UnPauseGame() {
 }
 
 void GameManager::ScheduleLocalNotification() {
-  static std::mt19937 rng{std::random_device{}()};
-  std::uniform_int_distribution<int> pick(0, 2);
+  int pick = ink::Random::Current().Range(0, 3);
   LocalNotification::SendNotification(kReminderId, kReminderDelaySeconds, identity::kGameName,
-                                      kReminderTexts[pick(rng)], {255, 255, 255, 255});
+                                      kReminderTexts[pick], {255, 255, 255, 255});
 }
 
 }  // namespace inkvale

@@ -52,6 +52,13 @@ TEST(Options, GoodCommandLines) {
 
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"-h"}).options.help);
+
+  auto dev = Parse({"--seed", "18446744073709551615", "--now=2024-02-29T23:05:01"});
+  ASSERT_TRUE(dev.ok()) << dev.error;
+  EXPECT_EQ(dev.options.seed, 18446744073709551615ull);
+  EXPECT_EQ(dev.options.now, (ink::LocalDateTime{2024, 2, 29, 23, 5, 1}));
+  EXPECT_EQ(Parse({"--seed", "0"}).options.seed, 0u);
+  EXPECT_FALSE(none.options.seed || none.options.now);
 }
 
 TEST(Options, BadCommandLinesGiveOneLine) {
@@ -76,6 +83,14 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--screenshot", "a.png"}, "inkvale: --screenshot needs --headless"},
       {{"--script", "s.txt"}, "inkvale: --script needs --headless"},
       {{"--headless", "--data-dir"}, "inkvale: --data-dir needs a value"},
+      {{"--seed", "-1"},
+       "inkvale: --seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{"--seed", "x7"},
+       "inkvale: --seed must be a whole number from 0 to 18446744073709551615, not 'x7'"},
+      {{"--now", "2024-02-30T10:00:00"},
+       "inkvale: --now must be a local time YYYY-MM-DDTHH:MM:SS, not '2024-02-30T10:00:00'"},
+      {{"--now", "tomorrow"},
+       "inkvale: --now must be a local time YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);

@@ -34,8 +34,8 @@ struct HeadlessRun : ::testing::Test {
 
   Result Run(const std::string& args) {
     fs::path err = dir / "stderr.txt";
-    std::string cmd = std::string(INKVALE_BINARY) + " --headless " + args + " --data-dir '" +
-                      dir.string() + "' 2>'" + err.string() + "'";
+    std::string cmd = "TZ=UTC " + std::string(INKVALE_BINARY) + " --headless " + args +
+                      " --data-dir '" + dir.string() + "' 2>'" + err.string() + "'";
     int status = std::system(cmd.c_str());
     Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(err)};
     fs::remove(err);
@@ -121,4 +121,28 @@ TEST_F(HeadlessRun, ABrokenPreferenceFileIsMovedAsideAndTheRunStillSucceeds) {
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(Json("prefs.json").size(), 140u);
   }
+}
+
+TEST_F(HeadlessRun, TheSameSeedAndClockWriteTheSameFilesAndPicture) {
+  std::ofstream(dir / "s.txt") << "wait 0.5\nkey u\nwait 0.25\n";
+  std::string files[2][3];
+  for (int i = 0; i < 2; ++i) {
+    fs::path data = dir / ("run" + std::to_string(i));
+    fs::create_directories(data);
+    std::string cmd = "TZ=UTC " + std::string(INKVALE_BINARY) +
+                      " --headless --seed 7 --now 2024-03-05T21:30:00 --script '" +
+                      (dir / "s.txt").string() + "' --screenshot '" + (data / "shot.png").string() +
+                      "' --data-dir '" + data.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    files[i][0] = Read(data / "prefs.json");
+    files[i][1] = Read(data / "notifications.json");
+    files[i][2] = Read(data / "shot.png");
+  }
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_FALSE(files[0][f].empty()) << f;
+    EXPECT_EQ(files[0][f], files[1][f]) << f;
+  }
+  // The reminder was stamped with the set clock, not the machine's.
+  EXPECT_NE(files[0][1].find("\"scheduledAt\": \"2024-03-05T21:30:00Z\""), std::string::npos)
+      << files[0][1];
 }
