@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "support/TempDir.h"
 
 using namespace inkvale::app;
 
@@ -133,8 +132,7 @@ TEST(Options, DataFolderResolution) {
 
 TEST(Options, DataFolderCreation) {
   namespace fs = std::filesystem;
-  fs::path base = fs::temp_directory_path() / ("inkvale-opt-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+  ink::test::TempDir base;
   std::string err;
   EXPECT_TRUE(EnsureDataDir(base / "a" / "b", err)) << err;
   EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
@@ -146,5 +144,4 @@ TEST(Options, DataFolderCreation) {
   EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
   EXPECT_FALSE(EnsureDataDir(base / "file" / "sub", err));
   EXPECT_EQ(fs::file_size(base / "file"), 4u);
-  fs::remove_all(base);
 }

@@ -2,13 +2,14 @@
 // error output and what it left in the data folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,15 +34,7 @@ int Lines(const std::string& s) {
 }
 
 struct InkvaleRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("inkvale-app-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ink::test::TempDir dir;
 
   // envPrefix: "NAME=value ..." set for the program only.
   Result Run(const std::string& args, const std::string& envPrefix = "") {

@@ -1,7 +1,6 @@
 // Scripts played on a small live scene through the engine set-up the app uses: the taps and drags
 // must land where the objects are drawn and reach them through the UI's event system.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
+#include "support/TempDir.h"
 
 using namespace inkvale::app;
 using ink::Vec2;
@@ -125,10 +125,8 @@ TEST_F(SceneHost, DragFollowsLayoutUnitsFromPressToRelease) {
 
 TEST_F(SceneHost, ScreenshotsAreThePngOfTheDrawnFrame) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("inkvale-host-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  ink::test::TempDir dir;
   auto r = Play("wait 0.05\nscreenshot " + (dir / "a.png").string());
   EXPECT_EQ(r.exitCode, 0) << r.error;
   EXPECT_GT(fs::file_size(dir / "a.png"), 0u);
-  fs::remove_all(dir);
 }

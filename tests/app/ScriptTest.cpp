@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "support/TempDir.h"
 
 using namespace inkvale::app;
 using ink::Vec2;
@@ -97,8 +96,7 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
 
 TEST(ScriptParse, FilesAndOutputFolders) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("inkvale-script-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  ink::test::TempDir dir;
   auto missing = LoadScript(dir / "none.txt");
   EXPECT_EQ(missing.error, "inkvale: script '" + (dir / "none.txt").string() + "' does not exist");
 
@@ -111,7 +109,6 @@ TEST(ScriptParse, FilesAndOutputFolders) {
   auto bad = LoadScript(file);
   EXPECT_EQ(bad.error,
             file.string() + ":3: folder '" + (dir / "nope").string() + "' does not exist");
-  fs::remove_all(dir);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 // The gallery and the share sheet as the desktop build provides them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,32 +14,21 @@
 #include "engine/services/Share.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace ink;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("inkvale-svc-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 struct Starter : Component {};
 
 }  // namespace
 
 TEST(Gallery, DesktopAlbumsAreFoldersThatNeverOverwrite) {
-  TempDir tmp;
+  ink::test::TempDir tmp;
   Scene scene;
-  auto& gallery = scene.AddModule<DesktopGallery>(tmp.path);
+  auto& gallery = scene.AddModule<DesktopGallery>(tmp.path());
   int saved = 0;
   auto sub = gallery.imageSaved.Subscribe([&] { ++saved; });
   Texture pic(4, 2);
@@ -52,7 +40,7 @@ TEST(Gallery, DesktopAlbumsAreFoldersThatNeverOverwrite) {
   ASSERT_EQ(gallery.saved().size(), 2u);
   std::regex name(R"(Inkvale 2024-05-01_14-03-59_[12]_\d{4}-\d{2}-\d{2}\.png)");
   for (const auto& p : gallery.saved()) {
-    EXPECT_EQ(p.parent_path(), tmp.path / "Inkvale");
+    EXPECT_EQ(p.parent_path(), tmp.path() / "Inkvale");
     EXPECT_TRUE(std::regex_match(p.filename().string(), name)) << p;
     EXPECT_TRUE(fs::is_regular_file(p));
   }
@@ -107,13 +95,13 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
 }
 
 TEST(Share, RefusesMissingFilesAndAnEmptyAuthority) {
-  TempDir tmp;
+  ink::test::TempDir tmp;
   Scene scene;
   auto& share = scene.AddModule<DesktopShare>();
-  fs::path file = tmp.path / "Inkvale.png";
+  fs::path file = tmp.path() / "Inkvale.png";
   std::ofstream(file) << "png";
   Log::Clear();
-  EXPECT_FALSE(share.ShareMedia((tmp.path / "none.png").string(), "Inkvale", "m", true, "a.b"));
+  EXPECT_FALSE(share.ShareMedia((tmp.path() / "none.png").string(), "Inkvale", "m", true, "a.b"));
   EXPECT_FALSE(share.ShareMedia(file.string(), "Inkvale", "m", true, ""));
   EXPECT_EQ(Log::Count(LogLevel::Error, "Share: the authority is empty"), 1);
   EXPECT_TRUE(share.shared().empty());

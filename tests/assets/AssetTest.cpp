@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "game/common/AssetPaths.h"
 #include "game/common/Categories.h"
 #include "game/common/Sprites.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace inkvale;
@@ -310,8 +310,7 @@ TEST_F(AssetTest, ClipsLoadAndLoopsJoinWithoutAClick) {
 }
 
 TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
-  fs::path tmp = fs::temp_directory_path() / ("inkvale-assets-" + std::to_string(::getpid()));
-  fs::create_directories(tmp);
+  ink::test::TempDir tmp;
   std::string designs =
       std::string(INKGEN_DESIGNS_TOOL) + " " + tmp.string() + " " + categories::kHearts;
   std::string audio = std::string(INKGEN_AUDIO_TOOL) + " " + tmp.string() + " Machine";
@@ -329,7 +328,6 @@ TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
   int rc = std::system(wrong.c_str());
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
   EXPECT_FALSE(fs::exists(tmp / "bad"));
-  fs::remove_all(tmp);
 }
 
 TEST_F(AssetTest, ContactSheetShowsEverything) {

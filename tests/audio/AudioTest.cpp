@@ -9,6 +9,7 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "support/TempDir.h"
 
 using namespace ink;
 
@@ -52,21 +53,13 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, const std::vector<int
   return b;
 }
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("inkvale-audio-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return (path / name).string();
-  }
-};
+// Writes a file into the folder and returns its path.
+std::string WriteFile(const ink::test::TempDir& dir, const std::string& name,
+                      const std::vector<uint8_t>& bytes) {
+  std::ofstream(dir / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return (dir / name).string();
+}
 
 bool WarnedAbout(const std::string& path) {
   for (auto& e : Log::Entries())
@@ -102,8 +95,8 @@ struct AudioScene : ::testing::Test {
 }  // namespace
 
 TEST(AudioClipLoad, ReadsSixteenBitPcm) {
-  TempDir dir;
-  std::string path = dir.Write("blip.wav", Wav(2, 22050, 16, {0, 16384, -32768, 32767, 1, 2}));
+  ink::test::TempDir dir;
+  std::string path = WriteFile(dir, "blip.wav", Wav(2, 22050, 16, {0, 16384, -32768, 32767, 1, 2}));
   auto clip = AudioClip::LoadWav(path);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, "blip");
@@ -117,7 +110,7 @@ TEST(AudioClipLoad, ReadsSixteenBitPcm) {
 }
 
 TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
-  TempDir dir;
+  ink::test::TempDir dir;
   auto good = Wav(1, 8000, 16, {1, 2, 3, 4});
   auto noData = good;
   noData.resize(good.size() - 8 - 8);  // cut the data chunk off
@@ -138,12 +131,12 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   };
   for (auto& c : cases) {
     Log::Clear();
-    std::string path = dir.Write(c.name, c.bytes);
+    std::string path = WriteFile(dir, c.name, c.bytes);
     EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << c.name;
     EXPECT_TRUE(WarnedAbout(path)) << c.name;
   }
   Log::Clear();
-  std::string missing = (dir.path / "nowhere.wav").string();
+  std::string missing = (dir / "nowhere.wav").string();
   EXPECT_EQ(AudioClip::LoadWav(missing), nullptr);
   EXPECT_TRUE(WarnedAbout(missing));
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Notifications.h"
+#include "support/TempDir.h"
 
 using namespace ink;
 namespace fs = std::filesystem;
@@ -18,15 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          (std::string("inkvale-prefs-") + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ink::test::TempDir dir;
   std::string Read(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
@@ -92,7 +84,7 @@ TEST_F(PreferenceStoreTest, ABrokenFileIsMovedAsideReportedAndNeverOverwritten) 
     PreferenceStore store(dir);
     EXPECT_EQ(store.size(), 0u);
     ASSERT_FALSE(store.movedAside().empty());
-    EXPECT_EQ(store.movedAside().parent_path(), dir);
+    EXPECT_EQ(store.movedAside().parent_path(), dir.path());
     EXPECT_TRUE(store.movedAside().filename().string().starts_with("prefs.json.corrupt-"));
     EXPECT_EQ(Read(store.movedAside()), c.content);  // the player's old data is kept as it was
     EXPECT_EQ(Log::CountPrefix("Preference file "), 1);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "render/RenderFixture.h"
+#include "support/TempDir.h"
 
 using namespace ink;
 using namespace ink::testing;
@@ -16,17 +17,13 @@ namespace {
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root =
-        std::filesystem::temp_directory_path() / ("inkvale-assets-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "TatooGirls");
     ASSERT_TRUE(SavePng(*Solid(3, 5, kRed), root / "TatooGirls/Girl-0.png"));
     ASSERT_TRUE(SavePng(*Solid(2, 2, kGreen), root / "TatooGirls/Girl-1.png"));
     std::ofstream(root / "TatooGirls/Girl-2.png") << "garbage";
     Log::Clear();
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
+  ink::test::TempDir root;
 };
 }  // namespace
 
@@ -79,11 +76,11 @@ TEST_F(AssetsTest, UnloadDropsOnlyWhatNothingHolds) {
 TEST_F(AssetsTest, RootComesFromTheEnvironment) {
   const char* old = std::getenv("INKVALE_ASSET_DIR");
   std::string saved = old ? old : "";
-  setenv("INKVALE_ASSET_DIR", root.c_str(), 1);
+  setenv("INKVALE_ASSET_DIR", root.path().c_str(), 1);
   Scene scene;
   auto& assets = scene.AddModule<Assets>();
   EXPECT_EQ(Assets::Current(), &assets);
-  EXPECT_EQ(assets.root(), root);
+  EXPECT_EQ(assets.root(), root.path());
   EXPECT_TRUE(assets.LoadTexture("TatooGirls/Girl-1"));
   unsetenv("INKVALE_ASSET_DIR");
   EXPECT_EQ(Assets().root(), std::filesystem::path(INKVALE_DEFAULT_ASSET_DIR));

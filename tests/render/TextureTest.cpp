@@ -8,19 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "render/RenderFixture.h"
+#include "support/TempDir.h"
 
 using namespace ink;
 using namespace ink::testing;
-
-namespace {
-std::filesystem::path TempDir(const std::string& name) {
-  auto p = std::filesystem::temp_directory_path() /
-           ("inkvale-render-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p;
-}
-}  // namespace
 
 TEST(Texture, FloatReadsAreByteOver255AndWritesTruncate) {
   Texture t(2, 1);
@@ -139,7 +130,7 @@ TEST(Texture, ReadPixelsWithoutAScreenIsAnError) {
 // ---------------------------------------------------------------- PNG
 
 TEST(Png, RoundTripKeepsEveryByteAndRowOrder) {
-  auto dir = TempDir("png");
+  ink::test::TempDir dir;
   // Straight alpha survives, colour under zero alpha included.
   Texture t(3, 2);
   const uint8_t raw[] = {10, 20, 30, 0,   40, 50, 60, 1,   70,  80, 90,  127,
@@ -164,11 +155,10 @@ TEST(Png, RoundTripKeepsEveryByteAndRowOrder) {
   TexturePtr rgb = LoadPng(dir / "rgb.png");
   ASSERT_TRUE(rgb);
   EXPECT_EQ(rgb->GetPixels32()[0], (Color32{10, 20, 30, 255}));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Png, BrokenInputLoadsAsNothingWithAReason) {
-  auto dir = TempDir("broken");
+  ink::test::TempDir dir;
   Texture t(4, 4);
   ASSERT_TRUE(SavePng(t, dir / "ok.png"));
   std::ifstream in(dir / "ok.png", std::ios::binary);
@@ -186,11 +176,10 @@ TEST(Png, BrokenInputLoadsAsNothingWithAReason) {
     EXPECT_EQ(LoadPng(dir / c.file, &error), nullptr) << c.file;
     EXPECT_EQ(error, c.reason) << c.file;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Png, FramebufferSavesAsTheScreenShows) {
-  auto dir = TempDir("fb");
+  ink::test::TempDir dir;
   RenderScene rs(6, 4);
   rs.camera->orthographicSize = 2;
   rs.scene.CreateObject("Red")->AddComponent<Sprite>(Solid(1, 1, kRed), Rect{-3, -2, 1, 1});
@@ -203,7 +192,6 @@ TEST(Png, FramebufferSavesAsTheScreenShows) {
   EXPECT_EQ(back->GetPixels32()[0], kRed);  // lower-left corner of the screen
   EXPECT_EQ(back->GetPixels32()[1], kBlack);
   EXPECT_EQ(back->GetPixels32()[6 * 3], kBlack);  // upper-left
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Png, UnwritablePathFailsAndSaysSo) {

@@ -2,7 +2,6 @@
 // device would keep it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +23,7 @@ struct Result {
 };
 
 struct HeadlessRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          (std::string("inkvale-run-") + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ink::test::TempDir dir;
 
   Result Run(const std::string& args) {
     fs::path err = dir / "stderr.txt";

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 #include "game/common/Tags.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Singleton.h"
+#include "support/TempDir.h"
 
 using namespace inkvale;
 
@@ -32,17 +32,7 @@ struct GameRun {
   }
 };
 
-struct GameManagerTest : ::testing::Test {
-  std::filesystem::path dir;
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("inkvale-gm-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using GameManagerTest = ink::test::TempDirTest;
 
 }  // namespace
 

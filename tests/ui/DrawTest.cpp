@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/AlphaGroup.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/Tween.h"
+#include "support/TempDir.h"
 #include "ui/UITestScene.h"
 
 using namespace ink;
@@ -154,8 +153,7 @@ TEST(SpriteAtlasTest, ReadsTopDownRectanglesAndSkipsBadOnes) {
 }
 
 TEST(SpriteAtlasTest, LoadsPictureAndTableThroughAssets) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("inkvale-ui-atlas-" + std::to_string(::getpid()));
+  ink::test::TempDir dir;
   std::filesystem::create_directories(dir / "UI");
   ASSERT_TRUE(SavePng(*TwoToneAtlasPicture(), dir / "UI/atlas.png"));
   Scene scene;
@@ -168,7 +166,6 @@ TEST(SpriteAtlasTest, LoadsPictureAndTableThroughAssets) {
   ASSERT_TRUE(atlas);
   EXPECT_EQ(atlas->texture->GetPixel(0, 3), (Color{1, 0, 0, 1}));
   EXPECT_TRUE(atlas->Find("top"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SpriteWidgetDraw, DrawsItsSpriteAndWarnsOnceForAMissingOne) {
