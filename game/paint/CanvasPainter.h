@@ -87,6 +87,8 @@ class CanvasPainter {
   bool LockUsable() const;
   void ResetLockMask();
   const std::vector<int>& CircleTable(int radius);
+  // The pattern stamp for the patterns whose sample index integers cannot be trusted with.
+  void PatternCircleFloat(int x, int y, int boundW, int boundH);
 
   // How the blended circle moves each channel toward the ink: when an integer form,
   // ((((old << 8) | low) * scale >> 16) + offset) >> 8, gives the very bytes of the float blend
