@@ -1,7 +1,8 @@
 // The paint engine's speed, side by side with peers run in the same process:
 // - fills against OpenCV's cv::floodFill (4-connectivity, the RGBA8 canvas seen as one 32-bit
 //   channel), with a memset of the same bytes as the floor;
-// - circle and pattern stamps against pixman compositing the same dab at the same positions;
+// - circle and pattern stamps against pixman's fastest way to the same dab at the same positions
+//   (for the pattern: a box copy of an ink-coloured pattern image, which writes more than ours);
 // - one stroke frame through the real scene (ray cast, pattern stamps, line, upload).
 // The output ends with one "spread" line per comparison (the range each side's repetitions ran
 // in) and then one "ratio <name> <ours over peer>" line per comparison, fastest against fastest.
@@ -224,6 +225,7 @@ void BM_MemsetFloor(benchmark::State& state, const FillCanvas* c) {
 // Stamps
 
 constexpr int kCanvas = 256, kRadius = 24, kStamps = 10000;
+constexpr ink::Color32 kStampInk{255, 0, 0, 255};
 
 const std::vector<std::pair<int, int>>& StampPositions() {
   static const std::vector<std::pair<int, int>> pos = [] {
@@ -246,155 +248,202 @@ uint8_t PatternAlpha(int x, int y) {
 
 enum class Stamp { Blended, BlendedUneven, Overwrite, Pattern };
 
+float Strength(Stamp kind) {
+  return kind == Stamp::BlendedUneven ? 0.3f : 0.5f;
+}
+
 void SetUpStampPainter(CanvasPainter& p, Stamp kind) {
   p.texWidth = p.texHeight = kCanvas;
   p.pixels.assign(kCanvas * kCanvas * 4, 0);
   p.brushSize = kRadius;
-  p.paintColor = {255, 0, 0, 255};
+  p.paintColor = kStampInk;
   p.useAdditiveColors = kind == Stamp::Blended || kind == Stamp::BlendedUneven;
-  if (kind == Stamp::BlendedUneven) p.brushAlphaStrength = 0.3f;
+  p.brushAlphaStrength = Strength(kind);
   if (kind == Stamp::Pattern) {
     p.customPatternWidth = p.customPatternHeight = kCanvas;
-    p.patternBrushBytes.assign(kCanvas * kCanvas * 4, 0);
+    std::vector<uint8_t> bytes(kCanvas * kCanvas * 4, 0);
     for (int x = 0; x < kCanvas; ++x)
       for (int y = 0; y < kCanvas; ++y) {
-        uint8_t* b = &p.patternBrushBytes[(static_cast<size_t>(x) * kCanvas + y) * 4];
+        uint8_t* b = &bytes[(static_cast<size_t>(x) * kCanvas + y) * 4];
         b[0] = b[1] = b[2] = 128;
         b[3] = PatternAlpha(x, y);
       }
+    p.SetPatternBrushBytes(std::move(bytes));
   }
 }
 
-void RunOurStamps(CanvasPainter& p, Stamp kind) {
-  for (auto [x, y] : StampPositions()) {
-    if (kind == Stamp::Pattern)
-      p.DrawPatternCircle(x, y);
-    else
-      p.DrawCircle(x, y);
-  }
+void OurStamp(CanvasPainter& p, Stamp kind, int x, int y) {
+  if (kind == Stamp::Pattern)
+    p.DrawPatternCircle(x, y);
+  else
+    p.DrawCircle(x, y);
 }
 
 void BM_OurStamp(benchmark::State& state, Stamp kind) {
   CanvasPainter p;
   SetUpStampPainter(p, kind);
   for (auto _ : state) {
-    RunOurStamps(p, kind);
+    for (auto [x, y] : StampPositions()) OurStamp(p, kind, x, y);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kStamps);
 }
 
+// Each peer is pixman at its fastest for the same pixels (or, for the pattern, for a box copy
+// that writes more than ours does):
+// - PremultipliedOver: the blended dab held as a premultiplied image (the ink at the stamp's
+//   strength inside the circle, 0 outside), composited with OVER. Our blend toward an opaque
+//   ink is OVER of that dab on the canvas bytes read as premultiplied, so only the rounding
+//   differs (ours truncates, pixman rounds);
+// - InkMaskOver: the opaque ink through the circle's a8 mask with OVER, which leaves the box
+//   corners outside the circle alone;
+// - RowFills: pixman_fill over each row of the circle, clipped to the canvas as ours is;
+// - ColouredCopy: an image of the pattern in the ink's colour, canvas-shaped, copied with SRC
+//   over the stamp's bounding box (it also writes the box's corners and the pattern's clear
+//   cells, which ours keeps).
+enum class Peer { PremultipliedOver, InkMaskOver, RowFills, ColouredCopy };
+
 struct PixmanDab {
   std::vector<uint32_t> canvas = std::vector<uint32_t>(kCanvas * kCanvas, 0);
-  std::vector<uint8_t> circleBits, patternBits;
-  pixman_image_t *dst = nullptr, *ink = nullptr, *circle = nullptr, *pattern = nullptr;
-  pixman_region32_t region;
-  Stamp kind;
+  std::vector<uint8_t> circleBits;
+  std::vector<uint32_t> dabBits, colouredBits;
+  std::vector<std::pair<int, int>> rows;  // per dy from -r + 1: the half run -m..m
+  pixman_image_t *dst = nullptr, *src = nullptr, *mask = nullptr;
+  Peer peer;
 
-  explicit PixmanDab(Stamp k) : kind(k) {
-    const int side = 2 * kRadius, stride = side;  // 48: a multiple of 4
+  PixmanDab(Stamp kind, Peer p) : peer(p) {
+    const int side = 2 * kRadius;
     circleBits.assign(static_cast<size_t>(side) * side, 0);
-    std::vector<pixman_box32_t> boxes;
+    dabBits.assign(static_cast<size_t>(side) * side, 0);
+    // The dab's premultiplied bytes: pixman takes the top 8 bits of the 16-bit colour.
+    const uint8_t a = static_cast<uint8_t>(Strength(kind) == 0.5f ? 0x80 : 0x4c);
+    const uint32_t dabWord = Pack({a, 0, 0, a});
     for (int dy = -kRadius; dy < kRadius; ++dy) {
       int m = -1;
       for (int dx = -kRadius; dx < kRadius; ++dx)
         if (dx * dx + dy * dy < kRadius * kRadius) {
-          circleBits[static_cast<size_t>(dy + kRadius) * stride + dx + kRadius] = 255;
+          const size_t at = static_cast<size_t>(dy + kRadius) * side + dx + kRadius;
+          circleBits[at] = 255;
+          dabBits[at] = dabWord;
           m = std::max(m, dx);
         }
-      if (m >= 0) boxes.push_back({-m, dy, m + 1, dy + 1});
+      if (m >= 0) rows.push_back({dy, m});
     }
-    pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
     dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kCanvas, kCanvas, canvas.data(), kCanvas * 4);
-    // Premultiplied: the blended dab is the ink at half strength.
-    const uint16_t a =
-        kind == Stamp::Blended ? 0x8000 : (kind == Stamp::BlendedUneven ? 0x4ccd : 0xffff);
-    const pixman_color_t c{a, 0, 0, a};
-    ink = pixman_image_create_solid_fill(&c);
-    circle = pixman_image_create_bits(PIXMAN_a8, side, side,
-                                      reinterpret_cast<uint32_t*>(circleBits.data()), stride);
-    patternBits.assign(kCanvas * kCanvas, 0);
-    for (int y = 0; y < kCanvas; ++y)
-      for (int x = 0; x < kCanvas; ++x) patternBits[y * kCanvas + x] = PatternAlpha(x, y);
-    pattern = pixman_image_create_bits(PIXMAN_a8, kCanvas, kCanvas,
-                                       reinterpret_cast<uint32_t*>(patternBits.data()), kCanvas);
+    switch (peer) {
+      case Peer::PremultipliedOver:
+        src = pixman_image_create_bits(PIXMAN_a8b8g8r8, side, side, dabBits.data(), side * 4);
+        break;
+      case Peer::InkMaskOver: {
+        const pixman_color_t c{0xffff, 0, 0, 0xffff};
+        src = pixman_image_create_solid_fill(&c);
+        mask = pixman_image_create_bits(PIXMAN_a8, side, side,
+                                        reinterpret_cast<uint32_t*>(circleBits.data()), side);
+        break;
+      }
+      case Peer::RowFills:
+        break;
+      case Peer::ColouredCopy:
+        colouredBits.resize(kCanvas * kCanvas);
+        for (int y = 0; y < kCanvas; ++y)
+          for (int x = 0; x < kCanvas; ++x)
+            colouredBits[y * kCanvas + x] =
+                Pack({kStampInk.r, kStampInk.g, kStampInk.b, PatternAlpha(x, y)});
+        src = pixman_image_create_bits(PIXMAN_a8b8g8r8, kCanvas, kCanvas, colouredBits.data(),
+                                       kCanvas * 4);
+        break;
+    }
   }
   ~PixmanDab() {
     pixman_image_unref(dst);
-    pixman_image_unref(ink);
-    pixman_image_unref(circle);
-    pixman_image_unref(pattern);
-    pixman_region32_fini(&region);
+    if (src) pixman_image_unref(src);
+    if (mask) pixman_image_unref(mask);
   }
+  PixmanDab(const PixmanDab&) = delete;
+  PixmanDab& operator=(const PixmanDab&) = delete;
+
   void Stamp1(int x, int y) {
     const int x0 = x - kRadius, y0 = y - kRadius, side = 2 * kRadius;
-    switch (kind) {
-      case Stamp::Blended:
-      case Stamp::BlendedUneven:
-        pixman_image_composite32(PIXMAN_OP_OVER, ink, circle, dst, 0, 0, 0, 0, x0, y0, side, side);
+    switch (peer) {
+      case Peer::PremultipliedOver:
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, x0, y0, side, side);
         break;
-      case Stamp::Overwrite:
-        pixman_image_composite32(PIXMAN_OP_SRC, ink, circle, dst, 0, 0, 0, 0, x0, y0, side, side);
+      case Peer::InkMaskOver:
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x0, y0, side, side);
         break;
-      case Stamp::Pattern:
-        pixman_region32_translate(&region, x, y);
-        pixman_image_set_clip_region32(dst, &region);
-        pixman_image_composite32(PIXMAN_OP_SRC, ink, pattern, dst, 0, 0, x0, y0, x0, y0, side,
+      case Peer::RowFills: {
+        const uint32_t ink = Pack(kStampInk);
+        for (auto [dy, m] : rows) {
+          const int py = y + dy, a = std::max(x - m, 0), b = std::min(x + m, kCanvas - 1);
+          if (py < 0 || py >= kCanvas || a > b) continue;
+          pixman_fill(canvas.data(), kCanvas, 32, a, py, b - a + 1, 1, ink);
+        }
+        break;
+      }
+      case Peer::ColouredCopy:
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, x0, y0, 0, 0, x0, y0, side,
                                  side);
-        pixman_region32_translate(&region, -x, -y);
         break;
     }
   }
-  void RunAll() {
-    for (auto [x, y] : StampPositions()) Stamp1(x, y);
-  }
 };
 
-void BM_PixmanStamp(benchmark::State& state, Stamp kind) {
-  PixmanDab dab(kind);
+void BM_PixmanStamp(benchmark::State& state, Stamp kind, Peer peer) {
+  PixmanDab dab(kind, peer);
   for (auto _ : state) {
-    dab.RunAll();
+    for (auto [x, y] : StampPositions()) dab.Stamp1(x, y);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kStamps);
 }
 
-// Each dab's footprint on a clear canvas, summed over the first positions: the pixels whose
-// alpha became non-zero, ours and pixman's, and the largest channel difference between our
-// straight pixels and pixman's premultiplied ones converted back (none is expected for the
-// opaque inks; the half-strength blend rounds differently by design).
+// One dab at each of the first positions, ours and the peer's, each from the same painted
+// canvas of random bytes, every pixel compared. The blended stamps may differ by the rounding
+// of the two formulas (ours truncates old + (ink - old) * t in floats, pixman rounds
+// s + d * (255 - sa) / 255 from an 8-bit dab): at most 1 in a channel. Every other stamp must
+// match exactly, except that the pattern's box copy also writes the cells ours keeps; those
+// are counted apart, and ours must have kept them.
 struct StampCheck {
-  size_t ours = 0, pixman = 0;
-  int maxDiff = 0;
+  size_t changed = 0;   // pixels our dabs changed
+  size_t beyond = 0;    // pixels off by more than allowed
+  size_t copyOnly = 0;  // pixels only the box copy wrote (ours kept the painted value)
+  int maxDiff = 0, allowed = 0;
 };
-StampCheck CheckStamps(Stamp kind) {
+StampCheck CheckStamps(Stamp kind, Peer peer) {
   CanvasPainter p;
   SetUpStampPainter(p, kind);
-  PixmanDab dab(kind);
+  PixmanDab dab(kind, peer);
+  std::vector<uint8_t> painted(p.pixels.size());
+  std::mt19937 rng(77);
+  for (uint8_t& b : painted) b = static_cast<uint8_t>(rng());
   StampCheck c;
+  c.allowed = kind == Stamp::Blended || kind == Stamp::BlendedUneven ? 1 : 0;
   const auto& positions = StampPositions();
   for (size_t k = 0; k < 500; ++k) {
     const auto [x, y] = positions[k];
-    std::fill(p.pixels.begin(), p.pixels.end(), 0);
-    std::fill(dab.canvas.begin(), dab.canvas.end(), 0);
-    if (kind == Stamp::Pattern)
-      p.DrawPatternCircle(x, y);
-    else
-      p.DrawCircle(x, y);
+    p.pixels = painted;
+    std::memcpy(dab.canvas.data(), painted.data(), painted.size());
+    OurStamp(p, kind, x, y);
     dab.Stamp1(x, y);
     for (size_t i = 0; i < dab.canvas.size(); ++i) {
       uint8_t q[4];
       std::memcpy(q, &dab.canvas[i], 4);
       const uint8_t* o = &p.pixels[i * 4];
-      c.ours += o[3] != 0;
-      c.pixman += q[3] != 0;
-      if (kind != Stamp::Blended && kind != Stamp::BlendedUneven && q[3] != 0) {
-        for (int ch = 0; ch < 3; ++ch) {
-          const int straight = (q[ch] * 255 + q[3] / 2) / q[3];
-          c.maxDiff = std::max(c.maxDiff, std::abs(straight - o[ch]));
+      const uint8_t* before = &painted[i * 4];
+      c.changed += std::memcmp(o, before, 4) != 0;
+      int d = 0;
+      for (int ch = 0; ch < 4; ++ch) d = std::max(d, std::abs(q[ch] - o[ch]));
+      if (d == 0) continue;
+      if (peer == Peer::ColouredCopy && std::memcmp(o, before, 4) == 0) {
+        // Fine only where ours must keep the pixel: outside the circle or on a clear cell.
+        const int dx = static_cast<int>(i % kCanvas) - x, dy = static_cast<int>(i / kCanvas) - y;
+        if (dx * dx + dy * dy >= kRadius * kRadius || q[3] == 0) {
+          ++c.copyOnly;
+          continue;
         }
-        c.maxDiff = std::max(c.maxDiff, std::abs(q[3] - o[3]));
       }
+      c.maxDiff = std::max(c.maxDiff, d);
+      c.beyond += d > c.allowed;
     }
   }
   return c;
@@ -528,6 +577,28 @@ void Register(const std::string& name, Args&&... args) {
       ->ReportAggregatesOnly(false);
 }
 
+// Each stamp against each of its peers, with the name of the ratio line.
+struct StampRace {
+  const char* ratio;
+  const char* stamp;
+  Stamp kind;
+  Peer peer;
+  const char* peerName;
+  std::string PeerName() const { return std::string("stamp/pixman-") + peerName + "/" + stamp; }
+};
+const StampRace kStampRaces[] = {
+    {"stamp-blended-vs-premultiplied-over", "blended-circle", Stamp::Blended,
+     Peer::PremultipliedOver, "premultiplied-over"},
+    {"stamp-blended-0.3-vs-premultiplied-over", "blended-circle-0.3", Stamp::BlendedUneven,
+     Peer::PremultipliedOver, "premultiplied-over"},
+    {"stamp-overwrite-vs-ink-mask-over", "overwrite-circle", Stamp::Overwrite, Peer::InkMaskOver,
+     "ink-mask-over"},
+    {"stamp-overwrite-vs-row-fills", "overwrite-circle", Stamp::Overwrite, Peer::RowFills,
+     "row-fills"},
+    {"stamp-pattern-vs-coloured-copy", "pattern-circle", Stamp::Pattern, Peer::ColouredCopy,
+     "coloured-copy"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -541,10 +612,9 @@ int main(int argc, char** argv) {
                                                   {"blended-circle-0.3", Stamp::BlendedUneven},
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
-  for (auto [name, kind] : stamps) {
-    Register(std::string("stamp/ours/") + name, BM_OurStamp, kind);
-    Register(std::string("stamp/pixman/") + name, BM_PixmanStamp, kind);
-  }
+  for (auto [name, kind] : stamps) Register(std::string("stamp/ours/") + name, BM_OurStamp, kind);
+  for (const StampRace& race : kStampRaces)
+    Register(race.PeerName(), BM_PixmanStamp, race.kind, race.peer);
   Register("stroke/frame", BM_StrokeFrame);
   Register("stroke/paint-only", BM_StrokeFramePaintOnly);
 
@@ -616,17 +686,20 @@ int main(int argc, char** argv) {
         "It is the peer of the threshold fill too: cv::floodFill takes loDiff/upDiff only on 1- "
         "or 3-channel images, not on 4-channel RGBA, and the exact fill does less than ours "
         "(no tolerance test, no lock mask)\n");
-  for (auto [name, kind] : stamps) {
-    const std::string ours = std::string("stamp/ours/") + name,
-                      px = std::string("stamp/pixman/") + name;
-    if (!has(ours) || !has(px)) continue;
-    const StampCheck check = CheckStamps(kind);
+  for (const StampRace& race : kStampRaces) {
+    const std::string ours = std::string("stamp/ours/") + race.stamp, peer = race.PeerName();
+    if (!has(ours) || !has(peer)) continue;
+    const StampCheck check = CheckStamps(race.kind, race.peer);
     std::printf(
-        "stamp %-17s ns/stamp: ours %.0f, pixman %.0f; painted pixels of 500 dabs: ours %zu, "
-        "pixman %zu %s; largest channel difference %d\n",
-        name, r[ours].nsPerIteration / kStamps, r[px].nsPerIteration / kStamps, check.ours,
-        check.pixman, check.ours == check.pixman ? "(same)" : "(MISMATCH)", check.maxDiff);
-    compare(std::string("stamp-") + name, ours, px);
+        "stamp %-18s vs %-20s ns/stamp: ours %.0f, peer %.0f; 500 dabs on a painted canvas: "
+        "%zu pixels changed, largest channel difference %d (allowed %d), %zu pixels beyond it",
+        race.stamp, race.peerName, r[ours].nsPerIteration / kStamps,
+        r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
+        check.beyond);
+    if (race.peer == Peer::ColouredCopy)
+      std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
+    std::printf(" %s\n", check.beyond == 0 && check.changed > 0 ? "(same)" : "(MISMATCH)");
+    compare(race.ratio, ours, peer);
   }
   for (const char* k : {"stroke/frame", "stroke/paint-only"})
     if (has(k))

@@ -42,7 +42,10 @@ class CanvasPainter {
   int customBrushWidthHalf = 0;
   int texWidthMinusCustomBrushWidth = 0;
   int texHeightMinusCustomBrushHeight = 0;
-  std::vector<uint8_t> patternBrushBytes;  // column by column
+  // The pattern, column by column. It is written only through SetPatternBrushBytes, so that
+  // what the pattern stamp keeps worked out from it cannot go stale.
+  const std::vector<uint8_t>& patternBrushBytes() const { return patternBrushBytes_; }
+  void SetPatternBrushBytes(std::vector<uint8_t> bytes);
   int customPatternWidth = 0;
   int customPatternHeight = 0;
 
@@ -112,6 +115,7 @@ class CanvasPainter {
   // Half widths of the circle's rows for the current brush radius.
   std::vector<int> circleHalfWidths_;
   BlendRule blendRule_;
+  std::vector<uint8_t> patternBrushBytes_;
 };
 
 }  // namespace inkvale

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -202,6 +203,10 @@ const CanvasPainter::BlendRule& CanvasPainter::BlendRuleFor(float t, float tA) {
     rule.integer = FitIntegerBlend(bytes, tc, rule.low[c], rule.scale[c], rule.offset[c]);
   }
   return rule;
+}
+
+void CanvasPainter::SetPatternBrushBytes(std::vector<uint8_t> bytes) {
+  patternBrushBytes_ = std::move(bytes);
 }
 
 bool CanvasPainter::CanvasReady() const {
@@ -433,7 +438,7 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   // With additive colours the pattern stamp writes nothing at all.
   if (r <= 0 || useAdditiveColors || !CanvasReady()) return;
   const int pw = customPatternWidth, ph = customPatternHeight;
-  if (pw <= 0 || ph <= 0 || patternBrushBytes.empty()) return;
+  if (pw <= 0 || ph <= 0 || patternBrushBytes_.empty()) return;
   const bool lock = useLockArea;
   if (lock && !LockUsable()) return;
   // The pattern's size bounds the stamp; a pattern larger than the canvas is cut to it.
@@ -443,7 +448,7 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   // far enough below the next integer), so integer arithmetic gives the same index. Larger or
   // unusual patterns take the float form.
   const int64_t pw64 = pw, cells = pw64 * ph;
-  const bool exactInIntegers = patternBrushBytes.size() == static_cast<size_t>(cells) * 4 &&
+  const bool exactInIntegers = patternBrushBytes_.size() == static_cast<size_t>(cells) * 4 &&
                                pw64 * (pw64 + ph) <= (int64_t{1} << 23);
   if (!exactInIntegers) {
     PatternCircleFloat(x, y, boundW, boundH);
@@ -452,7 +457,7 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
 
   const PatternRows s{reinterpret_cast<Pixel32*>(pixels.data()),
                       lock ? lockMaskPixels.data() : nullptr,
-                      patternBrushBytes.data(),
+                      patternBrushBytes_.data(),
                       texWidth,
                       pw,
                       ph,
@@ -489,8 +494,8 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
 void CanvasPainter::PatternCircleFloat(int x, int y, int boundW, int boundH) {
   uint8_t* const px = pixels.data();
   const uint8_t* const mask = lockMaskPixels.data();
-  const uint8_t* const pat = patternBrushBytes.data();
-  const size_t patLen = patternBrushBytes.size();
+  const uint8_t* const pat = patternBrushBytes_.data();
+  const size_t patLen = patternBrushBytes_.size();
   const bool lock = useLockArea;
   const int w = texWidth;
   const uint8_t ir = paintColor.r, ig = paintColor.g, ib = paintColor.b;

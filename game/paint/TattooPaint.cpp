@@ -221,7 +221,9 @@ void TattooPaint::ReadCurrentCustomPattern() {
   const ink::Texture& image = *customPatterns[static_cast<size_t>(selectedPattern)];
   customPatternWidth = image.width();
   customPatternHeight = image.height();
-  ReadTextureBytes(image, customPatternWidth, customPatternHeight, true, patternBrushBytes);
+  std::vector<uint8_t> bytes;
+  ReadTextureBytes(image, customPatternWidth, customPatternHeight, true, bytes);
+  SetPatternBrushBytes(std::move(bytes));
 }
 
 void TattooPaint::ReadCurrentCustomBrush() {

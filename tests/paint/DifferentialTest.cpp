@@ -117,7 +117,7 @@ void Mirror(const refpaint::State& s, CanvasPainter& p) {
   p.useLockArea = s.useLockArea;
   p.paintThreshold = s.paintThreshold;
   p.canDrawOnBlack = s.canDrawOnBlack;
-  p.patternBrushBytes = s.patternBrushBytes;
+  p.SetPatternBrushBytes(s.patternBrushBytes);
   p.customPatternWidth = s.customPatternWidth;
   p.customPatternHeight = s.customPatternHeight;
   p.customBrushBytes = s.customBrushBytes;

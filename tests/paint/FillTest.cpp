@@ -269,7 +269,7 @@ TEST(AreaLock, SwitchedOnWithoutAMaskPaintsNothing) {
   p.DrawCircle(1, 1);
   p.customPatternWidth = 3;
   p.customPatternHeight = 2;
-  p.patternBrushBytes.assign(24, 255);
+  p.SetPatternBrushBytes(std::vector<uint8_t>(24, 255));
   p.DrawPatternCircle(1, 1);
   EXPECT_EQ(CountColor(p, kWhite), 6);
 }

@@ -109,11 +109,12 @@ namespace {
 void SetPattern(CanvasPainter& p, int w, int h, const std::vector<uint8_t>& alphaRowsFromBottom) {
   p.customPatternWidth = w;
   p.customPatternHeight = h;
-  p.patternBrushBytes.assign(static_cast<size_t>(w) * h * 4, 77);
+  std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4, 77);
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y)
-      p.patternBrushBytes[(static_cast<size_t>(x) * h + y) * 4 + 3] =
+      bytes[(static_cast<size_t>(x) * h + y) * 4 + 3] =
           alphaRowsFromBottom[static_cast<size_t>(y) * w + x];
+  p.SetPatternBrushBytes(std::move(bytes));
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST(TattooPaintSetUp, PatternIsReadColumnByColumnAndAMissingOneIsReported) {
   pattern->SetPixel(2, 1, {0.5f, 0, 0, 1});  // 0.5 is stored as 127
   s.paint->customPatterns = {pattern};
   s.Init();
-  EXPECT_EQ(s.paint->patternBrushBytes,
+  EXPECT_EQ(s.paint->patternBrushBytes(),
             (std::vector<uint8_t>{1, 0, 0, 10, 4,   0, 0, 40, 2, 0, 0, 20, 5, 0, 0, 50,  //
                                   3, 0, 0, 30, 127, 0, 0, 255}));
   s.paint->customPatterns.clear();
