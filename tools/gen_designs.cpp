@@ -1,5 +1,7 @@
-// Draws the tattoo designs of one category (or all) into <out>/BodyTattoos/<id>/<n>.png.
+// Draws the tattoo designs of one category (or all) into <out>/BodyTattoos/<id>/<n>.png, and
+// their grid thumbnails into <out>/Thumbs/BodyTattoos/<id>/<n>.png.
 // With --preview FILE it also lays the drawn designs out on one sheet at full size.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,6 +11,22 @@
 #include "tools/designs/Designs.h"
 
 using namespace inkgen;
+
+namespace {
+
+constexpr int kThumbSize = 96;
+
+// The thumbnail frames the ink rather than the whole canvas, so a small design still fills its
+// grid cell; a square crop keeps every design's proportions.
+Image DesignThumbnail(cairo_surface_t* design) {
+  Box ink = InkBounds(design);
+  if (ink.w == 0) ink = {0, 0, kDesignSize, kDesignSize};
+  double side = std::max({ink.w, ink.h, 120}) * 1.06;
+  double cx = ink.x + ink.w / 2.0, cy = ink.y + ink.h / 2.0;
+  return Thumbnail(design, cx - side / 2, cy - side / 2, side, side, kThumbSize, kThumbSize);
+}
+
+}  // namespace
 
 static int Run(int argc, char** argv) {
   std::string out, only, preview;
@@ -43,7 +61,9 @@ static int Run(int argc, char** argv) {
           std::fprintf(stderr, "no design %s/%d\n", cat.id.c_str(), n);
           return 1;
         }
-        WritePng(img.surface(), out + "/BodyTattoos/" + cat.id + "/" + std::to_string(n) + ".png");
+        std::string rel = cat.id + "/" + std::to_string(n) + ".png";
+        WritePng(img.surface(), out + "/BodyTattoos/" + rel);
+        WritePng(DesignThumbnail(img.surface()).surface(), out + "/Thumbs/BodyTattoos/" + rel);
         if (!preview.empty()) drawn.push_back(std::move(img));
       }
     }

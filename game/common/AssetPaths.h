@@ -7,6 +7,7 @@ namespace inkvale::assets {
 inline constexpr const char* kGirlsFolder = "TatooGirls";         // "TatooGirls/Girl-<n>"
 inline constexpr const char* kDesignsFolder = "BodyTattoos";      // "BodyTattoos/<category>/<item>"
 inline constexpr const char* kBackgroundsFolder = "Backgrounds";  // "Backgrounds/<item>"
+inline constexpr const char* kThumbsFolder = "Thumbs";            // small copies for the grids
 inline constexpr const char* kAudioFolder = "Audio";
 inline constexpr const char* kAtlas = "UI/atlas";
 
@@ -21,6 +22,14 @@ inline std::string BackgroundPath(const std::string& item) {
 }
 inline std::string AudioPath(const std::string& clip) {
   return std::string(kAudioFolder) + "/" + clip;
+}
+// 96 x 96: the design's ink scaled to fill the square, centred on transparency.
+inline std::string DesignThumbPath(const std::string& category, const std::string& item) {
+  return std::string(kThumbsFolder) + "/" + DesignPath(category, item);
+}
+// 90 x 160: the whole page at an eighth of its size.
+inline std::string BackgroundThumbPath(const std::string& item) {
+  return std::string(kThumbsFolder) + "/" + BackgroundPath(item);
 }
 
 }  // namespace inkvale::assets

@@ -158,6 +158,60 @@ TEST_F(AssetTest, BackgroundsAreOpaqueFullPages) {
   }
 }
 
+TEST_F(AssetTest, EveryDesignHasAThumbnailFramingItsInk) {
+  for (const DesignList& d : Designs()) {
+    for (const BaseItemPtr& item : d.items) {
+      std::string path = assets::DesignThumbPath(d.category, item->id);
+      SCOPED_TRACE(path);
+      ink::TexturePtr t = assets.LoadTexture(path);
+      ASSERT_TRUE(t);
+      ASSERT_EQ(t->width(), 96);
+      ASSERT_EQ(t->height(), 96);
+      int x0 = 96, y0 = 96, x1 = -1, y1 = -1;
+      bool black = true;
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+          const uint8_t* p = &t->data()[(size_t(y) * 96 + x) * 4];
+          if (p[3] == 0) continue;
+          black = black && p[0] == 0 && p[1] == 0 && p[2] == 0;
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+      EXPECT_TRUE(black);
+      // The ink fills the square along its longer side, centred, without touching the edge.
+      EXPECT_GE(std::max(x1 - x0, y1 - y0), 80);
+      EXPECT_TRUE(x0 > 0 && y0 > 0 && x1 < 95 && y1 < 95);
+      EXPECT_NEAR(x0 + x1, 95, 3);
+      EXPECT_NEAR(y0 + y1, 95, 3);
+    }
+  }
+}
+
+TEST_F(AssetTest, EveryBackgroundHasAThumbnailAveragingItsPixels) {
+  for (const BaseItemPtr& item : DataProvider::getBackgroundList()) {
+    std::string path = assets::BackgroundThumbPath(item->id);
+    SCOPED_TRACE(path);
+    ink::TexturePtr t = assets.LoadTexture(path);
+    ink::TexturePtr full = assets.LoadTexture(assets::BackgroundPath(item->id));
+    ASSERT_TRUE(t && full);
+    ASSERT_EQ(t->width(), 90);
+    ASSERT_EQ(t->height(), 160);
+    // Each thumbnail pixel is the mean of the 8 x 8 page pixels it stands for: averaged, not
+    // picked, so brick joints and stripes blend instead of flickering.
+    int worst = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 90; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+              sum += full->data()[((size_t(y) * 8 + j) * 720 + x * 8 + i) * 4 + c];
+          int got = t->data()[(size_t(y) * 90 + x) * 4 + c];
+          worst = std::max(worst, std::abs(got - (sum + 32) / 64));
+        }
+    EXPECT_LE(worst, 2);
+  }
+}
+
 TEST_F(AssetTest, GirlsCarryTheGeometryTheStudioNeeds) {
   ItemList list = DataProvider::getCharacterList();
   ASSERT_EQ(list.size(), 3u);

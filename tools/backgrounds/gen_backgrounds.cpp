@@ -1,5 +1,5 @@
 // Draws the twelve studio backgrounds: full portrait pages (720 x 1280) with calm moods, so
-// the girl and the buttons stand out in front of them.
+// the girl and the buttons stand out in front of them; and their 90 x 160 grid thumbnails.
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -514,8 +514,11 @@ static int Run(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) {
       Image img(W, H);
       fns[i](img.cr());
-      WritePng(img.surface(),
-               std::string(argv[1]) + "/Backgrounds/" + std::to_string(i + 1) + ".png");
+      std::string name = std::to_string(i + 1) + ".png";
+      WritePng(img.surface(), std::string(argv[1]) + "/Backgrounds/" + name);
+      // An eighth of the page each way: exactly 8 x 8 pixels to one, the page's own proportions.
+      WritePng(Thumbnail(img.surface(), 0, 0, W, H, W / 8, H / 8).surface(),
+               std::string(argv[1]) + "/Thumbs/Backgrounds/" + name);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -185,6 +185,41 @@ void Blur(cairo_surface_t* surface, int radius) {
   cairo_surface_mark_dirty(surface);
 }
 
+Box InkBounds(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  int w = cairo_image_surface_get_width(surface);
+  int h = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  const uint8_t* data = cairo_image_surface_get_data(surface);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image Thumbnail(cairo_surface_t* src, double sx, double sy, double sw, double sh, int w, int h) {
+  Image out(w, h);
+  double k = std::min(w / sw, h / sh);
+  cairo_t* cr = out.cr();
+  cairo_translate(cr, (w - sw * k) / 2, (h - sh * k) / 2);
+  cairo_scale(cr, k, k);
+  cairo_set_source_surface(cr, src, -sx, -sy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr, 0, 0, sw, sh);
+  cairo_fill(cr);
+  cairo_surface_flush(out.surface());
+  return out;
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

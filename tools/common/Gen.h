@@ -86,6 +86,17 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Box blur (three passes approximate a Gaussian) on a premultiplied ARGB32 or A8 surface.
 void Blur(cairo_surface_t* surface, int radius);
 
+// The smallest rectangle holding every pixel with alpha above zero; w == 0 when there is none.
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Box InkBounds(cairo_surface_t* surface);
+
+// Scales the rectangle (sx, sy, sw, sh) of src into a w x h picture, aspect kept, centred on
+// transparency. Cairo's GOOD filter averages the area each thumbnail pixel covers, on
+// premultiplied pixels, so fine lines fade instead of breaking up and edges keep no dark fringe.
+Image Thumbnail(cairo_surface_t* src, double sx, double sy, double sw, double sh, int w, int h);
+
 // Paths (they only add to the current path).
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
