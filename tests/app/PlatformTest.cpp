@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Window.h"
+#include "support/Frames.h"
 
 using ink::Vec2;
 using ink::sdl::Window;
@@ -76,7 +77,7 @@ TEST(MixerAudio, WithoutADeviceTheGameGoesOnSilently) {
   EXPECT_EQ(ink::Log::CountPrefix("No sound device, playing silently: "), 1);
   // Playback then moves on with the frames' real time.
   auto* src = PlaySilence(scene);
-  for (int i = 0; i < 30; ++i) scene.Step(1 / 60.f);
+  ink::test::StepFrames(scene, 30);
   EXPECT_NEAR(src->time(), 0.5f, 0.02f);
   EXPECT_TRUE(src->isPlaying());
   scene.Shutdown();

@@ -14,6 +14,7 @@
 #include "engine/services/Share.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -72,14 +73,14 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
   w->height = 1280;
   w->color = {0, 0, 1, 1};
   auto* starter = scene.CreateObject("Starter")->AddComponent<Starter>();
-  scene.Step(1 / 60.f);
+  scene.Step(ink::test::kStep);
 
   int notices = 0;
   auto sub = gallery->screenshotSaved.Subscribe([&] { ++notices; });
   starter->StartRoutine(gallery->SaveScreenshot("Shot", "Inkvale", true));
   w->color = {0, 1, 0, 1};                   // this frame is drawn green; the one before was blue
   EXPECT_TRUE(gallery->pictures().empty());  // nothing before the frame ends
-  scene.Step(1 / 60.f);
+  scene.Step(ink::test::kStep);
   ASSERT_EQ(gallery->pictures().size(), 1u);
   EXPECT_EQ(notices, 1);
   const auto& shot = *gallery->pictures()[0].picture;
@@ -89,7 +90,7 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
 
   // Without the notify flag the picture is kept but no notice is raised.
   starter->StartRoutine(gallery->SaveScreenshot("Quiet", "Inkvale", false));
-  scene.Step(1 / 60.f);
+  scene.Step(ink::test::kStep);
   EXPECT_EQ(gallery->pictures().size(), 2u);
   EXPECT_EQ(notices, 1);
 }

@@ -9,13 +9,15 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace ink;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
+using ink::test::StepFrames;
 
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(v & 0xff);
@@ -185,7 +187,7 @@ TEST_F(AudioScene, OneShotPlaysOverTheLoopAndStopEndsBoth) {
   EXPECT_EQ(Heard(), (L{"Music:theme:loop", "Music:click:once"}));
   EXPECT_EQ(music->clip->name, "theme");
 
-  for (int i = 0; i < 5; ++i) scene.Step(kStep);  // 0.083 s: the click still sounds
+  StepFrames(scene, 5);  // 0.083 s: the click still sounds
   EXPECT_EQ(Heard(), (L{"Music:theme:loop", "Music:click:once"}));
   scene.Step(kStep);  // 0.1 s: it has ended
   EXPECT_EQ(Heard(), (L{"Music:theme:loop"}));
@@ -203,7 +205,7 @@ TEST_F(AudioScene, OneShotPlaysOverTheLoopAndStopEndsBoth) {
 TEST_F(AudioScene, ClipWithoutLoopEndsAtItsLength) {
   auto* s = Source("Jingle", AudioClip::Silence("jingle", 0.09f));
   s->Play();
-  for (int i = 0; i < 5; ++i) scene.Step(kStep);
+  StepFrames(scene, 5);
   EXPECT_TRUE(s->isPlaying());
   scene.Step(kStep);
   EXPECT_FALSE(s->isPlaying());

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "support/Frames.h"
 
 using namespace ink;
 
@@ -34,7 +35,8 @@ struct Counter : Component {
   }
 };
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
+using ink::test::StepFrames;
 
 }  // namespace
 
@@ -193,24 +195,24 @@ TEST(DelayedCalls, RunWhenTheirGameTimeHasPassedAndDieWithTheirComponent) {
   Scene scene;
   auto* c = scene.CreateObject("A")->AddComponent<Counter>();
   c->Invoke("Ping", 0.5f);
-  for (int i = 0; i < 29; ++i) scene.Step(kStep);
+  StepFrames(scene, 29);
   EXPECT_EQ(c->calls, 0);  // 29 frames: 0.483 s
   scene.Step(kStep);
   EXPECT_EQ(c->calls, 1);  // 30 frames: 0.5 s
 
   c->Invoke("Ping", 0.1f);
   scene.clock().timeScale = 0;  // a paused game delays it
-  for (int i = 0; i < 20; ++i) scene.Step(kStep);
+  StepFrames(scene, 20);
   EXPECT_EQ(c->calls, 1);
   scene.clock().timeScale = 1;
-  for (int i = 0; i < 7; ++i) scene.Step(kStep);
+  StepFrames(scene, 7);
   EXPECT_EQ(c->calls, 2);
 
   auto* d = scene.CreateObject("B")->AddComponent<Counter>();
   d->Invoke("Ping", 0.1f);
   EXPECT_TRUE(d->IsInvoking("Ping"));
   scene.DestroyImmediate(&d->object());
-  for (int i = 0; i < 10; ++i) scene.Step(kStep);  // no crash, nothing runs
+  StepFrames(scene, 10);  // no crash, nothing runs
 }
 
 TEST(DelayedCalls, UnknownOperationIsAnError) {
@@ -245,7 +247,7 @@ TEST(Routines, WaitForGameTimeAndTheEndOfTheFrame) {
   auto* c = scene.CreateObject("A")->AddComponent<Counter>();
   c->StartRoutine(Waiter(j));
   EXPECT_EQ(j, (std::vector<std::string>{"begin"}));
-  for (int i = 0; i < 59; ++i) scene.Step(kStep);
+  StepFrames(scene, 59);
   EXPECT_EQ(j.back(), "draw");
   EXPECT_EQ(std::count(j.begin(), j.end(), "after 1s"), 0);
   j.clear();
@@ -266,12 +268,12 @@ TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
   obj->SetActive(false);
   EXPECT_EQ(c->RunningRoutines(), 0);
   obj->SetActive(true);
-  for (int i = 0; i < 70; ++i) scene.Step(kStep);
+  StepFrames(scene, 70);
   EXPECT_EQ(j, (std::vector<std::string>{"begin"}));
 
   c->StartRoutine(Waiter(j));
   scene.DestroyImmediate(obj);
-  for (int i = 0; i < 70; ++i) scene.Step(kStep);
+  StepFrames(scene, 70);
   EXPECT_EQ(j, (std::vector<std::string>{"begin", "begin"}));
 }
 
@@ -375,7 +377,7 @@ TEST(DelayedCalls, ACallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
   canceller->RegisterOperation("Cancel", [target] { target->CancelInvoke("Ping"); });
   canceller->Invoke("Cancel", 0.1f);
   target->Invoke("Ping", 0.1f);
-  for (int i = 0; i < 12; ++i) scene.Step(kStep);
+  StepFrames(scene, 12);
   EXPECT_FALSE(target->IsInvoking("Ping"));
   EXPECT_EQ(target->calls, 0);
 }

@@ -5,12 +5,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "support/Frames.h"
 
 using namespace ink;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
 
 struct InputScene : ::testing::Test {
   Scene scene;

@@ -5,12 +5,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "support/Frames.h"
 
 using namespace ink;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
 
 // Notes every trigger notice its object receives, as "<object>:<kind>:<other object>".
 struct Recorder : Component {

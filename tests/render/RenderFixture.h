@@ -10,6 +10,7 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Texture.h"
+#include "support/Frames.h"
 
 namespace ink {
 inline void PrintTo(const Color32& c, std::ostream* os) {
@@ -19,7 +20,7 @@ inline void PrintTo(const Color32& c, std::ostream* os) {
 
 namespace ink::testing {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
 
 struct RenderScene {
   Scene scene;

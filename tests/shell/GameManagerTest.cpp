@@ -10,13 +10,14 @@
 #include "game/common/Tags.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Singleton.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace inkvale;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
 
 struct GameRun {
   ink::Scene scene;

@@ -7,12 +7,13 @@
 #include "engine/core/Scene.h"
 #include "game/common/Tags.h"
 #include "game/shell/GameNavigationController.h"
+#include "support/Frames.h"
 
 using namespace inkvale;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
 
 // A small panel that notes its start-ups and keeps a value that a fresh copy would not have.
 struct TestPanel : BasePanel {

@@ -7,13 +7,15 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Scene.h"
 #include "game/shell/SoundManager.h"
+#include "support/Frames.h"
 
 using namespace ink;
 using inkvale::SoundManager;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using ink::test::kStep;
+using ink::test::StepFrames;
 
 // The sound manager as the scene sets it up: its own looping music source, a second looping
 // source for effects, and a clip (of silence: only what plays matters) for every field.
@@ -134,7 +136,7 @@ TEST_F(Sound, MissingClipsPlayNothing) {
 TEST_F(Sound, MachineSoundAgainRestartsTheBuzz) {
   BuildAndStart();
   sm->PlayMachineSound();
-  for (int i = 0; i < 30; ++i) scene.Step(kStep);
+  StepFrames(scene, 30);
   EXPECT_NEAR(loop->time(), 0.5f, 1e-3f);
   sm->PlayMachineSound();
   EXPECT_EQ(loop->time(), 0);

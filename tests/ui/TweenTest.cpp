@@ -6,16 +6,14 @@
 #include "engine/ui/Grid.h"
 #include "engine/ui/SpringMotion.h"
 #include "engine/ui/Tween.h"
+#include "support/Frames.h"
 
 using namespace ink;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-void Steps(Scene& s, int n) {
-  for (int i = 0; i < n; ++i) s.Step(kStep);
-}
+using ink::test::kStep;
+using ink::test::StepFrames;
 
 // A half-second slide from (0,0) to (120,-60), waiting until told to play.
 struct SlideFixture : ::testing::Test {
@@ -37,58 +35,58 @@ struct SlideFixture : ::testing::Test {
 
 TEST_F(SlideFixture, ForwardReachesExactEndAtItsDurationAndNotBefore) {
   obj->transform().localPosition = {7, 7, 7};
-  Steps(scene, 3);
+  StepFrames(scene, 3);
   EXPECT_EQ(pos(), (Vec3{7, 7, 7})) << "a disabled tween must not move its object";
 
   tw->PlayForward();
-  Steps(scene, 15);  // half the duration
+  StepFrames(scene, 15);  // half the duration
   EXPECT_NEAR(pos().x, 60, 1e-3);
   EXPECT_NEAR(pos().y, -30, 1e-3);
-  Steps(scene, 14);  // 29 frames: one short
+  StepFrames(scene, 14);  // 29 frames: one short
   EXPECT_LT(pos().x, 120);
   EXPECT_EQ(finished, 0);
   EXPECT_TRUE(tw->enabled());
-  Steps(scene, 1);  // 30 frames = 0.5 s
+  StepFrames(scene, 1);  // 30 frames = 0.5 s
   EXPECT_EQ(pos(), (Vec3{120, -60, 5}));
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(tw->enabled());
-  Steps(scene, 10);
+  StepFrames(scene, 10);
   EXPECT_EQ(pos(), (Vec3{120, -60, 5}));
   EXPECT_EQ(finished, 1);
 }
 
 TEST_F(SlideFixture, ReverseReturnsToExactStart) {
   tw->PlayForward();
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   tw->PlayReverse();
-  Steps(scene, 6);  // 0.1 s back: 4/5 of the way
+  StepFrames(scene, 6);  // 0.1 s back: 4/5 of the way
   EXPECT_NEAR(pos().x, 96, 1e-3);
-  Steps(scene, 23);
+  StepFrames(scene, 23);
   EXPECT_GT(pos().x, 0);
   EXPECT_EQ(finished, 1);
-  Steps(scene, 1);
+  StepFrames(scene, 1);
   EXPECT_EQ(pos(), (Vec3{0, 0, 0}));
   EXPECT_EQ(finished, 2);
 }
 
 TEST_F(SlideFixture, ReversingMidwayTurnsBackFromWhereItStands) {
   tw->PlayForward();
-  Steps(scene, 12);  // 0.2 s: x = 48
+  StepFrames(scene, 12);  // 0.2 s: x = 48
   tw->PlayReverse();
-  Steps(scene, 11);
+  StepFrames(scene, 11);
   EXPECT_NEAR(pos().x, 4, 1e-3);
-  Steps(scene, 1);
+  StepFrames(scene, 1);
   EXPECT_EQ(pos().x, 0);
   EXPECT_EQ(finished, 1);
 }
 
 TEST_F(SlideFixture, ResetToBeginningAppliesFromAtOnce) {
   tw->PlayForward();
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   tw->ResetToBeginning();
   EXPECT_EQ(pos(), (Vec3{0, 0, 0}));
   tw->PlayForward();
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_EQ(pos(), (Vec3{120, -60, 5}));
   EXPECT_EQ(finished, 2);
 }
@@ -108,9 +106,9 @@ TEST_F(SlideFixture, FinishedHandlerMayPlayTheTweenBack) {
     if (finished == 1) tw->PlayReverse();
   });
   tw->PlayForward();
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_TRUE(tw->enabled());
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_EQ(pos(), (Vec3{0, 0, 0}));
   EXPECT_EQ(finished, 2);
 }
@@ -118,10 +116,10 @@ TEST_F(SlideFixture, FinishedHandlerMayPlayTheTweenBack) {
 TEST_F(SlideFixture, GameTimeScaleSlowsTheTween) {
   scene.clock().timeScale = 0.5f;
   tw->PlayForward();
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_NEAR(pos().x, 60, 1e-3);
   scene.clock().timeScale = 0;
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_NEAR(pos().x, 60, 1e-3);
 }
 
@@ -137,24 +135,24 @@ TEST(TweenPingPong, PulsesBetweenBothEndsUntilDisabled) {
   pulse->onFinished.push_back([&] { ++finished; });
   auto sx = [&] { return obj->transform().localScale.x; };
 
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_EQ(sx(), 1.2f);
-  Steps(scene, 15);
+  StepFrames(scene, 15);
   EXPECT_NEAR(sx(), 1.1f, 1e-5);
-  Steps(scene, 15);
+  StepFrames(scene, 15);
   EXPECT_EQ(sx(), 1.0f);
-  Steps(scene, 6);
+  StepFrames(scene, 6);
   EXPECT_NEAR(sx(), 1.04f, 1e-5);
   // Many beats later it is still in step: no drift from summed frame times.
-  Steps(scene, 24 + 60 * 20);
+  StepFrames(scene, 24 + 60 * 20);
   EXPECT_EQ(sx(), 1.2f);
   EXPECT_EQ(finished, 0);
 
-  Steps(scene, 9);
+  StepFrames(scene, 9);
   pulse->SetEnabled(false);
   float frozen = sx();
   EXPECT_LT(frozen, 1.2f);
-  Steps(scene, 30);
+  StepFrames(scene, 30);
   EXPECT_EQ(sx(), frozen);
 }
 
@@ -181,7 +179,7 @@ TEST(TweenPingPong, ResetOnDisableReturnsThePulseToRest) {
   pulse->duration = 0.5f;
   pulse->style = TweenStyle::PingPong;
   pulse->resetOnDisable = true;
-  Steps(scene, 20);
+  StepFrames(scene, 20);
   EXPECT_GT(obj->transform().localScale.x, 1.0f);
   pulse->SetEnabled(false);
   EXPECT_EQ(obj->transform().localScale, (Vec3{1, 1, 1}));
@@ -215,11 +213,11 @@ TEST(TweenEdges, ZeroDurationJumpsToTheEndAndEasingKeepsExactEnds) {
   tw->ease = TweenEase::EaseInOut;
   tw->ResetToBeginning();
   tw->PlayForward();
-  Steps(scene, 6);  // a third of the way, eased in: 0.5 - 0.5 cos(pi/3) = 0.25
+  StepFrames(scene, 6);  // a third of the way, eased in: 0.5 - 0.5 cos(pi/3) = 0.25
   EXPECT_NEAR(obj->transform().localPosition.x, 0.75f, 1e-4);
-  Steps(scene, 3);  // halfway: ease in-out passes the middle exactly halfway
+  StepFrames(scene, 3);  // halfway: ease in-out passes the middle exactly halfway
   EXPECT_NEAR(obj->transform().localPosition.x, 1.5f, 1e-4);
-  Steps(scene, 9);
+  StepFrames(scene, 9);
   EXPECT_EQ(obj->transform().localPosition, (Vec3{3, 4, 0}));
 }
 
