@@ -5,7 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
+
+#include "engine/core/WallClock.h"
 
 namespace ink {
 
@@ -58,22 +59,23 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& d
   return true;
 }
 
-std::string UtcIso8601Now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
+  std::filesystem::path aside = file;
+  aside += ".corrupt-" + FileNameStampNow();
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  return aside;
 }
 
-std::string UtcStampForFileName() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
+std::string FileNameStampNow() {
+  // The ISO form without its separators, so names sort by time and hold no colon.
+  std::string stamp = FormatUtcIso8601(UtcNow());
+  std::erase_if(stamp, [](char c) { return c == '-' || c == ':'; });
+  return stamp;
 }
 
 }  // namespace ink

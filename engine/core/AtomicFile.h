@@ -9,9 +9,12 @@ namespace ink {
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& data,
                          std::string& error);
 
-// Current UTC time as ISO 8601 ("2026-12-23T05:30:00Z").
-std::string UtcIso8601Now();
-// Current UTC time for a file name ("20261223T053000Z").
-std::string UtcStampForFileName();
+// Moves a file that cannot be read out of the way, to "<file>.corrupt-<UTC time>" beside it, so
+// it is kept for a look instead of being written over. Returns where it went, or an empty path
+// with error set when it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error);
+
+// The moment for a file name, on the game's clock: "20261223T053000Z" (UTC).
+std::string FileNameStampNow();
 
 }  // namespace ink

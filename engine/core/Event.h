@@ -1,7 +1,6 @@
 #pragma once
 // Event<Args...>: handlers subscribe and get a Subscription handle. Dropping the handle (or
 // calling Disconnect) unsubscribes; if the event goes away first the handle is simply inert.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -38,29 +37,34 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   [[nodiscard]] Subscription Subscribe(Handler h) {
-    uint64_t id = state_->next++;
-    state_->handlers.push_back({id, std::move(h)});
+    auto entry = std::make_shared<Entry>(Entry{std::move(h)});
+    state_->handlers.push_back(entry);
     std::weak_ptr<State> weak = state_;
-    return Subscription([weak, id] {
+    std::weak_ptr<Entry> weakEntry = entry;
+    return Subscription([weak, weakEntry] {
+      auto e = weakEntry.lock();
+      if (!e) return;
+      e->connected = false;
       if (auto s = weak.lock())
-        std::erase_if(s->handlers, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(s->handlers, [&](const std::shared_ptr<Entry>& p) { return p == e; });
     });
   }
-  // Handlers added or removed while raising take effect from the next raise.
+  // Handlers added while raising are called from the next raise; a handler disconnected while
+  // raising (by an earlier handler) is not called any more, not even in this raise.
   void Raise(Args... args) const {
     auto copy = state_->handlers;
-    for (auto& e : copy) e.handler(args...);
+    for (auto& e : copy)
+      if (e->connected) e->handler(args...);
   }
   size_t handlerCount() const { return state_->handlers.size(); }
 
  private:
   struct Entry {
-    uint64_t id;
     Handler handler;
+    bool connected = true;
   };
   struct State {
-    std::vector<Entry> handlers;
-    uint64_t next = 1;
+    std::vector<std::shared_ptr<Entry>> handlers;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };

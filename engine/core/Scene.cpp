@@ -165,14 +165,22 @@ SceneObject* Scene::CreateTemplate(const Prefab& prefab) {
   return root;
 }
 
+bool Scene::Findable(const Component& c) {
+  if (!c.alive() || !c.object_ || !c.object_->activeInHierarchy_) return false;
+  for (const SceneObject* o = c.object_; o; o = o->parent_)
+    if (o->pendingDestroy_) return false;
+  return true;
+}
+
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    if (o->tag_ == tag && !o->pendingDestroy_) out.push_back(o);
+    // A copy marked for destruction no longer counts, nor does anything under it.
+    if (!o->activeInHierarchy_ || o->pendingDestroy_) continue;
+    if (o->tag_ == tag) out.push_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
   return out;
@@ -370,29 +378,53 @@ void Scene::Resume(RoutineEntry& e) {
   if (e.wait == WaitKind::SecondsRealtime) e.wakeAt = clock_.unscaledTime + p.seconds;
 }
 
-void Scene::RunRoutines(bool endOfFrame) {
-  if (!endOfFrame) {
-    // Due delayed calls, earliest first, ties in the order they were made.
-    std::vector<Invocation> due;
-    for (auto& i : invocations_)
-      if (i.due <= clock_.time) due.push_back(i);
-    if (!due.empty()) {
-      std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-      });
-      for (auto& i : due) {
-        // An earlier call of this frame may have cancelled this one.
-        auto it = std::find_if(invocations_.begin(), invocations_.end(),
-                               [&](const Invocation& p) { return p.seq == i.seq; });
-        if (it == invocations_.end()) continue;
-        invocations_.erase(it);
-        if (Component* c = i.owner.get()) c->RunOperation(i.name);
-      }
-    }
-  } else {
-    ++endOfFramePass_;
+void Scene::RunDueInvokes() {
+  // Earliest first, ties in the order they were made.
+  std::vector<Invocation> due;
+  for (auto& i : invocations_)
+    if (i.due <= clock_.time) due.push_back(i);
+  if (due.empty()) return;
+  std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& i : due) {
+    // An earlier call of this frame may have cancelled this one.
+    auto it = std::find_if(invocations_.begin(), invocations_.end(),
+                           [&](const Invocation& p) { return p.seq == i.seq; });
+    if (it == invocations_.end()) continue;
+    invocations_.erase(it);
+    if (Component* c = i.owner.get()) c->RunOperation(i.name);
   }
+}
 
+void Scene::WakeRoutinesAfterUpdate() {
+  WakeRoutines([this](const RoutineEntry& e) {
+    switch (e.wait) {
+      case WaitKind::Seconds:
+        return clock_.time >= e.wakeAt;
+      case WaitKind::SecondsRealtime:
+        return clock_.unscaledTime >= e.wakeAt;
+      case WaitKind::EndOfFrame:
+        return false;
+      case WaitKind::NextFrame:
+      case WaitKind::None:
+        return clock_.frameCount > e.frame;
+    }
+    return false;
+  });
+}
+
+void Scene::WakeRoutinesAtEndOfFrame() {
+  ++endOfFramePass_;
+  // Only waits that began before this pass: one that began in it waits for the next frame's.
+  WakeRoutines([this](const RoutineEntry& e) {
+    return e.wait == WaitKind::EndOfFrame && e.pass < endOfFramePass_;
+  });
+}
+
+template <class Ready>
+void Scene::WakeRoutines(Ready ready) {
+  // Routines started while waking wait for the next pass.
   size_t n = routines_.size();
   for (size_t k = 0; k < n; ++k) {
     RoutineEntry& e = *routines_[k];
@@ -402,23 +434,7 @@ void Scene::RunRoutines(bool endOfFrame) {
       KillRoutine(e);
       continue;
     }
-    bool ready = false;
-    switch (e.wait) {
-      case WaitKind::Seconds:
-        ready = !endOfFrame && clock_.time >= e.wakeAt;
-        break;
-      case WaitKind::SecondsRealtime:
-        ready = !endOfFrame && clock_.unscaledTime >= e.wakeAt;
-        break;
-      case WaitKind::EndOfFrame:
-        ready = endOfFrame && e.pass < endOfFramePass_;
-        break;
-      case WaitKind::NextFrame:
-      case WaitKind::None:
-        ready = !endOfFrame && clock_.frameCount > e.frame;
-        break;
-    }
-    if (ready) Resume(e);
+    if (ready(e)) Resume(e);
   }
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
 }
@@ -450,12 +466,13 @@ void Scene::Step(float dt) {
   for (size_t i = 0; i < n; ++i)
     if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->StepPhysics(*this);
-  RunRoutines(false);
+  RunDueInvokes();
+  WakeRoutinesAfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Draw(*this);
-  RunRoutines(true);
+  WakeRoutinesAtEndOfFrame();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame(*this);
   FlushDestroys();
 }

@@ -7,7 +7,7 @@
 //   3. Start of components that have not started
 //   4. Update
 //   5. modules' StepPhysics (triggers)
-//   6. due delayed calls and routines
+//   6. due delayed calls, then routines whose wait is over
 //   7. LateUpdate
 //   8. modules' Draw
 //   9. end-of-frame routines, then modules' EndOfFrame (screen reads)
@@ -66,29 +66,26 @@ class Scene {
   void BeginBuild();
   void EndBuild();
 
-  // --- queries over the live scene (active objects, templates excluded)
+  // --- queries over the live scene: active objects, templates excluded, and nothing on its way
+  // out (an object marked for destruction, with everything under it, no longer counts).
   template <class T>
   T* FindComponent() const {
     for (auto* c : components_)
-      if (c && c->alive())
-        if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) return t;
+      if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponents() const {
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (c && c->alive())
-        if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) out.push_back(t);
+    ForEachComponent<T>([&](T& t) { out.push_back(&t); });
     return out;
   }
-  // Calls f(T&) for each live component of type T on an active object, in creation order,
-  // without allocating. f must not create or destroy components.
+  // Calls f(T&) for each such component of type T, in creation order, without allocating.
+  // f must not create or destroy components.
   template <class T, class F>
   void ForEachComponent(F&& f) const {
     for (auto* c : components_)
-      if (c && c->alive())
-        if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) f(*t);
+      if (auto* t = dynamic_cast<T*>(c); t && Findable(*c)) f(*t);
   }
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -141,10 +138,17 @@ class Scene {
   struct RoutineEntry;
 
   void Register(Component* c);
+  static bool Findable(const Component& c);
   void Activate(SceneObject& obj);
   void Deactivate(SceneObject& obj);
   void RunStarts();
-  void RunRoutines(bool endOfFrame);
+  // The frame's timed work: due delayed calls, then the routines whose wait ended, after
+  // Update; the routines waiting for the end of the frame, after drawing.
+  void RunDueInvokes();
+  void WakeRoutinesAfterUpdate();
+  void WakeRoutinesAtEndOfFrame();
+  template <class Ready>
+  void WakeRoutines(Ready ready);
   void Resume(RoutineEntry& e);
   void FlushDestroys();
   void Teardown();

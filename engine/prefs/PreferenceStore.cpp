@@ -1,6 +1,5 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,19 +11,6 @@
 namespace ink {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string UtcStamp() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-  return buf;
-}
-
-}  // namespace
 
 PreferenceStore::PreferenceStore(fs::path dataDir) : file_(dataDir / "prefs.json") {
   Load();
@@ -64,12 +50,11 @@ void PreferenceStore::Load() {
     entries_ = std::move(loaded);
     return;
   }
-  fs::path aside = file_;
-  aside += ".corrupt-" + UtcStamp();
-  fs::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  fs::path aside = MoveAside(file_, error);
+  if (aside.empty()) {
     Log::Error("Preference file " + file_.string() + " is broken (" + why +
-               ") and could not be moved aside: " + ec.message() + "; starting with defaults");
+               ") and could not be moved aside: " + error + "; starting with defaults");
     // Never overwrite what could not be moved; every save then fails loudly instead.
     keepOffFile_ = true;
     return;

@@ -107,12 +107,11 @@ void DesktopNotifications::Load() {
   }
   // The broken file is kept for a look, not written over; what it held is lost to the service
   // until its callers schedule again.
-  std::filesystem::path aside = file_;
-  aside += ".corrupt-" + UtcStampForFileName();
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  std::filesystem::path aside = MoveAside(file_, error);
+  if (aside.empty()) {
     Log::Error("Notification file " + file_.string() + " is broken and could not be moved aside: " +
-               ec.message() + "; pending notifications are kept in memory only");
+               error + "; pending notifications are kept in memory only");
     keepOffFile_ = true;
     return;
   }

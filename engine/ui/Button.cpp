@@ -18,8 +18,8 @@ void RunAll(std::vector<std::function<void()>> handlers) {
 
 }  // namespace
 
-void Button::SetEnabled(bool on) {
-  isEnabled_ = on;
+void Button::SetInteractable(bool on) {
+  interactable_ = on;
   Refresh();
 }
 
@@ -29,13 +29,13 @@ void Button::SetSprite(const std::string& name) {
 }
 
 void Button::Click() {
-  if (!isEnabled_ || !isActiveAndEnabled()) return;
+  if (!interactable_ || !isActiveAndEnabled()) return;
   RunAll(onClick);
 }
 
 void Button::OnPointerPress(const PointerEvent&) {
-  pressTaken_ = isEnabled_;
-  if (!isEnabled_) return;
+  pressTaken_ = interactable_;
+  if (!interactable_) return;
   pressed_ = true;
   Refresh();
   RunAll(onPress);
@@ -46,7 +46,7 @@ void Button::OnPointerRelease(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-  // Only a press this button took makes a tap: not one that came while it was disabled, nor
+  // Only a press this button took makes a tap: not one that came while it was not interactable, nor
   // one that hiding the button ended.
   if (!pressTaken_) return;
   pressTaken_ = false;
@@ -84,10 +84,10 @@ Graphic* Button::Target() const {
 }
 
 void Button::Refresh() {
-  State s = !isEnabled_ ? State::Disabled
-            : pressed_  ? State::Pressed
-            : hovered_  ? State::Hover
-                        : State::Normal;
+  State s = !interactable_ ? State::Disabled
+            : pressed_     ? State::Pressed
+            : hovered_     ? State::Hover
+                           : State::Normal;
   if (s == state_) return;
   if (Graphic* g = Target()) {
     // A colour the game set since the button last tinted (a handler of its own tap, or while

@@ -1,4 +1,5 @@
 #include "game/shell/GameManager.h"
+#include "game/shell/SceneInstance.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -11,22 +12,23 @@
 
 namespace inkvale {
 
+namespace {
+// Out of reach of other files; the Ref empties with its object, so a new scene starts clear.
+SceneInstance<GameManager> instance_;
+}  // namespace
+
+GameManager* GameManager::Instance() {
+  return instance_.Get();
+}
+
 const char* const GameManager::kReminderTexts[3] = {
     "Play Inkvale to show your creativity",
     "New tattoo categories waiting just for you, play Inkvale now!",
     "Select from range of colors. Play Inkvale now!",
 };
 
-GameManager* GameManager::Instance() {
-  if (!instance) {
-    if (auto* scene = ink::Scene::Current())
-      instance = ink::Ref<GameManager>(scene->FindComponent<GameManager>());
-  }
-  return instance.get();
-}
-
 void GameManager::OnCreate() {
-  instance = ink::Ref<GameManager>(this);
+  instance_.Set(this);
   // A copy marked for destruction no longer counts, so of two managers exactly one survives.
   if (scene().FindObjectsWithTag(tags::kGameManager).size() < 2)
     object().SetSurvivesSceneLoads(true);

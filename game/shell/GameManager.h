@@ -20,11 +20,9 @@ class GameManager : public ink::Component {
   static constexpr int kReminderId = 2222;
   static constexpr int64_t kReminderDelaySeconds = 8 * 3600;
 
-  // The one instance: the held reference, or the GameManager found in the live scene when it
-  // is empty or destroyed.
+  // The one instance: set at creation, or the GameManager found in the live scene when the
+  // held one is empty or destroyed.
   static GameManager* Instance();
-  static void SetInstance(GameManager* gm) { instance = ink::Ref<GameManager>(gm); }
-  static inline ink::Ref<GameManager> instance;
 
   ink::Ref<TattooPaint> tattooPaint;  // scene configuration
   int selectedCharacterIndex = 0;

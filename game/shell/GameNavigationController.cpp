@@ -1,4 +1,5 @@
 #include "game/shell/GameNavigationController.h"
+#include "game/shell/SceneInstance.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -36,17 +37,17 @@ const char* GameStateName(GameState s) {
   return "Unknown";
 }
 
-void BasePanel::BackBtnPressed() {
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
-}
+namespace {
+// Out of reach of other files; the Ref empties with its object, so a new scene starts clear.
+SceneInstance<GameNavigationController> instance_;
+}  // namespace
 
 GameNavigationController* GameNavigationController::Instance() {
-  if (!instance) {
-    if (auto* scene = ink::Scene::Current())
-      instance =
-          ink::Ref<GameNavigationController>(scene->FindComponent<GameNavigationController>());
-  }
-  return instance.get();
+  return instance_.Get();
+}
+
+void BasePanel::BackBtnPressed() {
+  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
 
 void GameNavigationController::OnCreate() {

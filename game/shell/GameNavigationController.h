@@ -21,8 +21,9 @@ enum class Mode { Prefabs, Objects };
 
 class GameNavigationController : public ink::Component {
  public:
+  // Found in the live scene on first use, and again once the held one is destroyed; the
+  // controller never sets it itself.
   static GameNavigationController* Instance();
-  static inline ink::Ref<GameNavigationController> instance;
 
   // Scene configuration: one panel per state (templates in Prefabs mode).
   std::vector<ink::Ref<BasePanel>> panels;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "game/shell/SceneInstance.h"
 
 namespace inkvale {
 
@@ -34,27 +35,25 @@ class Singleton : public ink::Component {
       return nullptr;
     }
     std::lock_guard guard(lock());
-    ink::Ref<T>& held = instance();
-    if (!held) {
-      held = ink::Ref<T>(scene->FindComponent<T>());
+    return instance().Get([scene](T* found) -> T* {
       if (scene->FindComponents<T>().size() > 1) {
         ink::Log::Error(
             "[Singleton] Something went really wrong  - there should never be more than 1 "
             "singleton! Reopenning the scene might fix it.");
-        return held.get();
+        return found;
       }
-      if (!held) {
-        auto* holder = scene->CreateObject("(singleton) " + detail::FullTypeName(typeid(T)));
-        held = ink::Ref<T>(holder->AddComponent<T>());
-        holder->SetSurvivesSceneLoads(true);
-        ink::Log::Info("[Singleton] An instance of " + detail::ShortTypeName(typeid(T)) +
-                       " is needed in the scene, so '" + holder->name() +
-                       "' was created to survive scene loads.");
-      } else {
-        ink::Log::Info("[Singleton] Using instance already created: " + held->object().name());
+      if (found) {
+        ink::Log::Info("[Singleton] Using instance already created: " + found->object().name());
+        return found;
       }
-    }
-    return held.get();
+      auto* holder = scene->CreateObject("(singleton) " + detail::FullTypeName(typeid(T)));
+      T* made = holder->AddComponent<T>();
+      holder->SetSurvivesSceneLoads(true);
+      ink::Log::Info("[Singleton] An instance of " + detail::ShortTypeName(typeid(T)) +
+                     " is needed in the scene, so '" + holder->name() +
+                     "' was created to survive scene loads.");
+      return made;
+    });
   }
 
   void OnDestroy() override { quittingScene() = scene().id(); }
@@ -65,9 +64,9 @@ class Singleton : public ink::Component {
   }
 
  private:
-  static ink::Ref<T>& instance() {
-    static ink::Ref<T> r;
-    return r;
+  static SceneInstance<T>& instance() {
+    static SceneInstance<T> held;
+    return held;
   }
   // Recursive: creating the holder runs T's creation hooks, which may ask for Instance() again.
   static std::recursive_mutex& lock() {

@@ -1,4 +1,5 @@
 #include "game/shell/SoundManager.h"
+#include "game/shell/SceneInstance.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -6,12 +7,13 @@
 
 namespace inkvale {
 
+namespace {
+// Out of reach of other files; the Ref empties with its object, so a new scene starts clear.
+SceneInstance<SoundManager> instance_;
+}  // namespace
+
 SoundManager* SoundManager::Instance() {
-  if (!instance) {
-    ink::Scene* scene = ink::Scene::Current();
-    instance = ink::Ref<SoundManager>(scene ? scene->FindComponent<SoundManager>() : nullptr);
-  }
-  return instance.get();
+  return instance_.Get();
 }
 
 ink::AudioSource* SoundManager::MainSource() const {
@@ -92,7 +94,7 @@ void SoundManager::PlayUnMuteSound() {
 }
 
 void SoundManager::OnCreate() {
-  SetInstance(this);
+  instance_.Set(this);
   object().SetSurvivesSceneLoads(true);
 }
 

@@ -14,11 +14,9 @@ namespace inkvale {
 
 class SoundManager : public ink::Component {
  public:
-  // The one instance: the held reference, or the SoundManager found in the live scene when it is
-  // empty or destroyed.
+  // The one instance: set at creation, or the SoundManager found in the live scene when the held
+  // one is empty or destroyed.
   static SoundManager* Instance();
-  static void SetInstance(SoundManager* sm) { instance = ink::Ref<SoundManager>(sm); }
-  static inline ink::Ref<SoundManager> instance;
 
   ink::Ref<ink::AudioSource> inGameLoopAudioSource;  // scene configuration
   bool isMultipleSounds = false;  // at start-up: true = menu music, false = game music

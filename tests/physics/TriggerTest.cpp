@@ -136,10 +136,11 @@ TEST_F(Triggers, DisablingOrDestroyingEndsTheContactAtOnce) {
   scene.Step(kStep);
   Take();
 
-  scene.Destroy(wall);  // at the end of this frame: the stay comes first, then the exit
+  // Marked for destruction, it is out of the world at once: this frame's physics step ends the
+  // contact, and its going at the end of the frame adds nothing.
+  scene.Destroy(wall);
   scene.Step(kStep);
-  EXPECT_EQ(Take(),
-            (L{"Probe:stay:Wall", "Wall:stay:Probe", "Probe:exit:Wall", "Wall:exit:Probe"}));
+  EXPECT_EQ(Take(), (L{"Probe:exit:Wall", "Wall:exit:Probe"}));
   scene.Step(kStep);
   EXPECT_EQ(Take(), L{});
   EXPECT_EQ(scene.GetModule<Physics>()->ContactCount(), 0);

@@ -237,3 +237,43 @@ TEST(NavigationReentrancy, APanelThatPushesWhileItIsShownIsHiddenByThatPush) {
             (std::vector<GameState>{GameState::MainMenu, GameState::SelectionPanel}));
   EXPECT_EQ(scene.FindWithTag(tags::kMainCamera)->childCount(), 1);
 }
+
+namespace {
+
+// Pushes as soon as the game starts, through Instance(), as a screen's start-up step does.
+struct StartPusher : ink::Component {
+  void Start() override { GameNavigationController::Instance()->PushPanel(GameState::MainMenu); }
+};
+
+}  // namespace
+
+TEST(NavigationInstance, OfTwoControllersTheFirstFrameFindsTheSurvivorNotTheDyingCopy) {
+  ink::Scene scene;
+  scene.CreateObject("Camera")->SetTag("MainCamera");
+  auto panel = [&](GameState s) {
+    auto* t = scene.CreateTemplate(ink::Prefab(
+        GameStateName(s), [s](ink::SceneObject& r) { r.AddComponent<BasePanel>()->state = s; }));
+    return ink::Ref<BasePanel>(t->GetComponent<BasePanel>());
+  };
+  std::vector<ink::Ref<BasePanel>> panels = {panel(GameState::GDPRConsentPopup),
+                                             panel(GameState::MainMenu)};
+  std::vector<ink::Ref<GameNavigationController>> navs;
+  {
+    // Both exist before either is created: the first sees two tags and destroys itself.
+    ink::BuildScope build(scene);
+    for (const char* name : {"First", "Second"}) {
+      auto* obj = scene.CreateObject(name);
+      obj->SetTag("GameNavigationController");
+      auto* nav = obj->AddComponent<GameNavigationController>();
+      nav->panels = panels;
+      navs.emplace_back(nav);
+    }
+    scene.CreateObject("Screen")->AddComponent<StartPusher>();
+  }
+  ASSERT_TRUE(navs[0]->object().pendingDestroy());
+  EXPECT_EQ(GameNavigationController::Instance(), navs[1].get());
+  scene.Step(kStep);
+  EXPECT_FALSE(navs[0]);
+  EXPECT_EQ(navs[1]->navigationStack,
+            (std::vector<GameState>{GameState::GDPRConsentPopup, GameState::MainMenu}));
+}

@@ -193,7 +193,10 @@ TEST_F(Sound, InstanceIsSetAtCreationAndFoundAgainWhenLost) {
   Build();
   EXPECT_EQ(SoundManager::Instance(), sm);
   EXPECT_TRUE(holder->survivesSceneLoads());
-  SoundManager::SetInstance(nullptr);
+  // A second manager takes the instance at its creation; once it is gone, the first is found.
+  auto* second = scene.CreateObject("Second")->AddComponent<SoundManager>();
+  EXPECT_EQ(SoundManager::Instance(), second);
+  scene.DestroyImmediate(&second->object());
   EXPECT_EQ(SoundManager::Instance(), sm);  // found in the live scene
   scene.DestroyImmediate(holder);
   EXPECT_EQ(SoundManager::Instance(), nullptr);

@@ -199,7 +199,7 @@ TEST(ButtonLook, DisabledButtonIsDrawnGrey) {
   d.camera->backgroundColor = Color::Black();
   d.Step();
   EXPECT_EQ(d.compositor.GetPixel(180, 320), (Color32{255, 255, 255, 255}));
-  b->SetEnabled(false);
+  b->SetInteractable(false);
   d.Step();
   Color32 grey = d.compositor.GetPixel(180, 320);
   EXPECT_NEAR(grey.r, 128, 1);

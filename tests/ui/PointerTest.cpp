@@ -73,17 +73,40 @@ TEST(ButtonTap, DisabledButtonTakesNoTapAndLooksGrey) {
   auto* widget = colour->object().GetComponent<RectWidget>();
   widget->color = {1, 0.8f, 0.6f, 0.5f};
 
-  colour->SetEnabled(false);
-  EXPECT_FALSE(colour->isEnabled());
+  colour->SetInteractable(false);
+  EXPECT_FALSE(colour->isInteractable());
   EXPECT_EQ(widget->color, (Color{0.5f, 0.4f, 0.3f, 0.5f}));
   ui.Tap(colour->object());
   colour->Click();
   EXPECT_TRUE(j.empty());
 
-  colour->SetEnabled(true);
+  colour->SetInteractable(true);
   EXPECT_EQ(widget->color, (Color{1, 0.8f, 0.6f, 0.5f}));
   ui.Tap(colour->object());
   EXPECT_EQ(j, (Journal{"Colour:press", "Colour:release", "Colour:click"}));
+}
+
+TEST(ButtonTap, SwitchingTheComponentOffIsNotGreyingTheButton) {
+  UIScene ui;
+  Journal j;
+  Button* b = ui.AddButton("Colour", j);
+  auto* widget = b->object().GetComponent<RectWidget>();
+  widget->color = {1, 0.8f, 0.6f, 1};
+  // Through a base reference, as generic code switches components: off means no taps at all,
+  // and the button keeps its own look and its interactable state.
+  Component& base = *b;
+  base.SetEnabled(false);
+  EXPECT_TRUE(b->isInteractable());
+  EXPECT_EQ(b->state(), Button::State::Normal);
+  EXPECT_EQ(widget->color, (Color{1, 0.8f, 0.6f, 1}));
+  ui.Tap(b->object());
+  EXPECT_TRUE(j.empty());
+  base.SetEnabled(true);
+  b->SetInteractable(false);
+  EXPECT_TRUE(b->enabled());
+  EXPECT_EQ(b->state(), Button::State::Disabled);
+  ui.Tap(b->object());
+  EXPECT_TRUE(j.empty());
 }
 
 TEST(ButtonTap, DisabledWhileHeldStillReleasesButDoesNotClick) {
@@ -92,7 +115,7 @@ TEST(ButtonTap, DisabledWhileHeldStillReleasesButDoesNotClick) {
   Button* b = ui.AddButton("Machine", j);
   Vec2 p = UIEvents::ScreenPointOf(b->object());
   ui.Press(p);
-  b->SetEnabled(false);
+  b->SetInteractable(false);
   ui.Release(p);
   EXPECT_EQ(j, (Journal{"Machine:press", "Machine:release"}));
 }
@@ -148,10 +171,10 @@ TEST(ButtonTap, PressTheButtonDidNotTakeIsNoTap) {
       ui.Release({2, 2});
       ui.MoveTo(p);
     }
-    b->SetEnabled(!c.disabledAtPress);
+    b->SetInteractable(!c.disabledAtPress);
     ui.Press(p);
     if (c.between != Between::ShowAgain) {
-      b->SetEnabled(true);
+      b->SetInteractable(true);
     } else {
       panel->SetActive(false);
       panel->SetActive(true);
@@ -180,10 +203,10 @@ TEST(ButtonTap, ColourSetWhileTintedIsKeptWhenTheTintEnds) {
   EXPECT_EQ(b->state(), Button::State::Normal);
   EXPECT_EQ(widget->color, (Color{1, 0, 0, 1}));
 
-  b->SetEnabled(false);
+  b->SetInteractable(false);
   EXPECT_EQ(widget->color, (Color{0.5f, 0, 0, 1}));
   widget->color = {0, 0, 1, 1};
-  b->SetEnabled(true);
+  b->SetInteractable(true);
   EXPECT_EQ(widget->color, (Color{0, 0, 1, 1}));
   ui.MoveTo(p);
   ui.Press(p);
@@ -210,9 +233,9 @@ TEST(ButtonTap, StateSpritesFollowHoverPressAndDisable) {
   EXPECT_EQ(sprite->spriteName, "button_sound_down");
   ui.Release(p);
   EXPECT_EQ(b->state(), Button::State::Hover);
-  b->SetEnabled(false);
+  b->SetInteractable(false);
   EXPECT_EQ(sprite->spriteName, "button_sound_off");
-  b->SetEnabled(true);
+  b->SetInteractable(true);
   b->SetSprite("button_mute");
   EXPECT_EQ(sprite->spriteName, "button_mute");
   ui.MoveTo({2, 2});
@@ -276,7 +299,7 @@ TEST(ButtonTap, DisabledButtonOnTopStillShieldsWhatLiesBeneath) {
   Journal j;
   ui.AddButton("Below", j);
   Button* above = ui.AddButton("Above", j);
-  above->SetEnabled(false);
+  above->SetInteractable(false);
   ui.Tap(above->object());
   EXPECT_TRUE(j.empty());
   // Hidden or without an enabled collider, it lets the tap through.
