@@ -49,7 +49,11 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::DesktopGallery>(config.dataDir / "Pictures");
   else
     scene.AddModule<ink::RecordingGallery>();
-  scene.AddModule<ink::DesktopShare>();
+  // A headless run shares nothing with the desktop: it only records what it would hand over.
+  if (config.backend == Backend::Window)
+    scene.AddModule<ink::DesktopShare>();
+  else
+    scene.AddModule<ink::RecordingShare>();
 }
 
 }  // namespace inkvale::app

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/Compositor.h"
@@ -54,7 +55,7 @@ bool Gallery::Keep(const Texture& picture, const std::string& baseName, const st
   std::filesystem::path where;
   std::string why;
   if (!Store(picture, baseName, album, where, why)) {
-    Log::Error("Gallery: could not save '" + baseName + "' in album '" + album + "': " + why);
+    Log::Warning("Gallery: could not save '" + baseName + "' in album '" + album + "': " + why);
     return false;
   }
   saved_.push_back(where);
@@ -72,12 +73,19 @@ bool DesktopGallery::Store(const Texture& picture, const std::string& baseName,
     why = "cannot make the folder " + dir.string();
     return false;
   }
+  std::vector<uint8_t> png;
+  std::string error;
+  if (!EncodePng(picture, png, false, &error)) {
+    why = error;
+    return false;
+  }
   const std::string date = LocalDate();
   for (int n = 1; n < 100000; ++n) {
     std::filesystem::path file = dir / (baseName + "_" + std::to_string(n) + "_" + date + ".png");
     if (std::filesystem::exists(file, ec)) continue;
-    if (!SavePng(picture, file, false)) {
-      why = "cannot write " + file.string();
+    // Written beside and renamed into place, so a half-written picture never shows in the album.
+    if (!WriteFileAtomically(file, std::string(png.begin(), png.end()), error)) {
+      why = "cannot write into the folder " + dir.string() + ": " + error;
       return false;
     }
     where = file;

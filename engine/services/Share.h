@@ -1,10 +1,12 @@
 #pragma once
 // The share sheet: hands a file with a subject and a message to the apps that can send it. The
-// desktop has no share sheet, so its service only logs what would be shared.
+// desktop has no share sheet: it hands the picture to the desktop's own tools instead.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneModule.h"
+#include "engine/services/Programs.h"
 
 namespace ink {
 
@@ -19,7 +21,8 @@ struct ShareRequest {
 class Share : public SceneModule {
  public:
   // Refuses, with an error in the log, a path of a file that does not exist and an empty
-  // authority. Returns at once; nothing waits for the share to complete.
+  // authority. Returns at once; nothing waits for the share to complete. A desktop that cannot
+  // take the file is a warning in the log.
   bool ShareMedia(const std::string& mediaPath, const std::string& subject,
                   const std::string& message, bool isImage, const std::string& authority);
 
@@ -34,8 +37,23 @@ class Share : public SceneModule {
   std::vector<ShareRequest> shared_;
 };
 
-// Logs "Sharing <path>: <subject>" and keeps the request.
+// The mail composer with the picture attached and the subject and message filled in
+// (xdg-email); where that cannot start, the file manager on the folder that holds the picture
+// (xdg-open). Paths are made absolute, so none starts with "-".
 class DesktopShare : public Share {
+ public:
+  explicit DesktopShare(std::unique_ptr<ProgramLauncher> launcher = nullptr);
+  ProgramLauncher& launcher() { return *launcher_; }
+
+ protected:
+  bool Open(const ShareRequest& request, std::string& why) override;
+
+ private:
+  std::unique_ptr<ProgramLauncher> launcher_;
+};
+
+// Starts nothing: logs "Sharing <path>: <subject>" and keeps the request (headless runs, tests).
+class RecordingShare : public Share {
  protected:
   bool Open(const ShareRequest& request, std::string& why) override;
 };

@@ -1,6 +1,7 @@
 // The gallery and the share sheet as the desktop build provides them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,6 +25,16 @@ namespace {
 
 struct Starter : Component {};
 
+}  // namespace
+
+namespace {
+// Lines of that level whose text holds part.
+int CountHolding(LogLevel level, std::string_view part) {
+  int n = 0;
+  for (const auto& e : Log::Entries())
+    n += e.level == level && e.text.find(part) != std::string::npos;
+  return n;
+}
 }  // namespace
 
 TEST(Gallery, DesktopAlbumsAreFoldersThatNeverOverwrite) {
@@ -54,6 +65,38 @@ TEST(Gallery, DesktopAlbumsAreFoldersThatNeverOverwrite) {
   EXPECT_FALSE(gallery.SaveImage(pic, "", "Inkvale"));
   EXPECT_EQ(saved, 2);
   EXPECT_EQ(Log::CountPrefix("Gallery: refusing"), 3);
+}
+
+// A pictures folder that cannot take the picture: a warning naming the folder, nothing raised,
+// nothing half-written left behind, and the game goes on.
+TEST(Gallery, AnAlbumThatCannotBeWrittenIsAWarningAndLeavesNothing) {
+  ink::test::TempDir tmp;
+  Texture pic(4, 2);
+  struct Case {
+    const char* what;
+    fs::path root;
+  };
+  std::ofstream(tmp.path() / "Inkvale") << "a file where the album folder should be";
+  fs::create_directories(tmp.path() / "ro" / "Inkvale");
+  fs::permissions(tmp.path() / "ro" / "Inkvale", fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<Case> cases = {{"album blocked by a file", tmp.path()},
+                             {"folder that cannot be made", "/proc/inkvale-pictures"}};
+  if (::geteuid() != 0)
+    cases.push_back({"read-only folder", tmp.path() / "ro"});  // root writes anyway
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    auto& gallery = scene.AddModule<DesktopGallery>(c.root);
+    int saved = 0;
+    auto sub = gallery.imageSaved.Subscribe([&] { ++saved; });
+    Log::Clear();
+    EXPECT_FALSE(gallery.SaveImage(pic, "Inkvale 2024-05-01_14-03-59", "Inkvale"));
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(CountHolding(LogLevel::Warning, (c.root / "Inkvale").string()), 1);
+    EXPECT_EQ(CountHolding(LogLevel::Error, ""), 0);
+  }
+  fs::permissions(tmp.path() / "ro" / "Inkvale", fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(tmp.path() / "ro" / "Inkvale"));
 }
 
 TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
@@ -98,7 +141,7 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
 TEST(Share, RefusesMissingFilesAndAnEmptyAuthority) {
   ink::test::TempDir tmp;
   Scene scene;
-  auto& share = scene.AddModule<DesktopShare>();
+  auto& share = scene.AddModule<RecordingShare>();
   fs::path file = tmp.path() / "Inkvale.png";
   std::ofstream(file) << "png";
   Log::Clear();
@@ -111,4 +154,55 @@ TEST(Share, RefusesMissingFilesAndAnEmptyAuthority) {
   ASSERT_EQ(share.shared().size(), 1u);
   EXPECT_EQ(share.shared()[0].message, "Hey\nlink");
   EXPECT_EQ(Log::Count(LogLevel::Info, "Sharing " + file.string() + ": Inkvale"), 1);
+}
+
+// Whatever the texts hold, each reaches the mail composer as one argument, unchanged: no shell
+// ever reads them.
+TEST(Share, TheDesktopHandsEveryTextToTheMailComposerAsOneArgument) {
+  ink::test::TempDir tmp;
+  fs::path file = tmp.path() / "-odd name; $(rm -rf x).png";
+  std::ofstream(file) << "png";
+  Scene scene;
+  auto launcher = std::make_unique<RecordingLauncher>();
+  auto* calls = launcher.get();
+  auto& share = scene.AddModule<DesktopShare>(std::move(launcher));
+  const std::string subject = "-Ink \"vale\"; $(touch /tmp/pwned) `id`";
+  const std::string message = "Hey, it's 'great'\nhttps://example.test/?a=1&b=2";
+  EXPECT_TRUE(share.ShareMedia(file.string(), subject, message, true, "com.example"));
+  ASSERT_EQ(calls->calls().size(), 1u);
+  EXPECT_EQ(calls->calls()[0].program, "xdg-email");
+  EXPECT_EQ(calls->calls()[0].args,
+            (std::vector<std::string>{"--utf8", "--subject", subject, "--body", message, "--attach",
+                                      fs::absolute(file).string()}));
+}
+
+TEST(Share, WithoutAMailComposerTheFolderOfThePictureIsShownAndWithNeitherAWarning) {
+  ink::test::TempDir tmp;
+  fs::path file = tmp.path() / "Inkvale.png";
+  std::ofstream(file) << "png";
+  Scene scene;
+  auto launcher = std::make_unique<RecordingLauncher>();
+  auto* calls = launcher.get();
+  calls->missing = {"xdg-email"};
+  auto& share = scene.AddModule<DesktopShare>(std::move(launcher));
+  Log::Clear();
+  EXPECT_TRUE(share.ShareMedia(file.string(), "Inkvale", "m", true, "com.example"));
+  ASSERT_EQ(calls->calls().size(), 2u);
+  EXPECT_EQ(calls->calls()[1].program, "xdg-open");
+  EXPECT_EQ(calls->calls()[1].args, (std::vector<std::string>{fs::absolute(tmp.path()).string()}));
+  EXPECT_EQ(CountHolding(LogLevel::Warning, "showing the folder of the picture instead"), 1);
+
+  calls->missing.push_back("xdg-open");
+  EXPECT_FALSE(share.ShareMedia(file.string(), "Inkvale", "m", true, "com.example"));
+  EXPECT_EQ(CountHolding(LogLevel::Warning, "Share: could not share"), 1);
+  EXPECT_EQ(CountHolding(LogLevel::Error, "Share"), 0);
+}
+
+// The real launcher starts a program without waiting for it and reports one that is missing.
+TEST(Share, TheSpawnLauncherStartsWithoutWaitingAndReportsAMissingProgram) {
+  SpawnLauncher launcher;
+  std::string why;
+  EXPECT_TRUE(launcher.Start("true", {"--ignored", "$(echo no)"}, why)) << why;
+  EXPECT_FALSE(launcher.Start("inkvale-no-such-program", {}, why));
+  EXPECT_NE(why.find("inkvale-no-such-program"), std::string::npos);
 }
