@@ -13,15 +13,6 @@ namespace ink {
 
 namespace {
 
-NotificationRequest Make(int id, int64_t delayMs, const std::string& title,
-                         const std::string& message, const std::string& message2, int sound,
-                         int vibrate, int lights, const std::string& bigIcon,
-                         const std::string& smallIcon, int color, int executeMode,
-                         const std::string& mainActivity) {
-  return {id,     delayMs, title,     message, message2,    sound,       vibrate,
-          lights, bigIcon, smallIcon, color,   executeMode, mainActivity};
-}
-
 nlohmann::json ToJson(const NotificationRequest& r, const std::string& scheduledAt) {
   return {{"id", r.id},
           {"delayMs", r.delayMs},
@@ -41,12 +32,8 @@ nlohmann::json ToJson(const NotificationRequest& r, const std::string& scheduled
 
 }  // namespace
 
-void RecordingNotifications::ScheduleLocalNotification(
-    int id, int64_t delayMs, const std::string& title, const std::string& message,
-    const std::string& message2, int sound, int vibrate, int lights, const std::string& bigIcon,
-    const std::string& smallIcon, int color, int executeMode, const std::string& mainActivity) {
-  calls_.push_back(Make(id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon,
-                        smallIcon, color, executeMode, mainActivity));
+void RecordingNotifications::Schedule(const NotificationRequest& request) {
+  calls_.push_back(request);
 }
 
 std::vector<NotificationRequest> RecordingNotifications::Pending() const {
@@ -119,15 +106,10 @@ void DesktopNotifications::Load() {
                " and starting with none pending");
 }
 
-void DesktopNotifications::ScheduleLocalNotification(
-    int id, int64_t delayMs, const std::string& title, const std::string& message,
-    const std::string& message2, int sound, int vibrate, int lights, const std::string& bigIcon,
-    const std::string& smallIcon, int color, int executeMode, const std::string& mainActivity) {
-  Entry e{Make(id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon, smallIcon,
-               color, executeMode, mainActivity),
-          FormatUtcIso8601(UtcNow())};
+void DesktopNotifications::Schedule(const NotificationRequest& request) {
+  Entry e{request, FormatUtcIso8601(UtcNow())};
   auto it = std::find_if(pending_.begin(), pending_.end(),
-                         [&](const Entry& p) { return p.request.id == id; });
+                         [&](const Entry& p) { return p.request.id == request.id; });
   if (it != pending_.end())
     *it = std::move(e);
   else

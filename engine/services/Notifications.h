@@ -33,17 +33,16 @@ struct NotificationRequest {
 
 class Notifications : public SceneModule {
  public:
-  virtual void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
-                                         const std::string& message, const std::string& message2,
-                                         int sound, int vibrate, int lights,
-                                         const std::string& bigIcon, const std::string& smallIcon,
-                                         int color, int executeMode,
-                                         const std::string& mainActivity) = 0;
-  void Schedule(const NotificationRequest& r) {
-    ScheduleLocalNotification(r.id, r.delayMs, r.title, r.message, r.message2, r.sound, r.vibrate,
-                              r.lights, r.bigIcon, r.smallIcon, r.color, r.executeMode,
-                              r.mainActivity);
+  // The plug-in's call, argument for argument.
+  void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
+                                 const std::string& message, const std::string& message2, int sound,
+                                 int vibrate, int lights, const std::string& bigIcon,
+                                 const std::string& smallIcon, int color, int executeMode,
+                                 const std::string& mainActivity) {
+    Schedule({id, delayMs, title, message, message2, sound, vibrate, lights, bigIcon, smallIcon,
+              color, executeMode, mainActivity});
   }
+  virtual void Schedule(const NotificationRequest& request) = 0;
   // Pending notifications, one per id, in the order they were first scheduled.
   virtual std::vector<NotificationRequest> Pending() const = 0;
 };
@@ -51,11 +50,7 @@ class Notifications : public SceneModule {
 // Keeps everything in memory and records every call, for tests.
 class RecordingNotifications : public Notifications {
  public:
-  void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
-                                 const std::string& message, const std::string& message2, int sound,
-                                 int vibrate, int lights, const std::string& bigIcon,
-                                 const std::string& smallIcon, int color, int executeMode,
-                                 const std::string& mainActivity) override;
+  void Schedule(const NotificationRequest& request) override;
   std::vector<NotificationRequest> Pending() const override;
   const std::vector<NotificationRequest>& calls() const { return calls_; }
 
@@ -69,11 +64,7 @@ class RecordingNotifications : public Notifications {
 class DesktopNotifications : public Notifications {
  public:
   explicit DesktopNotifications(std::filesystem::path dataDir);
-  void ScheduleLocalNotification(int id, int64_t delayMs, const std::string& title,
-                                 const std::string& message, const std::string& message2, int sound,
-                                 int vibrate, int lights, const std::string& bigIcon,
-                                 const std::string& smallIcon, int color, int executeMode,
-                                 const std::string& mainActivity) override;
+  void Schedule(const NotificationRequest& request) override;
   std::vector<NotificationRequest> Pending() const override;
   const std::filesystem::path& filePath() const { return file_; }
 
