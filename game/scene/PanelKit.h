@@ -28,6 +28,7 @@
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/Widget.h"
+#include "game/common/Sprites.h"
 #include "game/shell/BasePanel.h"
 #include "game/shell/GameState.h"
 
@@ -126,7 +127,7 @@ Node SpriteButton(ink::SceneObject& parent, const std::string& name, const Art& 
 // A wide button with a word on it (the child "Label").
 Node WordButton(ink::SceneObject& parent, const std::string& name, const Art& art,
                 const std::string& word, ink::Vec2 at, ink::Vec2 size = {260, 104},
-                const std::string& sprite = "button_wide");
+                const std::string& sprite = sprites::kButtonWide);
 
 // A vertical or horizontal grid of cells; children are laid out by the engine's Grid.
 Node GridOf(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink::Vec2 cell,

@@ -249,7 +249,7 @@ struct StartPusher : ink::Component {
 
 TEST(NavigationInstance, OfTwoControllersTheFirstFrameFindsTheSurvivorNotTheDyingCopy) {
   ink::Scene scene;
-  scene.CreateObject("Camera")->SetTag("MainCamera");
+  scene.CreateObject("Camera")->SetTag(tags::kMainCamera);
   auto panel = [&](GameState s) {
     auto* t = scene.CreateTemplate(ink::Prefab(
         GameStateName(s), [s](ink::SceneObject& r) { r.AddComponent<BasePanel>()->state = s; }));
@@ -263,7 +263,7 @@ TEST(NavigationInstance, OfTwoControllersTheFirstFrameFindsTheSurvivorNotTheDyin
     ink::BuildScope build(scene);
     for (const char* name : {"First", "Second"}) {
       auto* obj = scene.CreateObject(name);
-      obj->SetTag("GameNavigationController");
+      obj->SetTag(tags::kGameNavigationController);
       auto* nav = obj->AddComponent<GameNavigationController>();
       nav->panels = panels;
       navs.emplace_back(nav);
