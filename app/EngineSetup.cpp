@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Gallery.h"
 #include "engine/services/Links.h"
 #include "engine/services/Notifications.h"
@@ -23,6 +24,7 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
                                                            ? ink::WallClock::Follows::GameTime
                                                            : ink::WallClock::Follows::System);
   if (config.now) clock.Set(*config.now);
+  if (!config.dataDir.empty()) scene.AddModule<ink::DataFolder>(config.dataDir);
   if (config.dataDir.empty()) {
     scene.AddModule<ink::PreferenceStore>();
     scene.AddModule<ink::RecordingNotifications>();
