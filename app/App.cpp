@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
+#include "game/common/Identity.h"
 #include "game/scene/GameScene.h"
 #include "platform/sdl/Window.h"
 
@@ -104,12 +105,14 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
 
 int RunWindow(const Options& options, const std::filesystem::path& dataDir,
               const std::filesystem::path& picturesDir) {
+  EngineConfig config;
+  // The window opens in points at the size the headless framebuffer has in pixels.
   ink::sdl::Window window;
   std::string error;
-  if (!window.Open({}, error)) return Fail("inkvale: " + error, kExitFailure);
+  if (!window.Open({config.width, config.height, identity::kGameName}, error))
+    return Fail("inkvale: " + error, kExitFailure);
 
   ink::Scene scene;
-  EngineConfig config;
   config.dataDir = dataDir;
   config.picturesDir = picturesDir;
   config.backend = Backend::Window;

@@ -17,10 +17,11 @@ class Compositor;
 
 namespace sdl {
 
+// What the window looks like is the app's to say.
 struct WindowConfig {
-  int width = 540;  // in screen points; the drawable may hold more pixels (HiDPI)
-  int height = 960;
-  std::string title = "Inkvale";
+  int width = 0;  // in screen points; the drawable may hold more pixels (HiDPI)
+  int height = 0;
+  std::string title;
 };
 
 class Window {
