@@ -84,6 +84,13 @@ static int Run(int argc, char** argv) {
       }
       sections.push_back(std::move(s));
     }
+    Section pages{"Menu page and house ads", {}, 200, 356, true};
+    for (std::string name :
+         {"UI/menu_background", "Ads/interstitial", "Ads/video-bg", "Ads/video-hero",
+          "Ads/video-logo", "Ads/video-cta", "Ads/banner", "Ads/video-lipstick",
+          "Ads/video-varnish", "Ads/video-dryer", "Ads/video-comb"})
+      pages.cells.push_back({name, Load(dir + "/" + name + ".png")});
+    sections.push_back(std::move(pages));
     // The atlas sprites, each cut out of the atlas by its rectangle.
     Section ui{"UI atlas", {}, 110, 110, true};
     {

@@ -23,9 +23,27 @@ inline constexpr const char* kDragHint = "drag_hint";
 inline constexpr const char* kTapGuide = "tap_guide";
 inline constexpr const char* kCategoryPrefix = "category_";  // + category id
 inline constexpr const char* kCategoryLocked = "category_locked";
+// The bonus wheel (560): segment i centred i x 60 degrees clockwise from the top, each with a
+// white slot (118 across) for a thumbnail; the pointer (96 x 128) sits above it, tip down.
+inline constexpr const char* kWheel = "wheel";
+inline constexpr const char* kWheelPointer = "wheel_pointer";
+inline constexpr const char* kGlow = "glow";                     // 480: rays to turn behind a prize
+inline constexpr const char* kCompanionIcon = "companion_icon";  // 160: the companion game's girl
+inline constexpr const char* kCheckbox = "checkbox";             // 96: empty box for consent
+inline constexpr const char* kCheckMark = "check_mark";          // 96: tick laid over the box
+inline constexpr const char* kCountdown = "countdown";           // 128: ring behind seconds left
+inline constexpr const char* kArrowLeft = "arrow_left";          // 96: scroll view page arrows
+inline constexpr const char* kArrowRight = "arrow_right";
+inline constexpr const char* kIconTryLater = "icon_try_later";  // 160: hourglass
+inline constexpr const char* kCornerTray = "corner_tray";       // 140 x 460: behind a slid-out bar
 
 inline constexpr const char* kButtonWide = "button_wide";
 inline constexpr const char* kButtonWideGreen = "button_wide_green";
+inline constexpr const char* kButtonWideTeal = "button_wide_teal";
+inline constexpr const char* kButtonWidePurple = "button_wide_purple";
+inline constexpr const char* kButtonWideGold = "button_wide_gold";
+inline constexpr const char* kButtonWideVideo = "button_wide_video";  // gold, video sign at left
+inline constexpr const char* kButtonMenu = "button_menu";
 inline constexpr const char* kButtonClose = "button_close";
 inline constexpr const char* kButtonOk = "button_ok";
 inline constexpr const char* kButtonPlay = "button_play";

@@ -277,6 +277,23 @@ TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
        {kButtonSound, kButtonMute, kMachine, kMachineDot, kLogo, kStarEmpty, kStarFull, kTick,
         kLockOverlay, kSparkle, kSurpriseBox, kCategoryLocked, kPanel})
     EXPECT_TRUE(sprites.contains(required)) << required;
+  // The screens lay these out by their size; what the finger taps is at least 96 across.
+  struct Sized {
+    const char* name;
+    int w, h;
+  };
+  const Sized sized[] = {
+      {kWheel, 560, 560},          {kWheelPointer, 96, 128},      {kGlow, 480, 480},
+      {kCompanionIcon, 160, 160},  {kCheckbox, 96, 96},           {kCheckMark, 96, 96},
+      {kCountdown, 128, 128},      {kArrowLeft, 96, 96},          {kArrowRight, 96, 96},
+      {kIconTryLater, 160, 160},   {kCornerTray, 140, 460},       {kButtonMenu, 128, 128},
+      {kButtonWideTeal, 320, 110}, {kButtonWidePurple, 320, 110}, {kButtonWideGold, 320, 110},
+      {kButtonWideVideo, 320, 110}};
+  for (const Sized& e : sized) {
+    ASSERT_TRUE(sprites.contains(e.name)) << e.name;
+    EXPECT_EQ(int(sprites[e.name]["w"]), e.w) << e.name;
+    EXPECT_EQ(int(sprites[e.name]["h"]), e.h) << e.name;
+  }
   for (const char* category : categories::kAll) {
     std::string required = std::string(kCategoryPrefix) + category;
     EXPECT_TRUE(sprites.contains(required)) << required;
@@ -313,6 +330,35 @@ TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
     }
   EXPECT_GT(ink, 128);
   EXPECT_GT(ty, int(m["h"]) * 3 / 4);  // at the lower end, where it meets the skin
+}
+
+TEST_F(AssetTest, MenuPageAndHouseAdsHaveTheirSizes) {
+  struct Row {
+    std::string path;
+    int w, h;
+    bool opaque;  // a full page or strip; otherwise a layer, clear in its corners
+  };
+  std::vector<Row> rows{
+      {assets::kMenuBackground, 720, 1280, true},     {assets::kAdBanner, 720, 100, true},
+      {assets::kAdInterstitial, 720, 1280, true},     {assets::kAdVideoBackground, 720, 1280, true},
+      {assets::kAdVideoHero, 520, 624, false},        {assets::kAdVideoLogo, 600, 240, false},
+      {assets::kAdVideoCallToAction, 400, 120, false}};
+  for (const char* prop : assets::kAdVideoProps) rows.push_back({prop, 120, 120, false});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    ink::TexturePtr t = assets.LoadTexture(r.path);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), r.w);
+    EXPECT_EQ(t->height(), r.h);
+    size_t opaque = OpaqueCount(*t), all = size_t(r.w) * r.h;
+    if (r.opaque) {
+      EXPECT_EQ(opaque, all);
+    } else {
+      EXPECT_GT(opaque, all / 10);
+      EXPECT_EQ(AlphaTop(*t, 0, 0), 0);
+      EXPECT_EQ(AlphaTop(*t, r.w - 1, 0), 0);
+    }
+  }
 }
 
 TEST_F(AssetTest, ClipsLoadAndLoopsJoinWithoutAClick) {

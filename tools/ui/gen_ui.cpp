@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/common/Gen.h"
+#include "tools/common/Glam.h"
 #include "tools/designs/Designs.h"
 
 using namespace inkgen;
@@ -599,6 +600,165 @@ void DesignBadge(cairo_t* cr, int size, Rgb top, Rgb bottom, const std::string& 
   cairo_restore(cr);
 }
 
+void GMenu(cairo_t* cr) {
+  for (int k = -1; k <= 1; ++k) {
+    cairo_move_to(cr, -26, k * 20);
+    cairo_line_to(cr, 26, k * 20);
+  }
+  StrokeW(cr, 11);
+}
+void GHourglass(cairo_t* cr) {
+  cairo_move_to(cr, -24, -36);
+  cairo_line_to(cr, 24, -36);
+  cairo_curve_to(cr, 24, -10, 6, -6, 6, 0);
+  cairo_curve_to(cr, 6, 6, 24, 10, 24, 36);
+  cairo_line_to(cr, -24, 36);
+  cairo_curve_to(cr, -24, 10, -6, 6, -6, 0);
+  cairo_curve_to(cr, -6, -6, -24, -10, -24, -36);
+  cairo_close_path(cr);
+  StrokeW(cr, 7);
+  // Sand: a little left on top, a heap below.
+  cairo_move_to(cr, -14, -22);
+  cairo_line_to(cr, 14, -22);
+  cairo_line_to(cr, 0, -6);
+  cairo_close_path(cr);
+  cairo_move_to(cr, -18, 32);
+  cairo_curve_to(cr, -14, 18, 14, 18, 18, 32);
+  cairo_close_path(cr);
+  Fill(cr);
+  cairo_move_to(cr, -32, -38);
+  cairo_line_to(cr, 32, -38);
+  cairo_move_to(cr, -32, 38);
+  cairo_line_to(cr, 32, 38);
+  StrokeW(cr, 9);
+}
+
+// The bonus wheel: six segments in the atlas colours, each with a white slot for a thumbnail;
+// segment i is centred i x 60 degrees clockwise from the top.
+void Wheel(cairo_t* cr, int size) {
+  const Rgb top[] = {kPink, kTeal, kGold, kPurple, kGreen, kRed};
+  const Rgb bottom[] = {kPinkDark, kTealDark, kGoldDark, kPurpleDark, kGreenDark, kRedDark};
+  double c = size / 2.0, rim = size * 0.48, r = size * 0.42;
+  cairo_arc(cr, c, c + size * 0.015, rim, 0, 2 * kPi);
+  SetColor(cr, Shade(kPurpleDark, 0.5), 0.6);
+  cairo_fill(cr);
+  cairo_arc(cr, c, c, rim, 0, 2 * kPi);
+  cairo_pattern_t* rp = cairo_pattern_create_linear(0, c - rim, 0, c + rim);
+  AddStop(rp, 0, kPurple);
+  AddStop(rp, 1, kPurpleDark);
+  cairo_set_source(cr, rp);
+  cairo_fill(cr);
+  cairo_pattern_destroy(rp);
+  for (int i = 0; i < 6; ++i) {
+    double mid = -kPi / 2 + i * kPi / 3;
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, r, mid - kPi / 6, mid + kPi / 6);
+    cairo_close_path(cr);
+    Vec far = Vec{c, c} + Polar(r, mid);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, r * 0.2, far.x, far.y, r * 0.9);
+    AddStop(p, 0, Shade(top[i], 1.25));
+    AddStop(p, 0.5, top[i]);
+    AddStop(p, 1, bottom[i]);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // White dividers.
+    Vec edge = Vec{c, c} + Polar(r, mid - kPi / 6);
+    cairo_move_to(cr, c, c);
+    cairo_line_to(cr, edge.x, edge.y);
+    SetColor(cr, kWhite);
+    cairo_set_line_width(cr, size * 0.012);
+    cairo_stroke(cr);
+    // A slot for the bonus's thumbnail.
+    Vec slot = Vec{c, c} + Polar(r * 0.62, mid);
+    cairo_arc(cr, slot.x, slot.y + size * 0.008, size * 0.105, 0, 2 * kPi);
+    SetColor(cr, Shade(bottom[i], 0.6), 0.5);
+    cairo_fill(cr);
+    cairo_arc(cr, slot.x, slot.y, size * 0.105, 0, 2 * kPi);
+    SetColor(cr, kWhite, 0.95);
+    cairo_fill(cr);
+  }
+  // Gold bulbs round the rim, one on each divider and one in each segment's middle.
+  for (int i = 0; i < 12; ++i) {
+    Vec b = Vec{c, c} + Polar((rim + r) / 2, -kPi / 2 + i * kPi / 6);
+    cairo_arc(cr, b.x, b.y, size * 0.018, 0, 2 * kPi);
+    SetColor(cr, i % 2 ? kWhite : Hex(0xFFE680));
+    cairo_fill(cr);
+  }
+  // Hub.
+  cairo_arc(cr, c, c + size * 0.008, size * 0.085, 0, 2 * kPi);
+  SetColor(cr, kGoldDark);
+  cairo_fill(cr);
+  cairo_arc(cr, c, c, size * 0.085, 0, 2 * kPi);
+  cairo_pattern_t* hp = cairo_pattern_create_linear(0, c - size * 0.085, 0, c + size * 0.085);
+  AddStop(hp, 0, Hex(0xFFE680));
+  AddStop(hp, 1, kGold);
+  cairo_set_source(cr, hp);
+  cairo_fill(cr);
+  cairo_pattern_destroy(hp);
+  StarPath(cr, c, c, size * 0.05, size * 0.022, 5);
+  SetColor(cr, kWhite);
+  cairo_fill(cr);
+}
+
+// A burst of rays fading out from the centre, for the congratulations popup to turn slowly.
+void Glow(cairo_t* cr, int size) {
+  double c = size / 2.0;
+  cairo_pattern_t* halo = cairo_pattern_create_radial(c, c, 0, c, c, c);
+  AddStop(halo, 0, Hex(0xFFF6C8), 0.95);
+  AddStop(halo, 0.35, Hex(0xFFD86B), 0.45);
+  AddStop(halo, 1, Hex(0xFFD86B), 0);
+  cairo_save(cr);
+  for (int i = 0; i < 14; ++i) {
+    double a = i * 2 * kPi / 14;
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, c, a - 0.09, a + 0.09);
+    cairo_close_path(cr);
+  }
+  cairo_set_source(cr, halo);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pattern_t* core = cairo_pattern_create_radial(c, c, 0, c, c, c * 0.5);
+  AddStop(core, 0, kWhite, 0.9);
+  AddStop(core, 1, Hex(0xFFE9A0), 0);
+  cairo_set_source(cr, core);
+  cairo_paint(cr);
+  cairo_pattern_destroy(core);
+  cairo_pattern_destroy(halo);
+}
+
+// The companion game's app icon: its girl in a rounded square.
+void CompanionIcon(cairo_t* cr, int size) {
+  double m = size * 0.04, r = size * 0.22;
+  RoundedRect(cr, m, m + size * 0.03, size - 2 * m, size - 2 * m, r);
+  SetColor(cr, Shade(kPurpleDark, 0.55), 0.6);
+  cairo_fill(cr);
+  RoundedRect(cr, m, m, size - 2 * m, size - 2 * m, r);
+  SetColor(cr, kWhite);
+  cairo_fill(cr);
+  double in = m + size * 0.045;
+  RoundedRect(cr, in, in, size - 2 * in, size - 2 * in, r * 0.8);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, in, 0, size - in);
+  AddStop(p, 0, Hex(0xF1E4FF));
+  AddStop(p, 1, Hex(0xFFC9DD));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  double k = size * 0.0021;
+  cairo_translate(cr, size / 2.0 - 200 * k, size * 0.02);
+  cairo_scale(cr, k, k);
+  GlamGirl(cr);
+  cairo_restore(cr);
+  StarPath(cr, size * 0.8, size * 0.2, size * 0.1, size * 0.035, 4);
+  SetColor(cr, kGold);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, size * 0.015);
+  cairo_stroke(cr);
+}
+
 std::vector<Sprite> AllSprites() {
   std::vector<Sprite> v;
   struct B {
@@ -636,6 +796,7 @@ std::vector<Sprite> AllSprites() {
       {"button_daily_bonus", kGold, kGoldDark, GGift},
       {"button_more_games", kPurple, kPurpleDark, GGrid},
       {"button_settings", kPink, kPinkDark, GGear},
+      {"button_menu", kPink, kPinkDark, GMenu},
   };
   for (const B& b : buttons) {
     v.push_back({b.name, 128, 128, [b](cairo_t* c) { RoundButton(c, 128, b.top, b.bottom, b.g); }});
@@ -643,6 +804,132 @@ std::vector<Sprite> AllSprites() {
   v.push_back({"button_wide", 320, 110, [](cairo_t* c) { Pill(c, 320, 110, kPink, kPinkDark); }});
   v.push_back(
       {"button_wide_green", 320, 110, [](cairo_t* c) { Pill(c, 320, 110, kGreen, kGreenDark); }});
+  v.push_back(
+      {"button_wide_teal", 320, 110, [](cairo_t* c) { Pill(c, 320, 110, kTeal, kTealDark); }});
+  v.push_back({"button_wide_purple", 320, 110,
+               [](cairo_t* c) { Pill(c, 320, 110, kPurple, kPurpleDark); }});
+  v.push_back(
+      {"button_wide_gold", 320, 110, [](cairo_t* c) { Pill(c, 320, 110, kGold, kGoldDark); }});
+  v.push_back({"button_wide_video", 320, 110, [](cairo_t* c) {
+                 // A gold pill with the video sign on its left; the label goes right of it.
+                 Pill(c, 320, 110, kGold, kGoldDark);
+                 DrawGlyph(c, GVideo, 72, 50, 60);
+               }});
+  v.push_back({"wheel", 560, 560, [](cairo_t* c) { Wheel(c, 560); }});
+  v.push_back({"wheel_pointer", 96, 128, [](cairo_t* c) {
+                 // A gold drop pointing down at the segment under it.
+                 auto drop = [c](double dy) {
+                   cairo_new_path(c);
+                   cairo_move_to(c, 48, 122 + dy);
+                   cairo_curve_to(c, 30, 96 + dy, 8, 70 + dy, 8, 46 + dy);
+                   cairo_arc(c, 48, 46 + dy, 40, kPi, 2 * kPi);
+                   cairo_curve_to(c, 88, 70 + dy, 66, 96 + dy, 48, 122 + dy);
+                   cairo_close_path(c);
+                 };
+                 drop(4);
+                 SetColor(c, Shade(kGoldDark, 0.55), 0.6);
+                 cairo_fill(c);
+                 drop(0);
+                 cairo_pattern_t* p = cairo_pattern_create_linear(0, 6, 0, 122);
+                 AddStop(p, 0, Hex(0xFFE680));
+                 AddStop(p, 1, kGoldDark);
+                 cairo_set_source(c, p);
+                 cairo_fill_preserve(c);
+                 cairo_pattern_destroy(p);
+                 SetColor(c, kWhite);
+                 cairo_set_line_width(c, 5);
+                 cairo_stroke(c);
+                 cairo_arc(c, 48, 46, 16, 0, 2 * kPi);
+                 SetColor(c, kPink);
+                 cairo_fill_preserve(c);
+                 SetColor(c, kWhite);
+                 cairo_set_line_width(c, 4);
+                 cairo_stroke(c);
+               }});
+  v.push_back({"glow", 480, 480, [](cairo_t* c) { Glow(c, 480); }});
+  v.push_back({"companion_icon", 160, 160, [](cairo_t* c) { CompanionIcon(c, 160); }});
+  v.push_back({"checkbox", 96, 96, [](cairo_t* c) {
+                 RoundedRect(c, 10, 14, 76, 76, 18);
+                 SetColor(c, kPurpleDark, 0.35);
+                 cairo_fill(c);
+                 RoundedRect(c, 10, 10, 76, 76, 18);
+                 SetColor(c, kWhite);
+                 cairo_fill_preserve(c);
+                 SetColor(c, kPurple);
+                 cairo_set_line_width(c, 6);
+                 cairo_stroke(c);
+               }});
+  v.push_back({"check_mark", 96, 96, [](cairo_t* c) {
+                 // Laid over the checkbox: a bold tick spilling over its corner.
+                 cairo_move_to(c, 22, 48);
+                 cairo_line_to(c, 42, 68);
+                 cairo_line_to(c, 84, 18);
+                 cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+                 cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+                 SetColor(c, kWhite);
+                 cairo_set_line_width(c, 22);
+                 cairo_stroke_preserve(c);
+                 SetColor(c, kGreen);
+                 cairo_set_line_width(c, 12);
+                 cairo_stroke(c);
+               }});
+  v.push_back({"countdown", 128, 128, [](cairo_t* c) {
+                 // The ring behind the seconds left of a rewarded video.
+                 cairo_arc(c, 64, 67, 56, 0, 2 * kPi);
+                 cairo_set_source_rgba(c, 0, 0, 0, 0.25);
+                 cairo_fill(c);
+                 cairo_arc(c, 64, 64, 56, 0, 2 * kPi);
+                 SetColor(c, kInk, 0.85);
+                 cairo_fill(c);
+                 cairo_arc(c, 64, 64, 46, 0, 2 * kPi);
+                 SetColor(c, kWhite, 0.3);
+                 cairo_set_line_width(c, 8);
+                 cairo_stroke(c);
+                 cairo_new_sub_path(c);
+                 cairo_arc(c, 64, 64, 46, -kPi / 2, kPi * 1.1);
+                 SetColor(c, kGold);
+                 cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+                 cairo_stroke(c);
+               }});
+  for (int dir : {-1, 1}) {
+    v.push_back({dir < 0 ? "arrow_left" : "arrow_right", 96, 96, [dir](cairo_t* c) {
+                   // A scroll view's page arrow: lighter than the round buttons.
+                   cairo_arc(c, 48, 51, 38, 0, 2 * kPi);
+                   SetColor(c, kPinkDark, 0.35);
+                   cairo_fill(c);
+                   cairo_arc(c, 48, 48, 38, 0, 2 * kPi);
+                   SetColor(c, kWhite);
+                   cairo_fill_preserve(c);
+                   SetColor(c, kPink);
+                   cairo_set_line_width(c, 5);
+                   cairo_stroke(c);
+                   cairo_translate(c, 48 + dir * 3, 48);
+                   cairo_scale(c, 0.62, 0.62);
+                   SetColor(c, kPink);
+                   GChevron(c, dir);
+                 }});
+  }
+  v.push_back({"icon_try_later", 160, 160, [](cairo_t* c) {
+                 cairo_arc(c, 80, 84, 72, 0, 2 * kPi);
+                 SetColor(c, kGoldDark);
+                 cairo_fill(c);
+                 cairo_arc(c, 80, 80, 72, 0, 2 * kPi);
+                 SetColor(c, kGold);
+                 cairo_fill(c);
+                 DrawGlyph(c, GHourglass, 80, 80, 96);
+               }});
+  v.push_back({"corner_tray", 140, 460, [](cairo_t* c) {
+                 // Backs the corner bar's buttons while they are slid out.
+                 RoundedRect(c, 4, 10, 132, 446, 66);
+                 cairo_set_source_rgba(c, 0.23, 0.14, 0.27, 0.22);
+                 cairo_fill(c);
+                 RoundedRect(c, 4, 4, 132, 446, 66);
+                 SetColor(c, Hex(0xFFF3F8), 0.92);
+                 cairo_fill_preserve(c);
+                 SetColor(c, Hex(0xF6C6D8));
+                 cairo_set_line_width(c, 4);
+                 cairo_stroke(c);
+               }});
   v.push_back({"star_empty", 96, 96, [](cairo_t* c) { StarShape(c, 96, false); }});
   v.push_back({"star_full", 96, 96, [](cairo_t* c) { StarShape(c, 96, true); }});
   v.push_back({"tick", 96, 96, [](cairo_t* c) {
@@ -886,6 +1173,78 @@ std::vector<Sprite> AllSprites() {
   return v;
 }
 
+// The menus' full page: a light warm wash with soft blobs and faint flash-sheet doodles, calm
+// enough for white panels and the bright buttons in front of it.
+void MenuBackground(cairo_t* cr, int w, int h) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  AddStop(p, 0, Hex(0xFFF5EC));
+  AddStop(p, 0.6, Hex(0xFFECEF));
+  AddStop(p, 1, Hex(0xFFDDE8));
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  const Rgb tints[] = {kPink, kTeal, kPurple, kGold};
+  struct Blob {
+    double x, y, r;
+  };
+  const Blob blobs[] = {{80, 140, 220},   {650, 330, 260},  {120, 760, 240},
+                        {640, 1010, 280}, {360, 1260, 200}, {380, 560, 160}};
+  for (size_t i = 0; i < std::size(blobs); ++i) {
+    const Blob& b = blobs[i];
+    cairo_pattern_t* g = cairo_pattern_create_radial(b.x, b.y, 0, b.x, b.y, b.r);
+    AddStop(g, 0, tints[i % 4], i % 4 == 1 ? 0.09 : 0.16);  // teal turns murky on pink
+    AddStop(g, 1, tints[i % 4], 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+  }
+  // Doodles on a loose grid, each nudged and turned a little.
+  Rng rng(11);
+  for (int row = 0; row < 11; ++row)
+    for (int col = 0; col < 5; ++col) {
+      double x = 72 + col * 144 + (row % 2) * 72 + rng.Range(-22, 22);
+      double y = 60 + row * 118 + rng.Range(-20, 20);
+      if (x > w + 30) continue;
+      Rgb tint = tints[(row * 5 + col) % 4];
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, rng.Range(-0.4, 0.4));
+      double s = rng.Range(0.8, 1.15);
+      cairo_scale(cr, s, s);
+      SetColor(cr, tint, 0.2);
+      cairo_set_line_width(cr, 4);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      switch ((row * 3 + col) % 5) {
+        case 0:
+          HeartPath(cr, 0, 0, 40);
+          cairo_stroke(cr);
+          break;
+        case 1:
+          StarPath(cr, 0, 0, 22, 9, 5);
+          cairo_stroke(cr);
+          break;
+        case 2:
+          StarPath(cr, 0, 0, 16, 4, 4);
+          cairo_fill(cr);
+          break;
+        case 3:
+          cairo_arc(cr, 0, 0, 6, 0, 2 * kPi);
+          cairo_fill(cr);
+          cairo_arc(cr, 22, 12, 4, 0, 2 * kPi);
+          cairo_fill(cr);
+          break;
+        default:
+          cairo_move_to(cr, -22, 0);
+          cairo_curve_to(cr, -12, -16, -4, 16, 6, 0);
+          cairo_curve_to(cr, 12, -10, 18, -6, 22, 0);
+          cairo_stroke(cr);
+          break;
+      }
+      cairo_restore(cr);
+    }
+}
+
 }  // namespace
 
 static int Run(int argc, char** argv) {
@@ -932,6 +1291,9 @@ static int Run(int argc, char** argv) {
       j["sprites"][s.name] = r;
     }
     WritePng(atlas.surface(), std::string(argv[1]) + "/UI/atlas.png");
+    Image menu(720, 1280);
+    MenuBackground(menu.cr(), 720, 1280);
+    WritePng(menu.surface(), std::string(argv[1]) + "/UI/menu_background.png");
     WriteJson(j, std::string(argv[1]) + "/UI/atlas.json");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
