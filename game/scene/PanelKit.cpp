@@ -183,6 +183,10 @@ Node GridOf(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink
   return n;
 }
 
+Node MenuBackground(ink::SceneObject& root) {
+  return Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground);
+}
+
 Node Dimmer(ink::SceneObject& parent) {
   // Twice the page each way, so the letterbox bars of a wide or tall window are covered too.
   Node n = Fill(parent, "Dimmer", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, {0, 0, 0, 0.6f});

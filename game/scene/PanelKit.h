@@ -57,6 +57,7 @@ inline constexpr float kTitleText = 52;
 inline constexpr float kWordText = 34;  // a word on a button
 inline constexpr ink::Color kTextDark{0.16f, 0.11f, 0.18f, 1};
 inline constexpr ink::Color kTextLight = ink::Color::White();
+inline constexpr ink::Color kMenuBackground{0.99f, 0.93f, 0.92f, 1};  // the menus' warm page
 
 // A built object with chainable setters. Converts to the object so it can be a parent.
 class Node {
@@ -98,6 +99,8 @@ class Node {
 
 // An empty child (a group) at (x, y).
 Node Group(ink::SceneObject& parent, const std::string& name, ink::Vec2 at = {});
+// The menus' light warm page behind a full screen, over the whole window (letterbox included).
+Node MenuBackground(ink::SceneObject& root);
 // A sized widget that draws nothing: a group with a size (and a collider when tappable).
 Node Box(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink::Vec2 size);
 // A filled rectangle.

@@ -2,9 +2,13 @@
 
 namespace inkvale {
 
-std::vector<ink::Prefab> PanelTemplates(const kit::Art&) {
+std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
   // Each screen's scene file adds its template here as it is built.
-  return {};
+  return {
+      GDPRConsentScene(art),
+      GDPRConsentWithdrawalScene(art),
+      MainMenuScene(art),
+  };
 }
 
 }  // namespace inkvale

@@ -12,4 +12,8 @@ namespace inkvale {
 // The templates, one per state (ExitPopUp has none).
 std::vector<ink::Prefab> PanelTemplates(const kit::Art& art);
 
+ink::Prefab GDPRConsentScene(const kit::Art& art);
+ink::Prefab GDPRConsentWithdrawalScene(const kit::Art& art);
+ink::Prefab MainMenuScene(const kit::Art& art);
+
 }  // namespace inkvale

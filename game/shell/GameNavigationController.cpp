@@ -3,7 +3,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "game/common/Messages.h"
 #include "game/common/Tags.h"
+#include "game/shell/BannerAds.h"
+#include "game/shell/GameManager.h"
 
 namespace inkvale {
 
@@ -77,6 +81,35 @@ void GameNavigationController::Start() {
   for (auto& [state, p] : panelsTable)
     if (p) HidePanel(*p);
   PushPanel(initialState);
+}
+
+void GameNavigationController::Update() {
+  auto* input = scene().GetModule<ink::Input>();
+  if (input && input->keyDown(ink::Key::Back)) OnBackKey();
+}
+
+void GameNavigationController::OnBackKey() {
+  const int count = NavigationStackCount();
+  if (count == 2) HideBannerAd();
+  if (count < 2) {
+    scene().RequestQuit();
+    return;
+  }
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->inPaintingMode) {
+    PopMenu();
+    return;
+  }
+  switch (navigationStack.back()) {
+    case GameState::Congratulations:
+    case GameState::TryLaterVideoPopup:
+    case GameState::WatchVideoPopUp:
+      PopMenu();  // closes the popup over the studio; the stencil work goes on
+      return;
+    default:
+      gm->inPaintingMode = false;
+      scene().BroadcastMessage(messages::kOnDoneButtonClicked);
+  }
 }
 
 BasePanel* GameNavigationController::GetMenuForState(GameState g) const {

@@ -49,8 +49,14 @@ class GameNavigationController : public ink::Component {
   // null when the state has no live copy or the path leads nowhere.
   ink::SceneObject* FindInLive(GameState g, std::string_view path) const;
 
+  // The back key (Escape on a keyboard), tested once a frame: quits from the last state, hides
+  // the banner on the way down from the second, pops, and while the player works on a stencil
+  // closes only the offer popups over the studio, otherwise ends stencil work as done does.
+  void OnBackKey();
+
   void OnCreate() override;
   void Start() override;
+  void Update() override;
 
  private:
   void ShowPanel(BasePanel& p);
