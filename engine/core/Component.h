@@ -80,7 +80,10 @@ class Component : public Object {
 // The operations die with the component, so they may hold it directly.
 template <class T>
 void RegisterOperations(T& self, std::initializer_list<std::pair<const char*, void (T::*)()>> ops) {
-  for (const auto& [name, fn] : ops) self.RegisterOperation(name, [&self, fn] { (self.*fn)(); });
+  for (const auto& op : ops) {
+    auto fn = op.second;  // a named copy: a structured binding cannot be captured everywhere
+    self.RegisterOperation(op.first, [&self, fn] { (self.*fn)(); });
+  }
 }
 
 }  // namespace ink
