@@ -657,8 +657,8 @@ void Wheel(cairo_t* cr, int size) {
     Vec far = Vec{c, c} + Polar(r, mid);
     cairo_pattern_t* p = cairo_pattern_create_radial(c, c, r * 0.2, far.x, far.y, r * 0.9);
     AddStop(p, 0, Shade(top[i], 1.25));
-    AddStop(p, 0.5, top[i]);
-    AddStop(p, 1, bottom[i]);
+    AddStop(p, 0.7, top[i]);
+    AddStop(p, 1, Mix(top[i], bottom[i], 0.5));
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -678,6 +678,11 @@ void Wheel(cairo_t* cr, int size) {
     SetColor(cr, kWhite, 0.95);
     cairo_fill(cr);
   }
+  // A white line parts the segments from the rim (the violet one would merge with it).
+  cairo_arc(cr, c, c, r, 0, 2 * kPi);
+  SetColor(cr, kWhite);
+  cairo_set_line_width(cr, size * 0.012);
+  cairo_stroke(cr);
   // Gold bulbs round the rim, one on each divider and one in each segment's middle.
   for (int i = 0; i < 12; ++i) {
     Vec b = Vec{c, c} + Polar((rim + r) / 2, -kPi / 2 + i * kPi / 6);
