@@ -1,0 +1,47 @@
+#include "game/rewards/EmitShineParticles.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace inkvale {
+
+namespace {
+constexpr const char* kStop = "StopEmittingParticles";
+}
+
+EmitShineParticles* EmitShineParticles::Instance() {
+  if (!instance) {
+    if (auto* scene = ink::Scene::Current())
+      instance = ink::Ref<EmitShineParticles>(scene->FindComponent<EmitShineParticles>());
+  }
+  return instance.get();
+}
+
+void EmitShineParticles::OnCreate() {
+  ink::RegisterOperations(*this, {{kStop, &EmitShineParticles::StopEmittingParticles}});
+}
+
+void EmitShineParticles::Start() {
+  instance = ink::Ref<EmitShineParticles>(this);
+}
+
+ink::ParticleEmitter* EmitShineParticles::Emitter() const {
+  return object().GetComponent<ink::ParticleEmitter>();
+}
+
+ink::AudioSource* EmitShineParticles::Audio() const {
+  return object().GetComponent<ink::AudioSource>();
+}
+
+void EmitShineParticles::EmitTheParticles() {
+  if (auto* e = Emitter()) e->SetEmission(true);
+  if (auto* a = Audio()) a->Play();
+  Invoke(kStop, kBurstSeconds);
+}
+
+void EmitShineParticles::StopEmittingParticles() {
+  if (auto* a = Audio()) a->Stop();
+  if (auto* e = Emitter()) e->SetEmission(false);
+}
+
+}  // namespace inkvale

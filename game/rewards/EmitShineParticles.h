@@ -1,0 +1,29 @@
+#pragma once
+// EmitShineParticles: the sparkle burst with its sound, played by a reward, the surprise box and
+// the studio's done buttons. Its object carries a particle emitter and an audio source. A second
+// call within the two seconds restarts the sound; the first scheduled stop ends both.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/ParticleEmitter.h"
+
+namespace inkvale {
+
+class EmitShineParticles : public ink::Component {
+ public:
+  static constexpr float kBurstSeconds = 2;
+  static EmitShineParticles* Instance();
+
+  void EmitTheParticles();
+  void StopEmittingParticles();
+
+  void OnCreate() override;
+  void Start() override;
+
+ private:
+  static inline ink::Ref<EmitShineParticles> instance;
+  ink::ParticleEmitter* Emitter() const;
+  ink::AudioSource* Audio() const;
+};
+
+}  // namespace inkvale

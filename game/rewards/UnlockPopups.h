@@ -1,0 +1,44 @@
+#pragma once
+// The popups of an offer: the offer itself (watch a video or cancel), the try-later answer when
+// no video is ready, and the congratulations popup that shows what was won.
+#include "engine/core/Ref.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Widget.h"
+#include "game/shell/BasePanel.h"
+
+namespace inkvale {
+
+// The offer: shows the offered picture and text; watching asks for a rewarded video.
+class WatchVideoPopup : public BasePanel {
+ public:
+  ink::Ref<ink::TextureWidget> itemToUnlockTexture;  // scene configuration
+  ink::Ref<ink::Label> itemToUnloclText;             // scene configuration
+
+  void OnWatchVideoButtonClicked();
+  void OnCancelButtonClicked();
+  void Start() override;
+};
+
+class TryLaterVideoPopup : public BasePanel {
+ public:
+  void OnOKButtonClicked();
+};
+
+// Shows the offer's text and picture (at 1.5 times the picture's pixel size), fades out after
+// 5 s and closes 1 s later; a won third girl ("Emelda") goes back to the selection screen.
+class CongratzPopup : public BasePanel {
+ public:
+  static constexpr float kShowSeconds = 5;
+  static constexpr float kFadeSeconds = 1;
+  static inline const std::string kThirdGirlName = "Emelda";
+
+  ink::Ref<ink::TextureWidget> imageHolder;  // scene configuration
+  ink::Ref<ink::Label> imageName;            // scene configuration
+
+  void HidePopup();
+  void PopPanel();
+  void OnCreate() override;
+  void Start() override;
+};
+
+}  // namespace inkvale
