@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
+#include "game/catalogue/DataProvider.h"
 #include "game/common/Identity.h"
 #include "game/scene/GameScene.h"
 #include "platform/sdl/Window.h"
@@ -59,6 +60,13 @@ int ShutdownAndCheck(ink::Scene& scene, int code) {
   return code;
 }
 
+std::optional<std::string> UnknownLockKey(const std::vector<std::string>& keys) {
+  const std::vector<std::string> known = DataProvider::LockKeys();
+  for (const auto& k : keys)
+    if (std::find(known.begin(), known.end(), k) == known.end()) return k;
+  return std::nullopt;
+}
+
 bool FolderOfExists(const std::filesystem::path& file) {
   auto dir = file.parent_path();
   std::error_code ec;
@@ -75,6 +83,8 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   config.picturesDir = picturesDir;
   config.seed = options.seed;
   config.now = options.now;
+  config.ads = options.ads;
+  config.lockKeys = options.lockKeys;
   AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
@@ -118,6 +128,8 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   config.backend = Backend::Window;
   config.seed = options.seed;
   config.now = options.now;
+  config.ads = options.ads;
+  config.lockKeys = options.lockKeys;
   config.width = window.pixelWidth();
   config.height = window.pixelHeight();
   AddEngineModules(scene, config);
@@ -162,6 +174,8 @@ int Run(const Options& options, const EnvLookup& env) {
     return Fail("inkvale: --screenshot folder '" + options.screenshot.parent_path().string() +
                     "' does not exist",
                 kExitUsage);
+  if (auto bad = UnknownLockKey(options.lockKeys))
+    return Fail("inkvale: --lock names no catalogue item: '" + *bad + "'", kExitUsage);
   std::string error;
   std::filesystem::path dataDir = ResolveDataDir(options, env, error);
   if (dataDir.empty()) return Fail(error, kExitUsage);

@@ -25,6 +25,9 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
                                                            : ink::WallClock::Follows::System);
   if (config.now) clock.Set(*config.now);
   if (!config.dataDir.empty()) scene.AddModule<ink::DataFolder>(config.dataDir);
+  auto& run = scene.AddModule<inkvale::RunOptions>();
+  run.ads = config.ads;
+  run.lockKeys = config.lockKeys;
   if (config.dataDir.empty()) {
     scene.AddModule<ink::PreferenceStore>();
     scene.AddModule<ink::RecordingNotifications>();

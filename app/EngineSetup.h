@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "game/common/RunOptions.h"
 
 namespace inkvale::app {
 
@@ -29,12 +32,15 @@ struct EngineConfig {
   // Where the wall clock starts. None: the system clock, which headless runs then follow with
   // game time and the window keeps reading.
   std::optional<ink::LocalDateTime> now;
+  // The game's development options (--ads, --lock), handed on as the scene's RunOptions.
+  inkvale::AdsMode ads = inkvale::AdsMode::House;
+  std::vector<std::string> lockKeys;
 };
 
-// Adds, in this order: random generator, wall clock, preference store, notifications, input,
-// assets, the UI's pointer events, physics, audio, compositor, links, gallery, share sheet. Frame
-// order comes from the hook each module uses; where two share a hook, this order holds (input is
-// read before the UI dispatches it).
+// Adds, in this order: random generator, wall clock, the game's run options, preference store,
+// notifications, input, assets, the UI's pointer events, physics, audio, compositor, links,
+// gallery, share sheet. Frame order comes from the hook each module uses; where two share a hook,
+// this order holds (input is read before the UI dispatches it).
 void AddEngineModules(ink::Scene& scene, const EngineConfig& config);
 
 }  // namespace inkvale::app

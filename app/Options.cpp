@@ -6,6 +6,8 @@
 
 namespace inkvale::app {
 
+using inkvale::AdsMode;
+
 namespace {
 
 struct KnownOption {
@@ -119,6 +121,30 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
         return r;
       }
       o.seed = seed;
+    } else if (name == "--ads") {
+      if (*value == "house")
+        o.ads = AdsMode::House;
+      else if (*value == "none")
+        o.ads = AdsMode::None;
+      else if (*value == "instant")
+        o.ads = AdsMode::Instant;
+      else {
+        r.error = Fail("--ads must be house, none or instant, not '" + *value + "'");
+        return r;
+      }
+    } else if (name == "--lock") {
+      size_t start = 0;
+      for (;;) {
+        size_t comma = value->find(',', start);
+        std::string key = value->substr(start, comma - start);
+        if (key.empty()) {
+          r.error = Fail("--lock needs item keys separated by commas, not '" + *value + "'");
+          return r;
+        }
+        o.lockKeys.push_back(key);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (name == "--now") {
       o.now = ink::ParseIsoLocal(*value);
       if (!o.now) {
@@ -146,6 +172,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
 std::string UsageText() {
   return "usage: inkvale [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
          "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
+         "               [--ads house|none|instant] [--lock KEY[,KEY...]]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
@@ -156,7 +183,12 @@ std::string UsageText() {
          "  --seed N           seed every random choice of the game (default: the clock), so\n"
          "                     two runs with the same seed and script play alike\n"
          "  --now TIME         start the game's clock at this local time, YYYY-MM-DDTHH:MM:SS;\n"
-         "                     it then moves on with game time\n";
+         "                     it then moves on with game time\n"
+         "  --ads MODE         the house ads: house (load in a few seconds, the default), none\n"
+         "                     (never ready: the try-later answer), instant (ready at once,\n"
+         "                     a video ends after one frame)\n"
+         "  --lock KEYS        start these items locked in this run, e.g. 3_WingsCategory\n"
+         "                     (keys are id_itemName, separated by commas)\n";
 }
 
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,

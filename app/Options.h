@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/WallClock.h"
+#include "game/common/RunOptions.h"
 
 namespace inkvale::app {
 
@@ -28,6 +29,11 @@ struct Options {
   // The local time the run starts at; it then moves on with game time. None: the system clock
   // (headless runs start there and move on with game time).
   std::optional<ink::LocalDateTime> now;
+  // --ads: how the house ads get ready (house, none, instant).
+  inkvale::AdsMode ads = inkvale::AdsMode::House;
+  // --lock: lock keys of items that start this run locked (checked against the catalogue by
+  // the run, before anything starts).
+  std::vector<std::string> lockKeys;
 };
 
 // Reads an environment variable; nullopt when unset.

@@ -4,12 +4,17 @@
 
 #include "engine/core/Scene.h"
 #include "game/common/Messages.h"
-#include "game/common/Prefs.h"
 #include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
+#include "game/shell/SceneInstance.h"
 
 namespace inkvale {
+
+namespace {
+SceneInstance<AdvertisementManager> instance_;
+}  // namespace
 
 namespace {
 
@@ -21,15 +26,11 @@ bool AdsEnabled() {
 }  // namespace
 
 AdvertisementManager* AdvertisementManager::Instance() {
-  if (!instance) {
-    if (auto* scene = ink::Scene::Current())
-      instance = ink::Ref<AdvertisementManager>(scene->FindComponent<AdvertisementManager>());
-  }
-  return instance.get();
+  return instance_.Get();
 }
 
 void AdvertisementManager::OnCreate() {
-  instance = ink::Ref<AdvertisementManager>(this);
+  instance_.Set(this);
 }
 
 void AdvertisementManager::Start() {

@@ -56,7 +56,6 @@ class AdvertisementManager : public ink::Component {
   void OnQuit() override;
 
  private:
-  static inline ink::Ref<AdvertisementManager> instance;
   void SortAdPriorities();
   void InitAdNetworks();
   void ShowInterstitial();

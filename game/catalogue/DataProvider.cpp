@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "game/common/Prefs.h"
+#include "game/common/RunOptions.h"
+
 namespace inkvale {
 
 namespace {
@@ -14,6 +17,9 @@ BaseItemPtr MakeItem(int position, const std::string& itemName) {
   item->currencyType = CurrencyType::Default;
   item->price = 0;
   item->isLocked(false);
+  // --lock: the item starts this run locked, whatever an earlier run left.
+  if (RunOptions::Current().StartsLocked(item->LockKey()))
+    Prefs().SetString(item->LockKey(), "True");
   return item;
 }
 
@@ -25,6 +31,19 @@ ItemList MakeList(int count, const std::string& itemName) {
 }
 
 }  // namespace
+
+std::vector<std::string> DataProvider::LockKeys() {
+  std::vector<std::string> keys;
+  for (const char* name : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
+    keys.push_back(std::to_string(keys.size() + 1) + "_" + name);
+  const std::pair<const char*, int> lists[] = {
+      {"AnimalTattoo", 25}, {"FloralTattoo", 12}, {"TribalTattoo", 12}, {"GeometricTattoo", 12},
+      {"HeartsTattoo", 12}, {"HennaTattoo", 12},  {"StarsTattoo", 12},  {"CrossTattoo", 12},
+      {"WingsTattoo", 12},  {"Character", 3},     {"Background", 12}};
+  for (auto [name, count] : lists)
+    for (int i = 1; i <= count; ++i) keys.push_back(std::to_string(i) + "_" + name);
+  return keys;
+}
 
 ItemList DataProvider::getCategoriesList() {
   ItemList list;

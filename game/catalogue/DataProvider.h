@@ -1,12 +1,17 @@
 #pragma once
 // The content tables. Each operation builds a new list of new items, every one unlocked through
 // the latch, which writes its lock entry: at every start all 140 entries read "False".
+#include <string>
+#include <vector>
+
 #include "game/catalogue/BaseItem.h"
 
 namespace inkvale {
 
 class DataProvider {
  public:
+  // Every item's lock key, without building (or writing) anything.
+  static std::vector<std::string> LockKeys();
   static ItemList getCategoriesList();   // 4: henna, stars, wings, cross
   static ItemList getAnimalTatooList();  // 25
   static ItemList getFloralTatooList();  // 12 each from here on

@@ -10,8 +10,13 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/LocalNotification.h"
+#include "game/shell/SceneInstance.h"
 
 namespace inkvale {
+
+namespace {
+SceneInstance<DailyBonusHalvex> instance_;
+}  // namespace
 
 namespace {
 
@@ -26,11 +31,7 @@ BaseItemPtr At(const ItemList& list, size_t position) {
 }  // namespace
 
 DailyBonusHalvex* DailyBonusHalvex::Instance() {
-  if (!instance) {
-    if (auto* scene = ink::Scene::Current())
-      instance = ink::Ref<DailyBonusHalvex>(scene->FindComponent<DailyBonusHalvex>());
-  }
-  return instance.get();
+  return instance_.Get();
 }
 
 void DailyBonusHalvex::OnCreate() {
@@ -67,8 +68,8 @@ void DailyBonusHalvex::AddDailyBonusItems(const ItemList& items) {
 }
 
 int DailyBonusHalvex::BonusCount() const {
-  auto served = static_cast<int>(
-      std::min({hoursSlots.size(), itemsName.size(), itemsTextures.size()}));
+  auto served =
+      static_cast<int>(std::min({hoursSlots.size(), itemsName.size(), itemsTextures.size()}));
   return std::clamp(DBitemsCount, 0, served);
 }
 

@@ -41,7 +41,6 @@ class DailyBonusHalvex : public ink::Component {
   void Start() override;
 
  private:
-  static inline ink::Ref<DailyBonusHalvex> instance;
   void InitializeDailyGameBonus();
   void SaveCurrentTime();
   void PushCongratsPopup();

@@ -2,19 +2,20 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/shell/SceneInstance.h"
 
 namespace inkvale {
+
+namespace {
+SceneInstance<EmitShineParticles> instance_;
+}  // namespace
 
 namespace {
 constexpr const char* kStop = "StopEmittingParticles";
 }
 
 EmitShineParticles* EmitShineParticles::Instance() {
-  if (!instance) {
-    if (auto* scene = ink::Scene::Current())
-      instance = ink::Ref<EmitShineParticles>(scene->FindComponent<EmitShineParticles>());
-  }
-  return instance.get();
+  return instance_.Get();
 }
 
 void EmitShineParticles::OnCreate() {
@@ -22,7 +23,7 @@ void EmitShineParticles::OnCreate() {
 }
 
 void EmitShineParticles::Start() {
-  instance = ink::Ref<EmitShineParticles>(this);
+  instance_.Set(this);
 }
 
 ink::ParticleEmitter* EmitShineParticles::Emitter() const {

@@ -21,7 +21,6 @@ class EmitShineParticles : public ink::Component {
   void Start() override;
 
  private:
-  static inline ink::Ref<EmitShineParticles> instance;
   ink::ParticleEmitter* Emitter() const;
   ink::AudioSource* Audio() const;
 };

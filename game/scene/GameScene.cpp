@@ -12,6 +12,7 @@
 #include "game/paint/TattooPaint.h"
 #include "game/scene/PanelKit.h"
 #include "game/scene/Panels.h"
+#include "game/scene/RewardsScene.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
@@ -111,8 +112,11 @@ void BuildSound(ink::Scene& scene) {
 void BuildGameScene(ink::Scene& scene) {
   ink::BuildScope build(scene);
   BuildCamera(scene);
-  BuildManagers(scene, kit::LoadArt(scene));
+  kit::Art art = kit::LoadArt(scene);
+  BuildManagers(scene, art);
   BuildSound(scene);
+  BuildRewards(scene, art);
+  BuildAds(scene, art);
 }
 
 }  // namespace inkvale

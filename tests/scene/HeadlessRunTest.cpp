@@ -61,20 +61,27 @@ std::set<std::string> AllLockKeys() {
 
 }  // namespace
 
-TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedAndOneReminder) {
-  Result r = Run("--frames 2");
+TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedTheRewardsStateAndTwoReminders) {
+  Result r = Run("--frames 2 --now 2024-03-05T21:30:00");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   auto prefs = Json("prefs.json");
   std::set<std::string> keys;
-  for (auto& [k, v] : prefs.items()) {
-    keys.insert(k);
-    EXPECT_EQ(v, "False") << k;
-  }
+  for (auto& [k, v] : prefs.items())
+    if (AllLockKeys().count(k)) {
+      keys.insert(k);
+      EXPECT_EQ(v, "False") << k;
+    }
   EXPECT_EQ(keys, AllLockKeys());
-  EXPECT_EQ(keys.size(), 140u);
+  // The first start of the daily bonus, the surprise box past every (unlocked) prize, and the
+  // ad manager's flag written on the way out.
+  EXPECT_EQ(prefs["GameLastOpened"], "3/5/2024 9:30:00 PM");
+  EXPECT_EQ(prefs["DailyBonusIndex"], 0);
+  EXPECT_EQ(prefs["SBOX_ITEMS"], 4);
+  EXPECT_EQ(prefs["FirstSessionPlayed"], 1);
+  EXPECT_EQ(prefs.size(), 144u);
 
   auto notes = Json("notifications.json");
-  ASSERT_EQ(notes.size(), 1u);
+  ASSERT_EQ(notes.size(), 2u);
   auto& n = notes[0];
   EXPECT_EQ(n["id"], 2222);
   EXPECT_EQ(n["delayMs"], 28800000);
@@ -85,6 +92,14 @@ TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedAndOneReminder) {
                                  "New tattoo categories waiting just for you, play Inkvale now!",
                                  "Select from range of colors. Play Inkvale now!"};
   EXPECT_TRUE(texts.count(n["message"].get<std::string>())) << n["message"];
+  // The daily bonus's reminder: the start-up check's text replaced the first-start one.
+  auto& bonus = notes[1];
+  EXPECT_EQ(bonus["id"], 2221);
+  EXPECT_EQ(bonus["delayMs"], 86400000);
+  EXPECT_EQ(bonus["title"], "Congratulations");
+  EXPECT_EQ(bonus["message"],
+            "You have just unlocked Tribal Tattoo No. 7 Play Inkvale daily to unlock more Items");
+  EXPECT_EQ(bonus["executeMode"], 0);
 }
 
 TEST_F(HeadlessRun, LocksAnEarlierRunLeftLockedAreUnlockedAgain) {
@@ -93,7 +108,6 @@ TEST_F(HeadlessRun, LocksAnEarlierRunLeftLockedAreUnlockedAgain) {
   auto prefs = Json("prefs.json");
   EXPECT_EQ(prefs["3_Character"], "False");
   EXPECT_EQ(prefs["7_TribalTattoo"], "False");
-  EXPECT_EQ(prefs.size(), 140u);
 }
 
 TEST_F(HeadlessRun, ABrokenPreferenceFileIsMovedAsideAndTheRunStillSucceeds) {
@@ -112,7 +126,7 @@ TEST_F(HeadlessRun, ABrokenPreferenceFileIsMovedAsideAndTheRunStillSucceeds) {
         EXPECT_EQ(Read(e.path()), broken);
       }
     EXPECT_EQ(aside, 1);
-    EXPECT_EQ(Json("prefs.json").size(), 140u);
+    EXPECT_EQ(Json("prefs.json").size(), 144u);  // every lock and the rewards' four entries
   }
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// The house adapters: our own promotion of the companion game, so every ad path is real and
+// playable without a network. Each shows an overlay built by the scene (drawn above every panel,
+// taking every tap while shown). They stand for no outside network: GetAdNetworkInfo is DEFAULT.
+//
+// How ready they get follows the run's --ads mode: house (loaded a short while after start and
+// after each show), none (never ready, never shown), instant (ready at once; a video ends after
+// one frame).
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "game/ads/BasicAdNetwork.h"
+#include "game/common/RunOptions.h"
+
+namespace inkvale {
+
+// Whether a full-page house ad is on screen (the back key closes it and nothing else).
+bool HouseAdOnScreen();
+
+// A strip along the bottom edge of the page.
+class HouseBannerAd : public BasicAdNetwork {
+ public:
+  ink::Ref<ink::SceneObject> strip;  // scene configuration
+  AdsMode mode = AdsMode::House;
+
+  void InitNetwork() override;
+  void ShowAd() override;
+  void HideAd() override;
+  // A tap on the strip opens the companion game's store page.
+  void OnBannerClicked();
+};
+
+// A full-page picture with a close button; ready through SetInterstitialAdReady a short while
+// after InitNetwork and after each show.
+class HouseInterstitialAd : public BasicAdNetwork {
+ public:
+  static constexpr float kLoadSeconds = 3;
+  ink::Ref<ink::SceneObject> page;  // scene configuration
+  AdsMode mode = AdsMode::House;
+
+  void InitNetwork() override;
+  void ShowAd() override;
+  void OnCloseClicked();
+  void OnInstallClicked();
+  bool showing() const;
+
+  void OnCreate() override;
+  void Update() override;
+
+ private:
+  void AdLoaded();
+  void Load();
+};
+
+// A rewarded "video": a full-page animated promotion of about five seconds with a countdown.
+// Its close button appears when the countdown ends; closing then raises the reward notice
+// "RewardUser" to every active object. The back key closes it at any time, and closing early
+// grants nothing.
+class HouseRewardedVideoAd : public BasicAdNetwork {
+ public:
+  static constexpr float kLoadSeconds = 2;
+  static constexpr float kVideoSeconds = 5;
+  ink::Ref<ink::SceneObject> page;         // scene configuration
+  ink::Ref<ink::Label> countdown;          // scene configuration
+  ink::Ref<ink::SceneObject> closeButton;  // scene configuration
+  // The promotion's frames, shown one after the other over the video's length (each with a
+  // scale tween it grows in with).
+  std::vector<ink::Ref<ink::SceneObject>> frames;  // scene configuration
+  AdsMode mode = AdsMode::House;
+
+  void InitNetwork() override;
+  void ShowAd() override;
+  bool isAdReady() override { return loaded_; }
+  void OnCloseClicked();
+  bool showing() const;
+  bool watchedToTheEnd() const { return ended_; }
+  float played() const { return played_; }
+
+  void OnCreate() override;
+  void Update() override;
+
+ private:
+  void Load();
+  void VideoLoaded() { loaded_ = true; }
+  void Close(bool reward);
+  void ShowFrame(int index);
+
+  bool loaded_ = false;
+  bool ended_ = false;
+  float played_ = 0;  // seconds of the video shown
+  int frame_ = -1;
+};
+
+}  // namespace inkvale

@@ -1,0 +1,27 @@
+// What was just won: its picture and name. No button; it fades out by itself.
+#include "engine/render/AlphaGroup.h"
+#include "game/rewards/UnlockPopups.h"
+#include "game/scene/Panels.h"
+
+namespace inkvale {
+
+namespace {
+
+void Build(ink::SceneObject& root, CongratzPopup& panel, const kit::Art& art) {
+  root.AddComponent<ink::AlphaGroup>();
+  kit::Tween<ink::TweenAlpha>(&root, 1.0f, 0.0f, CongratzPopup::kFadeSeconds);
+  auto box = kit::Popup(root, art, {.title = "Congratulations", .size = {600, 760}});
+  kit::Text(box, "Message", "You have unlocked", {0, 255}, {520, 50});
+  auto picture = kit::Picture(box, "Picture", nullptr, {0, 40}, {256, 256});
+  panel.imageHolder = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());
+  auto name = kit::Text(box, "ItemName", "", {0, -250}, {520, 64}, {.size = 44, .bold = true});
+  panel.imageName = ink::Ref<ink::Label>(name.Get<ink::Label>());
+}
+
+}  // namespace
+
+ink::Prefab CongratzPopupScene(const kit::Art& art) {
+  return kit::PanelTemplate<CongratzPopup>(GameState::Congratulations, kit::kPopup, art, Build);
+}
+
+}  // namespace inkvale

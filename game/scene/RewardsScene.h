@@ -1,0 +1,17 @@
+#pragma once
+// The rewards' and ads' scene objects that are not panels: the offer holder, the sparkles, the
+// daily bonus, the surprise box, the ad manager with the house adapters and their overlays.
+#include "engine/core/Scene.h"
+#include "game/scene/PanelKit.h"
+
+namespace inkvale {
+
+// Both hang their pictures under the camera; it must exist.
+void BuildRewards(ink::Scene& scene, const kit::Art& art);
+void BuildAds(ink::Scene& scene, const kit::Art& art);
+
+// Draw orders above every panel: the sparkles over popups, the ads over everything.
+inline constexpr int kSparklesDepth = 500;
+inline constexpr int kAdsDepth = 1000;
+
+}  // namespace inkvale

@@ -1,0 +1,25 @@
+// No video to be had right now: try again later.
+#include "game/common/Sprites.h"
+#include "game/rewards/UnlockPopups.h"
+#include "game/scene/Panels.h"
+
+namespace inkvale {
+
+namespace {
+
+void Build(ink::SceneObject& root, TryLaterVideoPopup& panel, const kit::Art& art) {
+  auto box = kit::Popup(root, art, {.title = "Sorry", .size = {600, 460}});
+  kit::Text(box, "Message", "No video is available right now. Please try again later.", {0, 30},
+            {500, 160});
+  kit::WordButton(box, "OKButton", art, "OK", {0, -150}, {240, 104}, sprites::kButtonWideGreen)
+      .OnClick(kit::Call(&panel, &TryLaterVideoPopup::OnOKButtonClicked));
+}
+
+}  // namespace
+
+ink::Prefab TryLaterVideoPopupScene(const kit::Art& art) {
+  return kit::PanelTemplate<TryLaterVideoPopup>(GameState::TryLaterVideoPopup, kit::kPopup, art,
+                                                Build);
+}
+
+}  // namespace inkvale
