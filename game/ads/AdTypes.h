@@ -4,8 +4,20 @@
 
 namespace inkvale {
 
-enum class eAdsLoop : int32_t { DEFAULT = 0, MAINMENU = 1, GAMEPLAY = 2, GAMEOVER = 3, INCENTIVIZED = 4 };
-enum class eAdsNetwork : int32_t { DEFAULT = 0, ADMOB = 1, CHARTBOOST = 2, ENGINEADS = 3, VUNGLE = 4 };
+enum class eAdsLoop : int32_t {
+  DEFAULT = 0,
+  MAINMENU = 1,
+  GAMEPLAY = 2,
+  GAMEOVER = 3,
+  INCENTIVIZED = 4
+};
+enum class eAdsNetwork : int32_t {
+  DEFAULT = 0,
+  ADMOB = 1,
+  CHARTBOOST = 2,
+  ENGINEADS = 3,
+  VUNGLE = 4
+};
 enum class eAdsCategory : int32_t { MONETIZATION = 0, CROSSPROMO = 1, VIDEO = 2 };
 enum class eAdsType : int32_t { BANNER = 0, INTERSTITIAL = 1, VIDEO = 2, REWARDEDVIDEO = 3 };
 enum class eBannerAdPosition : int32_t { TOP = 0, BOTTOM = 1 };

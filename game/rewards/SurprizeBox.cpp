@@ -17,12 +17,12 @@
 namespace inkvale {
 
 void SurprizeBox::OnCreate() {
-  ink::RegisterOperations(*this,
-                          {{messages::kRewardUser, &SurprizeBox::RewardUser},
-                           {messages::kToggleSurprizeBoxClicked, &SurprizeBox::ToggleSurprizeBoxClicked},
-                           {"TurnOnIcon", &SurprizeBox::TurnOnIcon},
-                           {"TurnOffIcon", &SurprizeBox::TurnOffIcon},
-                           {"TurnOffSurprizeBox", &SurprizeBox::TurnOffSurprizeBox}});
+  ink::RegisterOperations(
+      *this, {{messages::kRewardUser, &SurprizeBox::RewardUser},
+              {messages::kToggleSurprizeBoxClicked, &SurprizeBox::ToggleSurprizeBoxClicked},
+              {"TurnOnIcon", &SurprizeBox::TurnOnIcon},
+              {"TurnOffIcon", &SurprizeBox::TurnOffIcon},
+              {"TurnOffSurprizeBox", &SurprizeBox::TurnOffSurprizeBox}});
 }
 
 void SurprizeBox::Start() {

@@ -28,7 +28,7 @@ class SurprizeBox : public ink::Component {
   static constexpr int kPrizeCount = 4;
 
   int itemsToUnlockCount = 0;
-  std::vector<std::string> categoriesText;         // scene configuration
+  std::vector<std::string> categoriesText;          // scene configuration
   std::vector<ink::TexturePtr> categoriesTextures;  // scene configuration
   bool surprizeBoxClick = false;
   int surprizeBoxItemIndex = 0;

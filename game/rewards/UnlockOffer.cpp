@@ -15,8 +15,9 @@ void UnlockOffer::OnCreate() {
 void UnlockOffer::RewardUser() {
   ink::Ref<UnlockOffer> self(this);
   if (itemToUnlock) itemToUnlock->isLocked(false);
-  for (const char* message : {messages::kInitializeTattoosList, messages::kInitializeBackgroundsList,
-                              messages::kInitializeCharacterList, messages::kInitializeCategoryList}) {
+  for (const char* message :
+       {messages::kInitializeTattoosList, messages::kInitializeBackgroundsList,
+        messages::kInitializeCharacterList, messages::kInitializeCategoryList}) {
     scene().BroadcastMessage(message);
     if (!self) return;  // a screen rebuilding its lists took the holder with it
   }

@@ -51,8 +51,8 @@ void TryLaterVideoPopup::OnOKButtonClicked() {
 }
 
 void CongratzPopup::OnCreate() {
-  ink::RegisterOperations(*this, {{"HidePopup", &CongratzPopup::HidePopup},
-                                  {"PopPanel", &CongratzPopup::PopPanel}});
+  ink::RegisterOperations(
+      *this, {{"HidePopup", &CongratzPopup::HidePopup}, {"PopPanel", &CongratzPopup::PopPanel}});
 }
 
 void CongratzPopup::Start() {
@@ -76,8 +76,8 @@ void CongratzPopup::PopPanel() {
   GameManager* gm = GameManager::Instance();
   auto* nav = GameNavigationController::Instance();
   if (!nav) return;
-  bool thirdGirlUnlocked =
-      gm && gm->characterList.size() > 2 && gm->characterList[2] && !gm->characterList[2]->isLocked();
+  bool thirdGirlUnlocked = gm && gm->characterList.size() > 2 && gm->characterList[2] &&
+                           !gm->characterList[2]->isLocked();
   auto* name = imageName.get();
   if (thirdGirlUnlocked && name && name->text == kThirdGirlName) {
     gm->cameFromCharacterUnlock = true;
