@@ -50,6 +50,10 @@ std::string ParseLine(std::string_view text, ScriptLine& out) {
   auto seconds = [&](std::string_view word, float& s) -> std::string {
     if (!ParseNumber(word, s)) return "'" + std::string(word) + "' is not a number of seconds";
     if (s < 0) return "seconds must not be negative, not '" + std::string(word) + "'";
+    // Beyond this the frame count would not fit, and no script needs to wait that long.
+    if (s > kMaxScriptSeconds)
+      return "seconds must be at most " + std::to_string(int(kMaxScriptSeconds)) +
+             " (a day), not '" + std::string(word) + "'";
     return {};
   };
 

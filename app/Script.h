@@ -52,6 +52,8 @@ ScriptParse LoadScript(const std::filesystem::path& file);
 
 // Frames per second of a headless run, and how many frames a span of seconds takes.
 constexpr int kHeadlessRate = 60;
+// The longest span one line may take: a day of game time.
+constexpr float kMaxScriptSeconds = 86400;
 long FramesFor(float seconds);
 
 // What a script drives: the scene's input, its frames and its framebuffer. Screen points are

@@ -1,11 +1,11 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonInteger.h"
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -34,9 +34,8 @@ void PreferenceStore::Load() {
       why = "it is not a JSON object";
     } else {
       for (auto& [k, v] : j.items()) {
-        if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-            v.get<int64_t>() <= std::numeric_limits<int>::max()) {
-          loaded[k] = v.get<int>();
+        if (auto i = JsonInteger<int>(v)) {
+          loaded[k] = *i;
         } else if (v.is_string()) {
           loaded[k] = v.get<std::string>();
         } else {

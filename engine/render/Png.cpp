@@ -17,8 +17,11 @@ namespace ink {
 namespace {
 
 // Larger pictures than this are refused rather than risking a huge allocation from a
-// corrupt header.
-constexpr png_uint_32 kMaxSide = 8192;
+// corrupt header; the game's largest picture is 2048 wide.
+constexpr png_uint_32 kMaxSide = 4096;
+// Deflate packs at most about 1032 bytes into one, so a file cannot hold more image data
+// than this many times its own size (with some room to spare).
+constexpr size_t kMaxInflation = 1100;
 
 struct ErrorState {
   char message[256] = "";
@@ -69,6 +72,9 @@ bool DecodeRgba(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba,
   png_read_info(png, info);
   w = png_get_image_width(png, info);
   h = png_get_image_height(png, info);
+  // Each row is stored with a filter byte in front.
+  if ((size_t(png_get_rowbytes(png, info)) + 1) * h > size * kMaxInflation)
+    png_error(png, "the header claims a picture larger than the file can hold");
   int type = png_get_color_type(png, info);
   png_set_expand(png);  // palette and low bit depths to 8-bit channels, tRNS to alpha
   png_set_strip_16(png);

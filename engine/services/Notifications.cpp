@@ -4,8 +4,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonInteger.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 
@@ -62,27 +64,48 @@ void DesktopNotifications::Load() {
   auto j = nlohmann::json::parse(ss.str(), nullptr, false);
   std::vector<Entry> loaded;
   bool broken = j.is_discarded() || !j.is_array();
+  bool duplicates = false;
   if (!broken) {
     try {
       for (auto& o : j) {
         if (!o.is_object()) continue;
         Entry e;
         auto& r = e.request;
-        r.id = o.value("id", 0);
-        r.delayMs = o.value("delayMs", int64_t{0});
+        // A field that is there must hold an integer of its own range; a missing one reads 0.
+        auto integer = [&](const char* key, auto& field) {
+          using T = std::remove_reference_t<decltype(field)>;
+          field = 0;
+          auto it = o.find(key);
+          if (it == o.end()) return;
+          auto v = JsonInteger<T>(*it);
+          if (!v) broken = true;
+          field = v.value_or(0);
+        };
+        integer("id", r.id);
+        integer("delayMs", r.delayMs);
         r.title = o.value("title", "");
         r.message = o.value("message", "");
         r.message2 = o.value("message2", "");
-        r.sound = o.value("sound", 0);
-        r.vibrate = o.value("vibrate", 0);
-        r.lights = o.value("lights", 0);
+        integer("sound", r.sound);
+        integer("vibrate", r.vibrate);
+        integer("lights", r.lights);
         r.bigIcon = o.value("bigIcon", "");
         r.smallIcon = o.value("smallIcon", "");
-        r.color = o.value("color", 0);
-        r.executeMode = o.value("executeMode", 0);
+        integer("color", r.color);
+        integer("executeMode", r.executeMode);
         r.mainActivity = o.value("mainActivity", "");
         e.scheduledAt = o.value("scheduledAt", "");
-        loaded.push_back(std::move(e));
+        if (broken) break;
+        // One pending notification per id: a later entry replaces the earlier in its place, as a
+        // schedule does.
+        auto same = std::find_if(loaded.begin(), loaded.end(),
+                                 [&](const Entry& p) { return p.request.id == r.id; });
+        if (same != loaded.end()) {
+          *same = std::move(e);
+          duplicates = true;
+        } else {
+          loaded.push_back(std::move(e));
+        }
       }
     } catch (const nlohmann::json::exception&) {
       broken = true;  // a value of the wrong kind
@@ -90,6 +113,7 @@ void DesktopNotifications::Load() {
   }
   if (!broken) {
     pending_ = std::move(loaded);
+    if (duplicates) Write();
     return;
   }
   // The broken file is kept for a look, not written over; what it held is lost to the service

@@ -30,7 +30,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string name, TexturePtr 
   const int texW = atlas->texture ? atlas->texture->width() : 0;
   const int texH = atlas->texture ? atlas->texture->height() : 0;
 
-  for (auto& [key, entry] : doc["sprites"].items()) {
+  for (auto& item : doc["sprites"].items()) {
+    // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const std::string& key = item.key();
+    const json& entry = item.value();
     auto field = [&](const char* f) -> int {
       auto it = entry.find(f);
       if (it == entry.end() || !it->is_number()) return -1;

@@ -78,6 +78,10 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
       {"wait nan", "s.txt:1: 'nan' is not a number of seconds"},
       {"wait inf", "s.txt:1: 'inf' is not a number of seconds"},
       {"wait +-1", "s.txt:1: '+-1' is not a number of seconds"},
+      // A frame count beyond long's range used to wrap to none at all.
+      {"wait 2e17", "s.txt:1: seconds must be at most 86400 (a day), not '2e17'"},
+      {"drag 0 0 1 1 2e17", "s.txt:1: seconds must be at most 86400 (a day), not '2e17'"},
+      {"hold 86400.1", "s.txt:1: seconds must be at most 86400 (a day), not '86400.1'"},
       {"key", "s.txt:1: key needs one key: back or u"},
       {"key escape", "s.txt:1: unknown key 'escape' (back or u)"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},

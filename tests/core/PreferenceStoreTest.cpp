@@ -74,6 +74,10 @@ TEST_F(PreferenceStoreTest, ABrokenFileIsMovedAsideReportedAndNeverOverwritten) 
       {"not an object", "[1, 2, 3]"},
       {"a value of another kind", "{\"ADS_ENABLED\": 1.5}"},
       {"an integer out of range", "{\"ADS_ENABLED\": 99999999999}"},
+      {"one above 32 bits", "{\"a\": 2147483648}"},
+      {"one below 32 bits", "{\"a\": -2147483649}"},
+      // Above 2^63 it used to wrap through 64 bits to -1, pass, and be saved back as -1.
+      {"the largest unsigned 64-bit value", "{\"a\": 18446744073709551615}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +97,14 @@ TEST_F(PreferenceStoreTest, ABrokenFileIsMovedAsideReportedAndNeverOverwritten) 
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(Read(store.movedAside()), c.content);
   }
+}
+
+TEST_F(PreferenceStoreTest, TheEndsOfThe32BitRangeAreKept) {
+  Write(dir / "prefs.json", "{\"max\": 2147483647, \"min\": -2147483648}");
+  PreferenceStore store(dir);
+  EXPECT_TRUE(store.movedAside().empty());
+  EXPECT_EQ(store.GetInt("max"), 2147483647);
+  EXPECT_EQ(store.GetInt("min"), -2147483647 - 1);
 }
 
 TEST_F(PreferenceStoreTest, AMissingFileStartsEmptyAndAnInMemoryStoreWritesNothing) {
@@ -185,6 +197,12 @@ TEST_F(DesktopNotificationsTest, ABrokenFileIsReportedKeptAsideAndRebuilt) {
       {"not an array", "{\"id\": 2222}"},
       {"a value of the wrong kind", "[{\"id\": \"2222\", \"title\": \"Inkvale\"}]"},
       {"a text where a number goes", "[{\"id\": 2222, \"delayMs\": \"soon\"}]"},
+      // Numbers outside their field's range used to be converted unchecked.
+      {"a sound far beyond int", "[{\"sound\":93e8}]"},
+      {"a delay beyond 64 bits", "[{\"id\":1,\"delayMs\":1e300}]"},
+      {"an id that wrapped to 1", "[{\"id\": 4294967297}]"},
+      {"a colour with a fraction", "[{\"id\": 1, \"color\": 1.5}]"},
+      {"a mode below int", "[{\"executeMode\": -2147483649}]"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,6 +221,28 @@ TEST_F(DesktopNotificationsTest, ABrokenFileIsReportedKeptAsideAndRebuilt) {
     EXPECT_EQ(files[0], "notifications.json");
     ASSERT_TRUE(files[1].string().starts_with("notifications.json.corrupt-"));
     EXPECT_EQ(Read(dir / files[1]), c.content);
+  }
+}
+
+TEST_F(DesktopNotificationsTest, OnePendingPerIdIsKeptFromAFileThatHasMoreTheLastWins) {
+  struct Case {
+    const char* content;
+    std::vector<std::pair<int, std::string>> pending;  // id, message
+  } cases[] = {
+      {"[{},{}]", {{0, ""}}},
+      {"[{\"id\":5,\"message\":\"a\"},{\"id\":6},{\"id\":5,\"message\":\"b\"}]",
+       {{5, "b"}, {6, ""}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    Write(dir / "notifications.json", c.content);
+    std::vector<std::pair<int, std::string>> seen, saved;
+    for (auto& r : DesktopNotifications(dir).Pending()) seen.emplace_back(r.id, r.message);
+    EXPECT_EQ(seen, c.pending);
+    // Saved back that way, so a later schedule of the id replaces the only one.
+    for (auto& o : nlohmann::json::parse(Read(dir / "notifications.json")))
+      saved.emplace_back(o["id"], o["message"]);
+    EXPECT_EQ(saved, c.pending);
   }
 }
 
