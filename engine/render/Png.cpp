@@ -17,8 +17,8 @@ namespace ink {
 namespace {
 
 // Larger pictures than this are refused rather than risking a huge allocation from a
-// corrupt header; the game's largest picture is 2048 wide.
-constexpr png_uint_32 kMaxSide = 4096;
+// corrupt header (the contact sheet of every asset is the tallest picture, near 5000).
+constexpr png_uint_32 kMaxSide = 8192;
 // Deflate packs at most about 1032 bytes into one, so a file cannot hold more image data
 // than this many times its own size (with some room to spare).
 constexpr size_t kMaxInflation = 1100;

@@ -53,9 +53,10 @@ TEST(PngLimits, HeadersClaimingMoreThanTheFileHoldsAreRefused) {
     uint32_t w, h;
     const char* error;  // null: libpng's own words for a side beyond the limit
   } cases[] = {
-      {8192, 8192, nullptr},
-      {4097, 16, nullptr},
-      {16, 4097, nullptr},
+      {8193, 16, nullptr},
+      {16, 8193, nullptr},
+      // 256 MB of pixels from a 69-byte file used to be allocated and zeroed first.
+      {8192, 8192, "the header claims a picture larger than the file can hold"},
       {4096, 4096, "the header claims a picture larger than the file can hold"},
       {2048, 64, "the header claims a picture larger than the file can hold"},
   };
