@@ -52,6 +52,7 @@ void Build(ink::SceneObject& root, MainMenuPanel& panel, const kit::Art& art) {
       {.size = 32, .colour = kit::kTextDark, .bold = true, .align = ink::Label::Alignment::Left});
   kit::Text(card, "Hint", "Our salon game, free to play", {50, -24}, {380, 36},
             {.size = 24, .colour = kit::kTextDark, .align = ink::Label::Alignment::Left});
+  SettingsBar(root, art);  // last: drawn over the page when it slides out
 }
 
 }  // namespace
