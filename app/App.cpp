@@ -85,6 +85,8 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   config.now = options.now;
   config.ads = options.ads;
   config.lockKeys = options.lockKeys;
+  config.showRedraw = options.showRedraw;
+  config.fullRedraw = options.fullRedraw;
   AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
@@ -132,6 +134,8 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   config.lockKeys = options.lockKeys;
   config.width = window.pixelWidth();
   config.height = window.pixelHeight();
+  config.showRedraw = options.showRedraw;
+  config.fullRedraw = options.fullRedraw;
   AddEngineModules(scene, config);
   auto* compositor = scene.GetModule<ink::Compositor>();
   auto* input = scene.GetModule<ink::Input>();

@@ -43,7 +43,9 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::sdl::MixerAudio>();
   else
     scene.AddModule<ink::NullAudio>();
-  scene.AddModule<ink::Compositor>(config.width, config.height);
+  auto& compositor = scene.AddModule<ink::Compositor>(config.width, config.height);
+  compositor.SetShowRedraw(config.showRedraw);
+  compositor.SetFullRedraw(config.fullRedraw);
   if (config.backend == Backend::Window)
     scene.AddModule<ink::sdl::SdlLinks>();
   else

@@ -35,6 +35,8 @@ struct EngineConfig {
   // The game's development options (--ads, --lock), handed on as the scene's RunOptions.
   inkvale::AdsMode ads = inkvale::AdsMode::House;
   std::vector<std::string> lockKeys;
+  bool showRedraw = false;  // development switches of the compositor (see Options)
+  bool fullRedraw = false;
 };
 
 // Adds, in this order: random generator, wall clock, the game's run options, preference store,

@@ -16,8 +16,9 @@ struct KnownOption {
 };
 
 constexpr KnownOption kOptions[] = {
-    {"--headless", false}, {"--help", false},      {"--frames", true}, {"--data-dir", true},
-    {"--script", true},    {"--screenshot", true}, {"--seed", true},   {"--now", true},
+    {"--headless", false},    {"--help", false},        {"--frames", true}, {"--data-dir", true},
+    {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
+    {"--show-redraw", false}, {"--full-redraw", false},
 };
 
 std::string Fail(const std::string& what) {
@@ -86,6 +87,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       }
       if (name == "--headless") o.headless = true;
       if (name == "--help") o.help = true;
+      if (name == "--show-redraw") o.showRedraw = true;
+      if (name == "--full-redraw") o.fullRedraw = true;
       continue;
     }
     if (!value) {
@@ -173,6 +176,7 @@ std::string UsageText() {
   return "usage: inkvale [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
          "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "               [--ads house|none|instant] [--lock KEY[,KEY...]]\n"
+         "               [--show-redraw] [--full-redraw]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
@@ -188,7 +192,9 @@ std::string UsageText() {
          "                     (never ready: the try-later answer), instant (ready at once,\n"
          "                     a video ends after one frame)\n"
          "  --lock KEYS        start these items locked in this run, e.g. 3_WingsCategory\n"
-         "                     (keys are id_itemName, separated by commas)\n";
+         "                     (keys are id_itemName, separated by commas)\n"
+         "  --show-redraw      tint the areas each frame redraws, for that frame\n"
+         "  --full-redraw      redraw every frame whole, even when nothing changed\n";
 }
 
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,

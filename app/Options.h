@@ -34,6 +34,8 @@ struct Options {
   // --lock: lock keys of items that start this run locked (checked against the catalogue by
   // the run, before anything starts).
   std::vector<std::string> lockKeys;
+  bool showRedraw = false;  // tint what each frame redraws
+  bool fullRedraw = false;  // redraw every frame whole
 };
 
 // Reads an environment variable; nullopt when unset.

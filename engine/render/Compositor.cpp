@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,11 @@ struct DrawList {
     int unit;
     int queue, depth, order;
     float opacity;
+    // Filled when the frame is tracked: local -> framebuffer pixels, whether that can draw
+    // at all, and the framebuffer box the entry may touch.
+    cairo_matrix_t m{};
+    bool visible = false;
+    PixelBox box;
   };
   struct Unit {
     ClipGroup* clip = nullptr;
@@ -67,13 +74,15 @@ struct DrawList {
     if (clip) {
       int sub = NewUnit(clip);
       // units may have grown: index, never hold a reference across NewUnit
-      units[unit].entries.push_back({nullptr, sub, clip->renderQueue, clip->depth, order++, 1});
+      units[unit].entries.push_back(
+          {nullptr, sub, clip->renderQueue, clip->depth, order++, 1, {}, false, {}});
       unit = sub;
     }
     for (auto& c : obj.components()) {
       if (!c->alive() || !c->enabled()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get()))
-        units[unit].entries.push_back({g, -1, g->renderQueue(), g->depth, order++, opacity});
+        units[unit].entries.push_back(
+            {g, -1, g->renderQueue(), g->depth, order++, opacity, {}, false, {}});
     }
     for (SceneObject* child : obj.children()) Walk(*child, unit, opacity, order);
   }
@@ -111,10 +120,55 @@ Color32 FromPremultiplied(uint32_t p) {
   return {Unpremultiply(r, a), Unpremultiply(g, a), Unpremultiply(b, a), uint8_t(a)};
 }
 
+// Changed-area tracking: boxes grow by this much past a graphic's own bounds, for antialiased
+// edges and rounding; a redraw of more than this share of the framebuffer redraws it whole;
+// at most this many separate boxes are redrawn (the closest are merged).
+constexpr int kBoxPad = 2;
+constexpr double kWholeShare = 0.5;
+constexpr size_t kMaxBoxes = 8;
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;  // touching counts
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The framebuffer pixels a local rectangle can touch under m, padded, within the framebuffer.
+PixelBox DeviceBox(const cairo_matrix_t& m, const Rect& r, int pad, int width, int height) {
+  const auto [x0, y0, x1, y1] = TransformedBounds(m, r.x, r.y, r.x + r.width, r.y + r.height);
+  if (!std::isfinite(x0 + y0 + x1 + y1)) return {0, 0, width, height};
+  const double lo = -1e6, hi = 1e6;
+  PixelBox b{
+      int(std::floor(std::clamp(x0, lo, hi))) - pad, int(std::floor(std::clamp(y0, lo, hi))) - pad,
+      int(std::ceil(std::clamp(x1, lo, hi))) + pad, int(std::ceil(std::clamp(y1, lo, hi))) + pad};
+  b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
+  return b.empty() ? PixelBox{} : b;
+}
+
+void AddMatrix(DrawSummary& s, const cairo_matrix_t& m) {
+  s.Add(m.xx);
+  s.Add(m.yx);
+  s.Add(m.xy);
+  s.Add(m.yy);
+  s.Add(m.x0);
+  s.Add(m.y0);
+}
+
 }  // namespace
 
 struct Compositor::Frame : DrawList {
-  Mat4 view;  // world -> framebuffer pixels (y down)
+  Mat4 view;             // world -> framebuffer pixels (y down)
+  bool unknown = false;  // a graphic could not summarize itself
+  DrawSummary summary;
+};
+
+// One thing drawn, as the changed-area tracking remembers it from frame to frame.
+struct Compositor::Seen {
+  uint64_t id;   // the graphic's or clip group's instance id
+  uint64_t sig;  // its fingerprint
+  PixelBox box;
 };
 
 struct Compositor::Group {
@@ -156,6 +210,7 @@ void Compositor::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (surface_ && width == width_ && height == height_) return;
+  wholeNext_ = true;
   groups_.clear();
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);
@@ -196,8 +251,13 @@ void Compositor::Render(Scene& scene) {
     warnedBroken_ = true;
     cairo_destroy(cr_);
     cr_ = cairo_create(surface_);
+    wholeNext_ = true;
   }
   cache_->BeginFrame();
+  // A full redraw every frame may blit still pictures from copies resampled in place; a
+  // frame drawn in parts must not, or a part redrawn later would differ from its
+  // neighbours by the copies' rounding.
+  cache_->SetPlacing(fullRedraw_);
 
   Camera* cam = Camera::MainOf(scene);
   Mat4 screen =
@@ -209,20 +269,183 @@ void Compositor::Render(Scene& scene) {
   frame_->view = flip * screen;
 
   Color bg = cam ? cam->backgroundColor : Color::Black();
-  cairo_save(cr_);
-  cairo_identity_matrix(cr_);
-  cairo_reset_clip(cr_);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr_, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
-  cairo_paint(cr_);
-  cairo_restore(cr_);
 
   frame_->Build(scene);
-  int box[4] = {0, 0, width_, height_};
-  DrawUnit(0, cr_, 0, box);
-  cairo_surface_flush(surface_);
+  frame_->unknown = false;
+  seen_.clear();
+  Track(0, 0);
+  bool whole = wholeNext_ || fullRedraw_ || frame_->unknown || !(bg == lastBackground_) ||
+               std::memcmp(&frame_->view, &lastView_, sizeof(Mat4)) != 0 || !Diff();
+  if (!whole) {
+    long area = 0;
+    for (const PixelBox& b : dirty_) area += b.area();
+    whole = double(area) > kWholeShare * double(width_) * double(height_);
+  }
+  // Only whole frames are drawn for now: cairo rasterizes a shape a level differently on a
+  // target cut to a box than on the whole framebuffer, so a box redrawn alone would not match
+  // its neighbours. The changed boxes still decide whether anything is drawn at all.
+  whole = whole || !dirty_.empty();
+  redrawn_.clear();
+  if (whole) redrawn_.push_back({0, 0, width_, height_});
+  std::swap(seen_, seenBefore_);
+  lastView_ = frame_->view;
+  lastBackground_ = bg;
+  wholeNext_ = false;
   ++frames_;
+  lastChange_ = {};
+  tinted_.clear();
+  if (redrawn_.empty()) {  // nothing changed: the framebuffer already shows this frame
+    rendering_ = false;
+    return;
+  }
+
+  PixelBox all = redrawn_[0];
+  for (const PixelBox& b : redrawn_) all = Union(all, b);
+  DrawArea(cr_, all, bg);
+
+  if (showRedraw_) {
+    // Tinted for this frame only: the next one redraws these boxes clean.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_set_source_rgba(cr_, 1, 0, 1, 0.3);
+    for (const PixelBox& b : redrawn_) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    tinted_ = redrawn_;
+  }
+  cairo_surface_flush(surface_);
+  lastChange_ = all;
+  ++changes_;
   rendering_ = false;
+}
+
+void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  int box[4] = {area.x0, area.y0, area.x1, area.y1};
+  DrawUnit(0, cr, 0, box);
+  cairo_restore(cr);
+}
+
+void Compositor::Track(int unit, uint64_t clipId) {
+  Frame& f = *frame_;
+  const size_t n = f.units[unit].entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    DrawList::Entry& e = f.units[unit].entries[i];
+    DrawSummary& s = f.summary;
+    s.Reset();
+    s.Add(clipId);
+    if (e.graphic) {
+      e.m = ToCairo(f.view * e.graphic->transform().LocalToWorld());
+      e.visible = Invertible(e.m);  // not when scaled to nothing (a grow tween at 0, say)
+      e.box = {};
+      if (!e.graphic->Summarize(s)) {
+        f.unknown = true;
+        e.box = {0, 0, width_, height_};
+      } else if (e.visible && s.hasBounds()) {
+        e.box = DeviceBox(e.m, s.bounds(), kBoxPad, width_, height_);
+      }
+      AddMatrix(s, e.m);
+      s.Add(e.opacity);
+      seen_.push_back({e.graphic->instanceId(), s.hash(), e.box});
+      continue;
+    }
+    ClipGroup* clip = f.units[e.unit].clip;
+    const Rect r = clip->EffectiveRect();
+    const bool hasRect = r.width > 0 && r.height > 0;
+    e.m = ToCairo(f.view * clip->transform().LocalToWorld());
+    e.visible = Invertible(e.m);
+    if (!hasRect && !clip->clipTexture)
+      e.box = {0, 0, width_, height_};  // only grouped: its subtree draws where it likes
+    else if (!hasRect || !e.visible)
+      e.box = {};  // an empty clip picture shows nothing
+    else
+      e.box = DeviceBox(e.m, r, 1, width_, height_);
+    s.AddTexture(clip->clipTexture.get());
+    s.Add(r);
+    AddMatrix(s, e.m);
+    seen_.push_back({clip->instanceId(), s.hash(), e.box});
+    Track(e.unit, clip->instanceId());
+  }
+}
+
+void Compositor::AddDirty(PixelBox b) {
+  if (b.empty()) return;
+  for (size_t i = 0; i < dirty_.size();) {
+    if (Overlap(dirty_[i], b)) {
+      b = Union(b, dirty_[i]);
+      dirty_.erase(dirty_.begin() + long(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  dirty_.push_back(b);
+  while (dirty_.size() > kMaxBoxes) {
+    // Merge the two boxes whose union adds the least area.
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < dirty_.size(); ++i)
+      for (size_t j = i + 1; j < dirty_.size(); ++j) {
+        long extra = Union(dirty_[i], dirty_[j]).area() - dirty_[i].area() - dirty_[j].area();
+        if (best < 0 || extra < best) {
+          best = extra;
+          bi = i;
+          bj = j;
+        }
+      }
+    PixelBox u = Union(dirty_[bi], dirty_[bj]);
+    dirty_.erase(dirty_.begin() + long(bj));
+    dirty_.erase(dirty_.begin() + long(bi));
+    AddDirty(u);
+  }
+}
+
+bool Compositor::Diff() {
+  dirty_.clear();
+  const std::vector<Seen>& now = seen_;
+  const std::vector<Seen>& before = seenBefore_;
+  auto compare = [this](const Seen& a, const Seen& b) {
+    if (a.sig == b.sig && a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 && a.box.x1 == b.box.x1 &&
+        a.box.y1 == b.box.y1)
+      return;
+    AddDirty(a.box);
+    AddDirty(b.box);
+  };
+  size_t same = 0;
+  while (same < now.size() && same < before.size() && now[same].id == before[same].id) {
+    compare(now[same], before[same]);
+    ++same;
+  }
+  if (same < now.size() || same < before.size()) {
+    // Something came or went: match the rest by id. What stays must keep its order, or the
+    // order of what overlaps may have changed: then everything is redrawn.
+    std::unordered_map<uint64_t, size_t> index;
+    for (size_t i = same; i < before.size(); ++i) index.emplace(before[i].id, i);
+    std::vector<char> matched(before.size(), 0);
+    size_t last = same;
+    for (size_t i = same; i < now.size(); ++i) {
+      auto it = index.find(now[i].id);
+      if (it == index.end()) {
+        AddDirty(now[i].box);
+        continue;
+      }
+      if (it->second < last) return false;
+      last = it->second;
+      matched[it->second] = 1;
+      compare(now[i], before[it->second]);
+    }
+    for (size_t i = same; i < before.size(); ++i)
+      if (!matched[i]) AddDirty(before[i].box);
+  }
+  for (const PixelBox& b : tinted_) AddDirty(b);
+  return true;
 }
 
 void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4]) {
@@ -230,15 +453,14 @@ void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4]) {
   // and safe.
   const size_t n = frame_->units[unit].entries.size();
   for (size_t i = 0; i < n; ++i) {
-    const DrawList::Entry e = frame_->units[unit].entries[i];
+    const DrawList::Entry& e = frame_->units[unit].entries[i];
     if (!e.graphic) {
       DrawClipUnit(e.unit, cr, level, box);
       continue;
     }
-    cairo_matrix_t m = ToCairo(frame_->view * e.graphic->transform().LocalToWorld());
-    if (!Invertible(m)) continue;  // scaled to nothing (e.g. a grow tween at 0)
+    if (!e.visible) continue;
     cairo_save(cr);
-    cairo_set_matrix(cr, &m);
+    cairo_set_matrix(cr, &e.m);
     DrawContext ctx(cr, e.opacity, cache_.get());
     e.graphic->Draw(ctx);
     cairo_restore(cr);

@@ -7,6 +7,13 @@
 // children, children in order). A ClipGroup's subtree is one entry of the order around it, at
 // the group's own queue, depth and place, and is ordered the same way inside.
 //
+// Changed areas: the framebuffer is kept between frames. Each frame every graphic's screen box
+// and a fingerprint of its state (Graphic::Summarize, its transform, inherited opacity and
+// clip group) are compared with the frame before, giving the boxes of what appeared, went or
+// changed, before and after. A frame where nothing changed draws nothing; any other frame is
+// drawn whole for now (see Render). The picture is the same as a fresh full redraw's, pixel
+// for pixel.
+//
 // Speed: each texture is premultiplied once per version; a picture drawn at the same place as
 // on the frame before is blitted from a copy already resampled there
 // (internal/SurfaceCache.h), so a frame where little moves costs little more than copying its
@@ -34,6 +41,13 @@ class Scene;
 class SceneObject;
 class TextureSurfaceCache;
 
+// What changed in the framebuffer: pixels from the top-left corner, row 0 at the top.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+};
+
 // The draw order of the active scene, without drawing: what the UI's event system walks (from
 // the back) to find the topmost widget under the pointer.
 std::vector<Graphic*> ComputeDrawOrder(const Scene& scene);
@@ -54,9 +68,25 @@ class Compositor : public SceneModule {
   int height() const { return height_; }
 
   void Draw(Scene& scene) override { Render(scene); }
-  // Draws a frame now.
+  // Draws a frame now: only the areas where something changed since the frame before (see
+  // Changed areas above), or nothing at all when nothing did.
   void Render(Scene& scene);
   long framesRendered() const { return frames_; }
+
+  // Redraws every frame whole (a development switch, `--full-redraw`, to compare against), as
+  // the compositor did before it tracked changes: still pictures then come from copies
+  // resampled in place (within a level of a fresh draw).
+  void SetFullRedraw(bool on) { fullRedraw_ = on; }
+  // Tints the areas each frame redraws for that one frame (`--show-redraw`).
+  void SetShowRedraw(bool on) { showRedraw_ = on; }
+  // The areas the last frame redrew (empty when it drew nothing; one box of the whole
+  // framebuffer after a full redraw).
+  const std::vector<PixelBox>& lastRedraw() const { return redrawn_; }
+  // The box around every pixel the last frame changed, tints included; empty when none.
+  PixelBox lastChange() const { return lastChange_; }
+  // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
+  // lastChange(); one further behind needs the whole framebuffer.
+  uint64_t changeCount() const { return changes_; }
 
   // --- the framebuffer: premultiplied ARGB32 in native byte order, row 0 at the TOP
   cairo_surface_t* surface() const { return surface_; }
@@ -77,6 +107,14 @@ class Compositor : public SceneModule {
  private:
   struct Group;
   struct Frame;
+  struct Seen;
+  // Fills the entries' matrices and boxes and this frame's record of what is shown.
+  void Track(int unit, uint64_t clipId);
+  // The areas to redraw from what changed since the frame before; false: redraw everything.
+  bool Diff();
+  void AddDirty(PixelBox b);
+  // Paints the background and every entry reaching area (framebuffer pixels) into cr.
+  void DrawArea(cairo_t* cr, const PixelBox& area, Color bg);
   // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers.
   void DrawUnit(int unit, cairo_t* cr, int level, const int box[4]);
   void DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]);
@@ -91,6 +129,15 @@ class Compositor : public SceneModule {
   long frames_ = 0;
   bool rendering_ = false;
   bool warnedBroken_ = false;
+  // Changed areas
+  std::vector<Seen> seen_, seenBefore_;
+  std::vector<PixelBox> dirty_, redrawn_, tinted_;
+  PixelBox lastChange_;
+  uint64_t changes_ = 0;
+  bool wholeNext_ = true;  // the framebuffer holds nothing to keep (new, resized, broken)
+  bool fullRedraw_ = false, showRedraw_ = false;
+  Mat4 lastView_;
+  Color lastBackground_;
 };
 
 }  // namespace ink

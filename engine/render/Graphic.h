@@ -2,6 +2,11 @@
 // Graphic: a component the compositor draws. Widgets, mesh renderers and particle emitters
 // derive from it. The compositor draws the active scene back to front: render queue, then
 // depth, then hierarchy order (parents before children, children in order).
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderQueue.h"
@@ -9,6 +14,51 @@
 namespace ink {
 
 class DrawContext;  // engine/render/DrawContext.h
+class Texture;
+
+// What a graphic tells the compositor so that a frame redraws only what changed: a fingerprint
+// of every field its Draw reads (the transform, the inherited opacity and the place in the draw
+// order are the compositor's own business) and the local rectangle its Draw stays inside.
+class DrawSummary {
+ public:
+  template <class T>
+  requires std::is_trivially_copyable_v<T>
+  void Add(const T& v) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    Bytes(b, sizeof(T));
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+  // The picture as drawn: which texture, which version of its pixels, its size and sampling.
+  void AddTexture(const Texture* tex);
+  // Draw may touch this local rectangle (antialiased edges a pixel past it included).
+  void Include(const Rect& r);
+  // A DrawContext::DrawTexture of tex (part src of it) over dest: the texture and the area,
+  // with the filter's bleed past the edges of a whole clamped picture.
+  void IncludePicture(const Texture& tex, const Rect& dest, const Rect& src = {});
+
+  uint64_t hash() const { return hash_; }
+  bool hasBounds() const { return hasBounds_; }
+  const Rect& bounds() const { return bounds_; }  // local units; meaningful with hasBounds()
+  void Reset() {
+    hash_ = kSeed;
+    hasBounds_ = false;
+    bounds_ = {};
+  }
+
+ private:
+  static constexpr uint64_t kSeed = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ c[i]) * 1099511628211ull;
+  }
+  uint64_t hash_ = kSeed;
+  bool hasBounds_ = false;
+  Rect bounds_;
+};
 
 class Graphic : public Component {
  public:
@@ -18,6 +68,12 @@ class Graphic : public Component {
   virtual int renderQueue() const { return kDefaultRenderQueue; }
   // Draws in the object's local space: the context's transform maps local units to pixels.
   virtual void Draw(DrawContext& ctx) = 0;
+  // Fills s for the compositor's changed-area tracking. False (the default) means "cannot
+  // say": every frame that shows this graphic is then redrawn whole.
+  virtual bool Summarize(DrawSummary& s) const {
+    (void)s;
+    return false;
+  }
 };
 
 }  // namespace ink

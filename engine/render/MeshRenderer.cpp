@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -60,6 +61,40 @@ bool WholePictureQuad(const Mesh& m, cairo_matrix_t& out) {
 }
 
 }  // namespace
+
+bool MeshRenderer::Summarize(DrawSummary& s) const {
+  auto* filter = object().GetComponent<MeshFilter>();
+  const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+  s.Add(color);
+  if (!mesh || mesh->vertices.empty()) return true;
+  TexturePtr tex = material ? material->mainTexture() : nullptr;
+  if (material) s.Add(material->color);
+  s.AddTexture(tex.get());
+  // Meshes are edited in place: their contents are the state.
+  for (const Vec3& v : mesh->vertices) s.Add(v);
+  for (const Vec2& t : mesh->uv) s.Add(t);
+  for (int i : mesh->triangles) s.Add(i);
+  s.Add(mesh->uv.size());
+  float x0 = mesh->vertices[0].x, y0 = mesh->vertices[0].y, x1 = x0, y1 = y0;
+  for (const Vec3& v : mesh->vertices) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  cairo_matrix_t map;
+  if (tex && tex->width() > 0 && tex->height() > 0 && WholePictureQuad(*mesh, map)) {
+    // A whole picture bleeds half a texel past its quad under the bilinear filter.
+    const float ex = float(std::fabs(map.xx) / tex->width() + std::fabs(map.xy) / tex->height());
+    const float ey = float(std::fabs(map.yx) / tex->width() + std::fabs(map.yy) / tex->height());
+    x0 -= ex;
+    x1 += ex;
+    y0 -= ey;
+    y1 += ey;
+  }
+  s.Include({x0, y0, x1 - x0, y1 - y0});
+  return true;
+}
 
 void MeshRenderer::Draw(DrawContext& ctx) {
   auto* filter = object().GetComponent<MeshFilter>();

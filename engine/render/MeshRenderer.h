@@ -18,6 +18,7 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
  public:
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 };
 
 }  // namespace ink

@@ -42,22 +42,43 @@ void ParticleEmitter::Update() {
   Simulate(scene().clock().deltaTime);
 }
 
-void ParticleEmitter::Draw(DrawContext& ctx) {
+template <class F>
+void ParticleEmitter::ForEachSquare(F&& f) const {
   Color tint = material ? Color{material->color.r * color.r, material->color.g * color.g,
                                 material->color.b * color.b, material->color.a * color.a}
                         : color;
-  TexturePtr tex = texture ? texture : (material ? material->mainTexture() : nullptr);
   for (const auto& p : particles_) {
     float left = p.life - p.age;
     float fade = fadeFraction > 0 ? std::clamp(left / (fadeFraction * p.life), 0.0f, 1.0f) : 1;
     float s = size * (0.5f + 0.5f * fade);
-    Rect r{p.position.x - s / 2, p.position.y - s / 2, s, s};
-    Color c{tint.r, tint.g, tint.b, tint.a * fade};
+    f(Rect{p.position.x - s / 2, p.position.y - s / 2, s, s},
+      Color{tint.r, tint.g, tint.b, tint.a * fade});
+  }
+}
+
+void ParticleEmitter::Draw(DrawContext& ctx) {
+  TexturePtr tex = texture ? texture : (material ? material->mainTexture() : nullptr);
+  ForEachSquare([&](const Rect& r, Color c) {
     if (tex)
       ctx.DrawTexture(*tex, r, c);
     else
       ctx.FillRect(r, c);
-  }
+  });
+}
+
+bool ParticleEmitter::Summarize(DrawSummary& s) const {
+  TexturePtr tex = texture ? texture : (material ? material->mainTexture() : nullptr);
+  s.AddTexture(tex.get());
+  ForEachSquare([&](const Rect& r, Color c) {
+    s.Add(c);
+    if (tex)
+      s.IncludePicture(*tex, r);
+    else {
+      s.Add(r);
+      s.Include(r);
+    }
+  });
+  return true;
 }
 
 }  // namespace ink

@@ -41,6 +41,7 @@ class ParticleEmitter : public Renderer {
 
   void Update() override;
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 
  private:
   struct Particle {
@@ -48,6 +49,9 @@ class ParticleEmitter : public Renderer {
     float age, life;
   };
   void Spawn();
+  // Calls f(rect, colour) for each particle's square as it is drawn now.
+  template <class F>
+  void ForEachSquare(F&& f) const;
 
   std::vector<Particle> particles_;
   std::mt19937 rng_;

@@ -61,6 +61,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
                                                             cairo_filter_t filter, bool alphaOnly,
                                                             int targetWidth, int targetHeight,
                                                             const Window* window) {
+  if (!placing_) return nullptr;
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
   if (toDevice.xx == 1 && toDevice.yy == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
       toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0))

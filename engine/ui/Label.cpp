@@ -219,13 +219,47 @@ Vec2 Label::PrintedSize() const {
   return {w, l.ascent + l.descent + float(l.lines.size() - 1) * fontSize * lineSpacing};
 }
 
+Vec2 Label::LineOrigin(const Layout& l, size_t i) const {
+  const Rect r = localRect();
+  const float blockHeight = PrintedSize().y;
+  float top = -(r.y + r.height);
+  float y0 = verticalAlignment == VerticalAlignment::Top      ? top
+             : verticalAlignment == VerticalAlignment::Bottom ? top + r.height - blockHeight
+                                                              : top + (r.height - blockHeight) / 2;
+  float w = l.widths[i];
+  float x = alignment == Alignment::Left    ? r.x
+            : alignment == Alignment::Right ? r.x + r.width - w
+                                            : r.x + (r.width - w) / 2;
+  return {x, y0 + l.ascent + float(i) * fontSize * lineSpacing};
+}
+
+bool Label::Summarize(DrawSummary& s) const {
+  s.Add(text);
+  s.Add(color);
+  s.Add(fontSize);
+  s.Add(bold);
+  s.Add(alignment);
+  s.Add(verticalAlignment);
+  s.Add(wrap);
+  s.Add(lineSpacing);
+  s.Add(localRect());
+  if (text.empty() || !(fontSize > 0)) return true;
+  const Layout& l = Measure();
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    if (l.lines[i].empty()) continue;
+    // Glyphs reach past their advance and the font's ascent and descent by less than an em.
+    Vec2 o = LineOrigin(l, i);
+    s.Include({o.x - fontSize, -(o.y + l.descent + fontSize), l.widths[i] + 2 * fontSize,
+               l.ascent + l.descent + 2 * fontSize});
+  }
+  return true;
+}
+
 void Label::Draw(DrawContext& ctx) {
   if (text.empty() || !(fontSize > 0)) return;
   const float alpha = Clamp01(color.a) * Clamp01(ctx.opacity());
   if (!(alpha > 0)) return;
   const Layout& l = Measure();
-  const Rect r = localRect();
-  const float blockHeight = PrintedSize().y;
 
   cairo_t* cr = ctx.cairo();
   cairo_save(cr);
@@ -233,17 +267,10 @@ void Label::Draw(DrawContext& ctx) {
   cairo_scale(cr, 1, -1);
   SetFont(cr, fontSize, bold);
   cairo_set_source_rgba(cr, Clamp01(color.r), Clamp01(color.g), Clamp01(color.b), alpha);
-  float top = -(r.y + r.height);
-  float y0 = verticalAlignment == VerticalAlignment::Top      ? top
-             : verticalAlignment == VerticalAlignment::Bottom ? top + r.height - blockHeight
-                                                              : top + (r.height - blockHeight) / 2;
   for (size_t i = 0; i < l.lines.size(); ++i) {
     if (l.lines[i].empty()) continue;
-    float w = l.widths[i];
-    float x = alignment == Alignment::Left    ? r.x
-              : alignment == Alignment::Right ? r.x + r.width - w
-                                              : r.x + (r.width - w) / 2;
-    cairo_move_to(cr, x, y0 + l.ascent + float(i) * fontSize * lineSpacing);
+    Vec2 o = LineOrigin(l, i);
+    cairo_move_to(cr, o.x, o.y);
     cairo_show_text(cr, l.lines[i].c_str());
   }
   cairo_new_path(cr);

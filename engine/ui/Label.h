@@ -30,6 +30,7 @@ class Label : public Widget {
   Vec2 PrintedSize() const;
 
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 
  private:
   struct Layout {
@@ -41,6 +42,8 @@ class Label : public Widget {
     float ascent = 0, descent = 0;
   };
   const Layout& Measure() const;
+  // Where line i starts (left end of its baseline) in cairo's y-down local units.
+  Vec2 LineOrigin(const Layout& l, size_t i) const;
   mutable Layout layout_;
 };
 

@@ -32,4 +32,15 @@ void SpriteWidget::Draw(DrawContext& ctx) {
   ctx.DrawTexture(*atlas->texture, localRect(), color, s->uv);
 }
 
+bool SpriteWidget::Summarize(DrawSummary& s) const {
+  s.Add(color);
+  s.Add(spriteName);
+  const Sprite* sp = sprite();
+  if (sp && atlas->texture)
+    s.IncludePicture(*atlas->texture, localRect(), sp->uv);
+  else if (!spriteName.empty())
+    s.Include(localRect());  // drawn (to nothing) where it stands, so Draw warns of the name
+  return true;
+}
+
 }  // namespace ink

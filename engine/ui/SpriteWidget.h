@@ -18,6 +18,7 @@ class SpriteWidget : public Widget {
   // Sizes the widget to the sprite's own size in pixels.
   void MakePixelPerfect();
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 
  private:
   std::string warnedFor_;

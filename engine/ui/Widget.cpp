@@ -17,6 +17,13 @@ void RectWidget::Draw(DrawContext& ctx) {
   ctx.FillRect(localRect(), color);
 }
 
+bool RectWidget::Summarize(DrawSummary& s) const {
+  s.Add(color);
+  s.Add(localRect());
+  s.Include(localRect());
+  return true;
+}
+
 void TextureWidget::MakePixelPerfect() {
   if (!mainTexture) return;
   bool part = uvRect.width > 0 && uvRect.height > 0;
@@ -27,6 +34,12 @@ void TextureWidget::MakePixelPerfect() {
 void TextureWidget::Draw(DrawContext& ctx) {
   if (!mainTexture) return;
   ctx.DrawTexture(*mainTexture, localRect(), color, uvRect);
+}
+
+bool TextureWidget::Summarize(DrawSummary& s) const {
+  s.Add(color);
+  if (mainTexture) s.IncludePicture(*mainTexture, localRect(), uvRect);
+  return true;
 }
 
 }  // namespace ink

@@ -28,12 +28,14 @@ class Widget : public Graphic {
 
   // A plain widget draws nothing: it gives a group of children a size.
   void Draw(DrawContext&) override {}
+  bool Summarize(DrawSummary&) const override { return true; }
 };
 
 // Fills its rectangle with its colour (dimmers behind popups, colour chips).
 class RectWidget : public Widget {
  public:
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 };
 
 // Shows a whole texture (or the part uvRect of it, in texture pixels) stretched over its
@@ -46,6 +48,7 @@ class TextureWidget : public Widget {
   // Sizes the widget to the texture's own size in pixels.
   void MakePixelPerfect();
   void Draw(DrawContext& ctx) override;
+  bool Summarize(DrawSummary& s) const override;
 };
 
 }  // namespace ink

@@ -97,6 +97,10 @@ void Window::Translate(const SDL_Event& e, Input* input, bool& open) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED)
         RefreshSize();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
+        needsPresent_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (input && e.button.button == SDL_BUTTON_LEFT)
@@ -134,9 +138,23 @@ void Window::Present(const Compositor& compositor) {
       Log::Error(std::string("Cannot make the window's frame texture: ") + SDL_GetError());
       return;
     }
+    presentedChanges_ = 0;  // the new texture holds nothing yet
+    needsPresent_ = true;
   }
-  if (const uint8_t* px = compositor.pixels())
+  const uint64_t changes = compositor.changeCount();
+  if (changes == presentedChanges_ && !needsPresent_) return;  // the window shows this already
+  const uint8_t* px = compositor.pixels();
+  const PixelBox box = compositor.lastChange();
+  if (px && changes == presentedChanges_ + 1 && !box.empty()) {
+    // Only the frame after the one shown changed: stream just its changed box.
+    SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_UpdateTexture(texture_, &r, px + size_t(box.y0) * compositor.stride() + size_t(box.x0) * 4,
+                      compositor.stride());
+  } else if (px && changes != presentedChanges_) {
     SDL_UpdateTexture(texture_, nullptr, px, compositor.stride());
+  }
+  presentedChanges_ = changes;
+  needsPresent_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: a resizable portrait window that shows the compositor's framebuffer and
 // turns mouse, keyboard and close events into the scene's input. SDL stays inside this folder.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -46,7 +47,8 @@ class Window {
   int refreshRate() const;
   bool vsync() const { return vsync_; }
 
-  // Streams the framebuffer to the window and shows it.
+  // Streams what changed in the framebuffer to the window and shows it; a frame that changed
+  // nothing is not presented again (unless the window was exposed or resized meanwhile).
   void Present(const Compositor& compositor);
 
   // A window point (origin top-left) as a screen point: pixels, origin lower-left.
@@ -66,6 +68,8 @@ class Window {
   int pointW_ = 1, pointH_ = 1;  // window, in points
   bool vsync_ = false;
   bool videoInit_ = false;
+  uint64_t presentedChanges_ = 0;  // the compositor's change count last shown
+  bool needsPresent_ = true;       // exposed, resized or a new texture: show again
 };
 
 }  // namespace sdl

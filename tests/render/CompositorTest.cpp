@@ -417,6 +417,7 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
     const uint8_t* p = rs.compositor.pixels();
     return std::vector<uint8_t>(p, p + size_t(rs.compositor.stride()) * 64);
   };
+  rs.compositor.SetFullRedraw(true);  // placed copies serve only frames redrawn whole
   std::vector<uint8_t> direct = frame();
   EXPECT_EQ(rs.compositor.surfaces().placedCount(), 0u);
   frame();

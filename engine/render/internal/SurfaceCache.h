@@ -57,6 +57,11 @@ class TextureSurfaceCache {
                     cairo_filter_t filter, bool alphaOnly, int targetWidth, int targetHeight,
                     const Window* window = nullptr);
 
+  // Placed copies are a level off a direct draw in places, so a picture drawn from one is not
+  // the same to the bit as a fresh draw: off, GetPlaced gives none and the picture on screen
+  // depends only on the scene (what redrawing part of a frame needs). On by default.
+  void SetPlacing(bool on) { placing_ = on; }
+
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while.
   void BeginFrame();
   size_t size() const { return entries_.size(); }
@@ -103,6 +108,7 @@ class TextureSurfaceCache {
   std::unordered_map<PlacedKey, long, PlacedKeyHash> candidates_;
   long frame_ = 0;
   uint64_t builds_ = 0;
+  bool placing_ = true;
 };
 
 }  // namespace ink

@@ -1,0 +1,253 @@
+// Redrawing only what changed must leave exactly the picture a full redraw leaves: random
+// scenes of every kind of graphic, changed at random frame after frame, drawn both ways.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/AlphaGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/ClipPanel.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SpriteWidget.h"
+#include "engine/ui/Widget.h"
+
+using namespace ink;
+
+namespace {
+
+constexpr int kW = 160, kH = 240;
+
+TexturePtr RandomPicture(std::mt19937& rng, int w, int h) {
+  auto t = std::make_shared<Texture>(w, h);
+  std::vector<Color32> px(size_t(w) * h);
+  const int kind = int(rng() % 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t a = kind == 0   ? 255
+                  : kind == 1 ? uint8_t((x * 255) / std::max(1, w - 1))
+                              : uint8_t(((x + y) % 3) * 120);
+      px[size_t(y) * w + x] = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), a};
+    }
+  t->SetPixels32(px);
+  t->filterMode = rng() % 4 == 0 ? FilterMode::Point : FilterMode::Bilinear;
+  t->wrapMode = rng() % 5 == 0 ? WrapMode::Repeat : WrapMode::Clamp;
+  t->Apply();
+  return t;
+}
+
+struct World {
+  Scene scene;
+  Compositor& tracked = scene.AddModule<Compositor>(kW, kH);
+  std::unique_ptr<Compositor> full;  // a fresh one each frame: nothing kept from before
+  std::mt19937 rng;
+  std::vector<SceneObject*> objects;
+  std::vector<TexturePtr> pictures;
+  SpriteAtlasPtr atlas;
+
+  explicit World(uint32_t seed) : rng(seed) {
+    SceneObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().localPosition = {0, 0, -10};
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographicSize = kH / 2.0f;
+    c->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+    for (int i = 0; i < 4; ++i)
+      pictures.push_back(RandomPicture(rng, 2 + int(rng() % 30), 2 + int(rng() % 30)));
+    auto sheet = RandomPicture(rng, 8, 8);
+    atlas = SpriteAtlas::FromJson(
+        "atlas", sheet,
+        R"({"sprites": {"a": {"x": 0, "y": 0, "w": 4, "h": 4}, "b": {"x": 4, "y": 2, "w": 4, "h": 6}}})");
+    for (int i = 0; i < 24; ++i) Create();
+  }
+
+  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+  template <class T>
+  T& Pick(std::vector<T>& v) {
+    return v[rng() % v.size()];
+  }
+  Color RandomColor() { return {Uniform(0, 1), Uniform(0, 1), Uniform(0, 1), Uniform(0.3f, 1)}; }
+
+  void Place(SceneObject* o) {
+    Transform& t = o->transform();
+    t.localPosition = {Uniform(-70, 70), Uniform(-110, 110), 0};
+    t.localRotationZ = rng() % 3 == 0 ? Uniform(-180, 180) : 0;
+    float s = rng() % 4 == 0 ? Uniform(0.5f, 3) : 1;
+    t.localScale = {s, s, 1};
+  }
+
+  void Create() {
+    SceneObject* parent = objects.empty() || rng() % 3 == 0 ? nullptr : Pick(objects);
+    SceneObject* o = scene.CreateObject("o" + std::to_string(objects.size()), parent);
+    Place(o);
+    if (parent) o->transform().localPosition = o->transform().localPosition * 0.3f;
+    Widget* w = nullptr;
+    switch (rng() % 9) {
+      case 0:
+      case 1:
+        w = o->AddComponent<RectWidget>();
+        break;
+      case 2:
+      case 3: {
+        auto* tw = o->AddComponent<TextureWidget>();
+        tw->mainTexture = Pick(pictures);
+        if (rng() % 3 == 0) tw->uvRect = {0.5f, 1, 1.5f, float(tw->mainTexture->height()) / 2};
+        w = tw;
+        break;
+      }
+      case 4: {
+        auto* sw = o->AddComponent<SpriteWidget>();
+        sw->atlas = atlas;
+        sw->spriteName = rng() % 2 ? "a" : "b";
+        w = sw;
+        break;
+      }
+      case 5: {
+        auto* l = o->AddComponent<Label>();
+        l->text = rng() % 2 ? "Ink me" : "Tattoo studio\nopen";
+        l->fontSize = Uniform(8, 20);
+        l->wrap = rng() % 2;
+        w = l;
+        break;
+      }
+      case 6: {
+        auto* clip = o->AddComponent<ClipPanel>();
+        if (rng() % 2)
+          clip->SetClipTexture(Pick(pictures));
+        else
+          clip->clipRect = {-20, -15, 40, 30};
+        break;
+      }
+      case 7:
+        o->AddComponent<AlphaGroup>()->alpha = Uniform(0.2f, 1);
+        break;
+      case 8: {
+        auto* mr = o->AddComponent<MeshRenderer>();
+        mr->material = std::make_shared<Material>();
+        if (rng() % 2) mr->material->SetTexture("_MainTex", Pick(pictures));
+        o->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad(Uniform(5, 40), Uniform(5, 40));
+        break;
+      }
+    }
+    if (w) {
+      w->width = Uniform(4, 60);
+      w->height = Uniform(4, 60);
+      w->color = RandomColor();
+      w->depth = int(rng() % 3);
+    }
+    objects.push_back(o);
+  }
+
+  // One random change of the kinds a game makes; returns what it did.
+  std::string Change() {
+    SceneObject* o = Pick(objects);
+    Transform& t = o->transform();
+    switch (rng() % 14) {
+      case 0:
+        t.localPosition = t.localPosition + Vec3{Uniform(-8, 8), Uniform(-8, 8), 0};
+        return "move " + o->name();
+      case 1:
+        t.localRotationZ += Uniform(-30, 30);
+        return "turn " + o->name();
+      case 2:
+        o->SetActive(!o->activeSelf());
+        return "show/hide " + o->name();
+      case 3:
+        if (auto* g = o->GetComponent<Graphic>()) g->color = RandomColor();
+        return "colour " + o->name();
+      case 4: {
+        TexturePtr& p = Pick(pictures);
+        p->SetPixel(int(rng() % p->width()), int(rng() % p->height()), RandomColor());
+        p->Apply();
+        return "texture pixel";
+      }
+      case 5:
+        Pick(pictures)->Apply();
+        return "texture applied again";
+      case 6:
+        if (auto* l = o->GetComponent<Label>()) l->text = "n" + std::to_string(rng() % 1000);
+        return "text " + o->name();
+      case 7:
+        if (auto* a = o->GetComponent<AlphaGroup>()) a->alpha = Uniform(0, 1);
+        if (auto* c = o->GetComponent<ClipPanel>())
+          c->clipRect = {Uniform(-30, 0), Uniform(-30, 0), Uniform(0, 50), Uniform(0, 50)};
+        return "group " + o->name();
+      case 8:
+        if (auto* tw = o->GetComponent<TextureWidget>()) tw->mainTexture = Pick(pictures);
+        if (auto* sw = o->GetComponent<SpriteWidget>()) sw->spriteName = rng() % 2 ? "a" : "b";
+        return "retexture " + o->name();
+      case 9:
+        if (auto* g = o->GetComponent<Graphic>()) g->depth = int(rng() % 3);
+        return "depth " + o->name();
+      case 10:
+        if (auto* g = o->GetComponent<Graphic>()) g->SetEnabled(!g->enabled());
+        return "enable " + o->name();
+      case 11: {
+        float s = Uniform(0.5f, 2.5f);
+        t.localScale = {s, s, 1};
+        return "scale " + o->name();
+      }
+      case 12:
+        Create();
+        return "create";
+      default:
+        return "nothing";
+    }
+  }
+
+  // Both framebuffers, every pixel; the first difference described.
+  std::string Differences() const {
+    for (int y = 0; y < kH; ++y) {
+      const auto* a =
+          reinterpret_cast<const uint32_t*>(tracked.pixels() + size_t(y) * tracked.stride());
+      const auto* b =
+          reinterpret_cast<const uint32_t*>(full->pixels() + size_t(y) * full->stride());
+      for (int x = 0; x < kW; ++x)
+        if (a[x] != b[x]) {
+          char buf[96];
+          std::snprintf(buf, sizeof buf, "pixel (%d, %d) from the top: %08x tracked, %08x full", x,
+                        y, a[x], b[x]);
+          return buf;
+        }
+    }
+    return "";
+  }
+};
+
+}  // namespace
+
+TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
+  int idle = 0, frames = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    World w(seed);
+    std::string log;
+    for (int frame = 0; frame < 60; ++frame) {
+      const int changes = int(w.rng() % 4);  // none on about a quarter of the frames
+      for (int i = 0; i < changes; ++i) log += w.Change() + "; ";
+      const uint64_t before = w.tracked.changeCount();
+      w.scene.Step(1.0f / 60);  // draws the tracked compositor
+      w.full = std::make_unique<Compositor>(kW, kH);
+      w.full->Render(w.scene);
+      ++frames;
+      const auto& boxes = w.tracked.lastRedraw();
+      if (boxes.empty()) {
+        ++idle;
+        EXPECT_EQ(w.tracked.changeCount(), before);
+      } else {
+        EXPECT_EQ(w.tracked.changeCount(), before + 1);
+      }
+      const std::string diff = w.Differences();
+      ASSERT_EQ(diff, "") << "seed " << seed << ", frame " << frame << " after: " << log;
+      log.clear();
+    }
+  }
+  // The comparison means something only if frames with nothing to draw happened often.
+  EXPECT_GT(idle, frames / 10);
+}
