@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpng-dev
   nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
-  clang clang-format xvfb xauth xdg-utils
+  clang libclang-rt-dev clang-format xvfb xauth xdg-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,9 +11,9 @@ namespace ink::blit {
 namespace {
 
 // Four texels blended by 7-bit weights (made 8-bit), two channels per 64-bit lane, truncated:
-// pixman's bilinear arithmetic.
-inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t distx,
-                         uint32_t disty) {
+// pixman's bilinear arithmetic. The SSE2 form below serves where SSE2 is there.
+[[maybe_unused]] inline uint32_t Bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br,
+                                          uint32_t distx, uint32_t disty) {
   distx <<= 1;
   disty <<= 1;
   const uint64_t dxy = distx * disty, dxiy = distx * (256 - disty), dixy = (256 - distx) * disty,
