@@ -1,5 +1,3 @@
-#include "engine/assets/Assets.h"
-#include "game/common/AssetPaths.h"
 #include "game/common/Identity.h"
 #include "game/common/Sprites.h"
 #include "game/scene/Panels.h"
@@ -28,25 +26,20 @@ void Build(ink::SceneObject& root, MainMenuPanel& panel, const kit::Art& art) {
   kit::Pulse(play, 1.08f);
 
   auto row = kit::Group(root, "Buttons", {0, -200});
-  RowButton(row, "DailyBonusButton", art, sprites::kButtonDailyBonus, "Daily gift", -255)
+  RowButton(row, "DailyBonusButton", art, sprites::kButtonDailyBonus, "Daily gift", -240)
       .OnClick(kit::Call(&panel, &MainMenuPanel::OnDailybonusButtonClicked));
-  RowButton(row, "FeedbackButton", art, sprites::kButtonFeedback, "Rate us", -85)
+  RowButton(row, "FeedbackButton", art, sprites::kButtonFeedback, "Rate us", -80)
       .OnClick(kit::Call(&panel, &MainMenuPanel::OnFeedbackButtonClicked));
-  RowButton(row, "PrivacyButton", art, sprites::kButtonPrivacy, "Privacy", 85)
+  RowButton(row, "PrivacyButton", art, sprites::kButtonPrivacy, "Privacy", 80)
       .OnClick(kit::Call(&panel, &MainMenuPanel::OnPrivacyButtonClicked));
-  RowButton(row, "MoreGamesButton", art, sprites::kButtonMoreGames, "More games", 255)
+  RowButton(row, "MoreGamesButton", art, sprites::kButtonMoreGames, "More games", 240)
       .OnClick(kit::Call(&panel, &MainMenuPanel::OnMoreGamesButtonClicked));
 
   // The companion game's card: its picture and name; a tap opens its store page.
   auto card = kit::Sprite(root, "GirlIcon", art, sprites::kPanelSmall, {0, -410}, {560, 128});
   card.Tappable();
   card.OnClick(kit::Call(&panel, &MainMenuPanel::OnGirlIconClicked));
-  auto* store = ink::Assets::Current();
-  kit::Sprite(card, "Frame", art, sprites::kGridItem, {-206, 0}, {108, 108});
-  auto face =
-      kit::Picture(card, "Picture", store ? store->LoadTexture(assets::GirlPath(2)) : nullptr,
-                   {-206, 0}, {96, 96});
-  face.Get<ink::TextureWidget>()->uvRect = {250, 1500, 600, 600};  // head and shoulders
+  kit::Sprite(card, "Picture", art, sprites::kCompanionIcon, {-206, 0}, {104, 104});
   kit::Text(
       card, "Name", std::string("Try ") + identity::kCompanionName, {50, 16}, {380, 44},
       {.size = 32, .colour = kit::kTextDark, .bold = true, .align = ink::Label::Alignment::Left});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -184,7 +185,12 @@ Node GridOf(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink
 }
 
 Node MenuBackground(ink::SceneObject& root) {
-  return Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground);
+  // The warm colour runs on under the letterbox; the page's own picture lies over it.
+  Node page = Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground);
+  auto* store = ink::Assets::Current();
+  Picture(page, "Page", store ? store->LoadTexture(assets::kMenuBackground) : nullptr, {0, 0},
+          {kPageWidth, kPageHeight});
+  return page;
 }
 
 Node Dimmer(ink::SceneObject& parent) {

@@ -1,0 +1,80 @@
+#include "engine/ui/MyScrollView.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/SpringMotion.h"
+
+namespace ink {
+
+void MyScrollView::Start() {
+  SceneCamera = Ref<Camera>(scene().FindComponent<Camera>());
+  if (!scrollView) {
+    for (SceneObject* p = object().parent(); p && !scrollView; p = p->parent())
+      scrollView = Ref<ScrollView>(p->GetComponent<ScrollView>());
+  }
+  if (!scrollView) {
+    Log::Warning("MyScrollView requires ScrollView object in order to work");
+    SetEnabled(false);
+    return;
+  }
+  grid = Ref<Grid>(object().GetComponent<Grid>());
+  currentScrolledElements = 0;
+  startingScrollPosition = scrollView->transform().localPosition;
+}
+
+void MyScrollView::LateUpdate() {
+  const auto& children = object().children();
+  if (children.empty() || !SceneCamera) return;
+  // The camera's transform applied to each end element's world position, as the thresholds the
+  // scene sets are measured.
+  const Transform& cam = SceneCamera->transform();
+  firstItemPosition = cam.TransformPoint(children.front()->transform().position());
+  lastItemPosition = cam.TransformPoint(children.back()->transform().position());
+  auto show = [](Ref<Widget>& arrow, bool on) {
+    if (arrow) arrow->object().SetActive(on);
+  };
+  switch (movement) {
+    case Movement::Horizontal:
+      show(previousArrow, firstItemPosition.x < previousArrowPosition.x);
+      show(nextArrow, lastItemPosition.x > nextArrowPosition.x);
+      break;
+    case Movement::Vertical:
+      show(previousArrow, firstItemPosition.y > previousArrowPosition.y);
+      show(nextArrow, lastItemPosition.y < nextArrowPosition.y);
+      break;
+    default:
+      break;
+  }
+}
+
+float MyScrollView::CellWidth() const {
+  return grid ? grid->cellWidth : 0;
+}
+
+int MyScrollView::ChildCount() const {
+  return static_cast<int>(object().children().size());
+}
+
+void MyScrollView::NextPage() {
+  if (!CanPage()) return;
+  currentScrolledElements += elementsPerPage;
+  // With fewer elements than a page this goes below 0 and the grid moves the other way.
+  if (currentScrolledElements > ChildCount() - elementsPerPage)
+    currentScrolledElements = ChildCount() - elementsPerPage;
+  MoveBy({CellWidth() * currentScrolledElements, 0, 0});
+}
+
+void MyScrollView::PreviousPage() {
+  if (!CanPage()) return;
+  currentScrolledElements -= elementsPerPage;
+  if (currentScrolledElements < 0) currentScrolledElements = 0;
+  MoveBy({CellWidth() * currentScrolledElements, 0, 0});
+}
+
+void MyScrollView::MoveBy(Vec3 target) {
+  if (!CanPage()) return;
+  SpringMotion::Begin(scrollView->object(), startingScrollPosition - target, springStrength);
+}
+
+}  // namespace ink

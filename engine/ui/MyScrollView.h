@@ -1,0 +1,47 @@
+#pragma once
+// MyScrollView: pages a grid inside a scroll view and shows its two arrows only while there is
+// more to see on their side. It sits on the grid's object, below the ScrollView's moving object;
+// NextPage and PreviousPage spring the scroll panel by whole pages of grid cells, always along x.
+// The arrows follow the first and last grid elements, watched along `movement`, against the two
+// threshold positions the scene sets.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widget.h"
+
+namespace ink {
+
+class MyScrollView : public Component {
+ public:
+  using Movement = ScrollView::Movement;
+
+  float springStrength = 8;
+  Ref<ScrollView> scrollView;  // empty: the first one among the parents
+  int elementsPerPage = 1;
+  int currentScrolledElements = 0;
+  Vec3 startingScrollPosition{0, 0, 0};
+  Ref<Grid> grid;
+  Ref<Widget> previousArrow, nextArrow;
+  Movement movement = Movement::Horizontal;
+  Vec3 firstItemPosition{0, 0, 0}, lastItemPosition{0, 0, 0};
+  Vec3 previousArrowPosition{0, 0, 0}, nextArrowPosition{0, 0, 0};  // scene configuration
+  Ref<Camera> SceneCamera;
+
+  void NextPage();
+  void PreviousPage();
+  // Springs the scroll panel toward startingScrollPosition - target.
+  void MoveBy(Vec3 target);
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  bool CanPage() const { return scrollView.get() != nullptr; }
+  float CellWidth() const;
+  int ChildCount() const;
+};
+
+}  // namespace ink

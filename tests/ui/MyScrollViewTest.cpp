@@ -1,0 +1,101 @@
+// MyScrollView: paging by whole pages of grid cells, the arrows that watch the grid's ends, and
+// the warning when there is no scroll view to move.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/MyScrollView.h"
+#include "engine/ui/SpringMotion.h"
+#include "ui/UITestScene.h"
+
+using namespace ink;
+
+namespace {
+
+struct Pager {
+  uitest::UIScene ui;
+  SceneObject* panel = nullptr;  // the scroll view's moving object
+  MyScrollView* pager = nullptr;
+
+  explicit Pager(int elements, int perPage = 5) {
+    panel = ui.scene.CreateObject("Scroll", ui.root);
+    panel->transform().localPosition = {-200, 40, 0};
+    panel->AddComponent<ScrollView>()->viewRect = {-250, -50, 500, 100};
+    auto* gridObj = ui.scene.CreateObject("Grid", panel);
+    auto* grid = gridObj->AddComponent<Grid>();
+    grid->cellWidth = 100;
+    for (int i = 0; i < elements; ++i)
+      ui.AddBox(std::to_string(i), gridObj, 0, 0, 90, 90);
+    pager = gridObj->AddComponent<MyScrollView>();
+    pager->elementsPerPage = perPage;
+    ui.scene.Step(uitest::kStep);
+  }
+  // Where the spring is taking the panel.
+  float TargetX() const { return panel->GetComponent<SpringMotion>()->target.x; }
+};
+
+}  // namespace
+
+TEST(MyScrollView, PagesByWholePagesAndStopsAtTheLastFullPage) {
+  Pager p(12);
+  EXPECT_EQ(p.pager->startingScrollPosition.x, -200);
+  struct Step {
+    bool next;
+    int scrolled;
+    float targetX;  // -200 less 100 a scrolled element
+  };
+  const Step steps[] = {{true, 5, -700},  {true, 7, -900}, {true, 7, -900},
+                        {false, 2, -400}, {false, 0, -200}, {false, 0, -200}};
+  for (const Step& s : steps) {
+    s.next ? p.pager->NextPage() : p.pager->PreviousPage();
+    EXPECT_EQ(p.pager->currentScrolledElements, s.scrolled);
+    EXPECT_EQ(p.TargetX(), s.targetX);
+  }
+  // The spring lands on its target.
+  p.pager->NextPage();
+  for (int i = 0; i < 240; ++i) p.ui.scene.Step(uitest::kStep);
+  EXPECT_EQ(p.panel->transform().localPosition.x, -700);
+}
+
+TEST(MyScrollView, FewerElementsThanAPageScrollTheOtherWay) {
+  Pager p(3);
+  p.pager->NextPage();
+  EXPECT_EQ(p.pager->currentScrolledElements, -2);
+  EXPECT_EQ(p.TargetX(), 0);  // two cells to the right of -200
+}
+
+TEST(MyScrollView, ArrowsShowOnlyWhileThereIsMoreOnTheirSide) {
+  Pager p(12);
+  auto* prev = ink::ui::AddWidget<Widget>(p.ui.scene, "Prev", p.ui.root, {-300, 0}, {96, 96});
+  auto* next = ink::ui::AddWidget<Widget>(p.ui.scene, "Next", p.ui.root, {300, 0}, {96, 96});
+  p.pager->previousArrow = Ref<Widget>(prev);
+  p.pager->nextArrow = Ref<Widget>(next);
+  // The thresholds as a scene sets them: where the first element rests, and (a little right of)
+  // where the last element of the first page rests.
+  p.ui.scene.Step(uitest::kStep);
+  const Transform& cam = p.ui.camera->transform();
+  SceneObject* fifth = p.panel->children().front()->children()[4];
+  p.pager->previousArrowPosition = p.pager->firstItemPosition;
+  p.pager->nextArrowPosition = cam.TransformPoint(fifth->transform().position()) + Vec3{1, 0, 0};
+  p.ui.scene.Step(uitest::kStep);
+  EXPECT_FALSE(prev->object().activeSelf());
+  EXPECT_TRUE(next->object().activeSelf());
+
+  p.pager->NextPage();
+  p.pager->NextPage();  // the last page
+  for (int i = 0; i < 240; ++i) p.ui.scene.Step(uitest::kStep);
+  EXPECT_TRUE(prev->object().activeSelf());
+  EXPECT_FALSE(next->object().activeSelf());
+}
+
+TEST(MyScrollView, WithoutAScrollViewItWarnsAndStaysOff) {
+  uitest::UIScene ui;
+  auto* gridObj = ui.scene.CreateObject("Grid", ui.root);
+  gridObj->AddComponent<Grid>();
+  auto* pager = gridObj->AddComponent<MyScrollView>();
+  Log::Clear();
+  ui.scene.Step(uitest::kStep);
+  EXPECT_TRUE(Log::Contains("MyScrollView requires ScrollView object in order to work"));
+  EXPECT_FALSE(pager->enabled());
+  pager->NextPage();  // nothing to move
+  EXPECT_EQ(pager->currentScrolledElements, 0);
+}
