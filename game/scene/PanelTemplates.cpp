@@ -5,8 +5,10 @@ namespace inkvale {
 std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
   // Each screen's scene file adds its template here as it is built.
   return {
-      GDPRConsentScene(art),     GDPRConsentWithdrawalScene(art), MainMenuScene(art),
-      WatchVideoPopupScene(art), TryLaterVideoPopupScene(art),    CongratzPopupScene(art),
+      GDPRConsentScene(art),        GDPRConsentWithdrawalScene(art),
+      MainMenuScene(art),           PrivacyPolicyScene(art),
+      RateScriptScene(art),         WatchVideoPopupScene(art),
+      TryLaterVideoPopupScene(art), CongratzPopupScene(art),
       DailyBonusPopupScene(art),
   };
 }

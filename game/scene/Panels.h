@@ -15,6 +15,8 @@ std::vector<ink::Prefab> PanelTemplates(const kit::Art& art);
 ink::Prefab GDPRConsentScene(const kit::Art& art);
 ink::Prefab GDPRConsentWithdrawalScene(const kit::Art& art);
 ink::Prefab MainMenuScene(const kit::Art& art);
+ink::Prefab PrivacyPolicyScene(const kit::Art& art);
+ink::Prefab RateScriptScene(const kit::Art& art);
 ink::Prefab WatchVideoPopupScene(const kit::Art& art);
 ink::Prefab TryLaterVideoPopupScene(const kit::Art& art);
 ink::Prefab CongratzPopupScene(const kit::Art& art);

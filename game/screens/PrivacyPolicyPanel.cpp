@@ -1,0 +1,13 @@
+#include "game/screens/PrivacyPolicyPanel.h"
+
+#include "game/shell/GameNavigationController.h"
+#include "game/shell/SoundManager.h"
+
+namespace inkvale {
+
+void PrivacyPolicyPanel::OnOkButtonClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+}
+
+}  // namespace inkvale
