@@ -23,8 +23,7 @@ struct Pager {
     auto* gridObj = ui.scene.CreateObject("Grid", panel);
     auto* grid = gridObj->AddComponent<Grid>();
     grid->cellWidth = 100;
-    for (int i = 0; i < elements; ++i)
-      ui.AddBox(std::to_string(i), gridObj, 0, 0, 90, 90);
+    for (int i = 0; i < elements; ++i) ui.AddBox(std::to_string(i), gridObj, 0, 0, 90, 90);
     pager = gridObj->AddComponent<MyScrollView>();
     pager->elementsPerPage = perPage;
     ui.scene.Step(uitest::kStep);
@@ -43,7 +42,7 @@ TEST(MyScrollView, PagesByWholePagesAndStopsAtTheLastFullPage) {
     int scrolled;
     float targetX;  // -200 less 100 a scrolled element
   };
-  const Step steps[] = {{true, 5, -700},  {true, 7, -900}, {true, 7, -900},
+  const Step steps[] = {{true, 5, -700},  {true, 7, -900},  {true, 7, -900},
                         {false, 2, -400}, {false, 0, -200}, {false, 0, -200}};
   for (const Step& s : steps) {
     s.next ? p.pager->NextPage() : p.pager->PreviousPage();
