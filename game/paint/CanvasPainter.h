@@ -90,8 +90,6 @@ class CanvasPainter {
   bool LockUsable() const;
   void ResetLockMask();
   const std::vector<int>& CircleTable(int radius);
-  // The pattern stamp for the patterns whose sample index integers cannot be trusted with.
-  void PatternCircleFloat(int x, int y, int boundW, int boundH);
 
   // How the blended circle moves each channel toward the ink: when an integer form,
   // ((((old << 8) | low) * scale >> 16) + offset) >> 8, gives the very bytes of the float blend
@@ -105,6 +103,20 @@ class CanvasPainter {
   };
   const BlendRule& BlendRuleFor(float t, float tA);
 
+  // What the pattern stamp writes at each canvas pixel the pattern covers, row by row: the
+  // ink's colour with the pattern's alpha, alpha 0 where the stamp keeps the pixel. Rows are
+  // worked out as stamps first reach them, and again after the ink, the pattern or the part of
+  // the canvas it covers changes.
+  struct PatternPlane {
+    bool known = false;
+    uint32_t ink = 0;    // its colour with alpha 0
+    int pw = 0, ph = 0;  // the pattern's size
+    int w = 0, h = 0;    // the part of the canvas it covers
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> rowReady;
+  };
+  const uint32_t* PatternPlaneRow(int py);
+
   // Kept between fills so that a fill only allocates when its work list outgrows every earlier
   // one.
   std::vector<FillSpan> fillStack_;
@@ -116,6 +128,7 @@ class CanvasPainter {
   std::vector<int> circleHalfWidths_;
   BlendRule blendRule_;
   std::vector<uint8_t> patternBrushBytes_;
+  PatternPlane patternPlane_;
 };
 
 }  // namespace inkvale

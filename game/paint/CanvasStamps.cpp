@@ -205,10 +205,6 @@ const CanvasPainter::BlendRule& CanvasPainter::BlendRuleFor(float t, float tA) {
   return rule;
 }
 
-void CanvasPainter::SetPatternBrushBytes(std::vector<uint8_t> bytes) {
-  patternBrushBytes_ = std::move(bytes);
-}
-
 bool CanvasPainter::CanvasReady() const {
   return texWidth > 0 && texHeight > 0 &&
          pixels.size() >= static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
@@ -296,142 +292,93 @@ namespace {
 
 constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
 
-// What the integer form of the pattern stamp reads and writes. Each function below copies the
-// fields it needs into locals first: stores through the canvas may alias anything they reach
-// through a pointer, and locals keep the loops free of reloads.
-struct PatternRows {
-  Pixel32* canvas;      // pixel 0 of the canvas
-  const uint8_t* lock;  // the lock slots, or null when the lock is off
-  const uint8_t* pat;   // the pattern, column by column
-  int w;                // canvas width
-  int pw, ph;           // pattern width and height
-  int64_t cells;        // pw * ph
-  uint32_t ink;         // the ink's colour with alpha 0
-};
-
-// The ink with the pattern's alpha where it is not 0, the old pixel where it is: chosen
-// without a branch, since design edges make alpha 0 hard to predict.
-inline void PutPatternPixel(Pixel32* out, uint32_t ink, uint32_t alpha) {
-  const uint32_t keep = alpha == 0 ? ~0u : 0u;
-  *out = (*out & keep) | ((ink | (alpha << kAlphaShift)) & ~keep);
+inline uint32_t AlphaOf(uint32_t word) {
+  return (word >> kAlphaShift) & 0xffu;
 }
 
-// The cell (in pixels) that canvas pixel (x0, py) samples. The sample index is (a + b * W) * 4
-// taken modulo the pattern's byte length, with a = py mod W and b = x0 (below W); modulo
-// W * H that is a + (x0 mod H) * W, already below W * H. The remainders are plain copies for
-// square patterns (py and x0 lie below both sides).
-inline int64_t PatternCell(int py, int x0, int pw, int ph) {
-  const int64_t a = py < pw ? py : py % pw;
-  return a + static_cast<int64_t>(x0 < ph ? x0 : x0 % ph) * pw;
-}
-
-// One row of the stamp, or a part of one: x0..x1 on row py, pixel by pixel. The cells of a row
-// lie one pattern column apart; where they run past the pattern's end they wrap to its start.
-template <bool Lock>
-void PatternRowScalar(const PatternRows& s, int py, int x0, int x1) {
-  const size_t rowStart = static_cast<size_t>(py) * s.w;
-  Pixel32* const out = s.canvas + rowStart;
-  const uint8_t* const lock = s.lock;
-  const uint8_t* const pat = s.pat;
-  const int64_t pw = s.pw, cells = s.cells;
-  const uint32_t ink = s.ink;
-  int64_t t = PatternCell(py, x0, s.pw, s.ph);
-  if (t + static_cast<int64_t>(x1 - x0) * pw < cells) {
-    // No wrap along this run (always so for square and tall patterns): a plain stride.
-    const uint8_t* alphaAt = pat + static_cast<size_t>(t) * 4 + 3;
-    const size_t stride = static_cast<size_t>(pw) * 4;
-    for (int i = x0; i <= x1; ++i, alphaAt += stride) {
-      if (Lock && lock[(rowStart + i) * 4] != 1) continue;
-      PutPatternPixel(out + i, ink, *alphaAt);
-    }
-    return;
-  }
-  for (int i = x0; i <= x1; ++i) {
-    const uint32_t alpha = pat[static_cast<size_t>(t) * 4 + 3];
+// Row py of the plane, for the patterns whose sample index integers give exactly. The index is
+// (a + b * W) * 4 taken modulo the pattern's byte length, with a = py mod W and b = px (below
+// W); modulo W * H the cells of a row are a, a + W, a + 2W, ..., wrapping at W * H.
+void PlaneRowInIntegers(uint32_t* out, int n, int py, const uint8_t* pat, int pw, int64_t cells,
+                        uint32_t ink) {
+  int64_t t = py < pw ? py : py % pw;
+  for (int i = 0; i < n; ++i) {
+    out[i] = ink | static_cast<uint32_t>(pat[static_cast<size_t>(t) * 4 + 3]) << kAlphaShift;
     t += pw;
     if (t >= cells) t -= cells;
-    if (Lock && lock[(rowStart + i) * 4] != 1) continue;
-    PutPatternPixel(out + i, ink, alpha);
   }
 }
 
+// The same row with the sample index worked out in single precision, step by step as it is
+// defined, for the patterns where integers could round differently. An index off the pattern
+// keeps the pixel, as alpha 0 does.
+void PlaneRowInFloats(uint32_t* out, int n, int py, const uint8_t* pat, size_t patLen, int pw,
+                      uint32_t ink) {
+  const float wf = static_cast<float>(pw), lf = static_cast<float>(patLen);
+  const float a = Repeat(static_cast<float>(py), wf);
+  for (int i = 0; i < n; ++i) {
+    const float b = Repeat(static_cast<float>(i), wf);
+    const float bw = b * wf;
+    const float cell = a + bw;
+    const int64_t idx = static_cast<int64_t>(Repeat(cell * 4.0f, lf));
+    const bool on = idx >= 0 && static_cast<size_t>(idx) + 3 < patLen;
+    out[i] = on ? ink | static_cast<uint32_t>(pat[idx + 3]) << kAlphaShift : 0;
+  }
+}
+
+// n pixels of a stamp row from the plane: each takes the plane's word unless that word's alpha
+// is 0 (or, with Lock, its lock slot in slots is not marked), in which case it keeps its value.
+// Writing a pixel twice gives the same result, so the last four may overlap the ones before.
+template <bool Lock>
+inline void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, int n) {
 #if defined(__SSE2__)
-// Four pixels a store: the new words where the pattern's alpha is not 0, the old ones where it
-// is.
-inline void PutPatternFour(Pixel32* at, __m128i inkWords, __m128i alphas) {
-  const __m128i keep = _mm_cmpeq_epi32(alphas, _mm_setzero_si128());
-  const __m128i words = _mm_or_si128(inkWords, alphas);
-  __m128i* q = reinterpret_cast<__m128i*>(at);
-  const __m128i old = _mm_loadu_si128(q);
-  _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, words)));
-}
-
-// The same row without the lock, four pixels at a time where the run does not wrap; the rest
-// pixel by pixel.
-void PatternRowSse2(const PatternRows& s, int py, int x0, int x1) {
-  const int64_t t = PatternCell(py, x0, s.pw, s.ph);
-  if (x1 - x0 < 3 || t + static_cast<int64_t>(x1 - x0) * s.pw >= s.cells) {
-    PatternRowScalar<false>(s, py, x0, x1);
+  if (n >= 4) {
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
+    auto blend = [&](int i, __m128i old) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+      __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(w, alphaBits), _mm_setzero_si128());
+      if constexpr (Lock)
+        keep = _mm_or_si128(keep, _mm_xor_si128(MarkedLanes(slots + i * 4), _mm_set1_epi32(-1)));
+      return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, w));
+    };
+    auto at = [&](int i) { return reinterpret_cast<__m128i*>(out + i); };
+    // The last four are read before the others are written: a load that straddles a store just
+    // made stalls. The pixels they share come out the same either way, since a written pixel
+    // takes the plane's word and a kept one was not written.
+    const __m128i lastOld = _mm_loadu_si128(at(n - 4));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(at(i), blend(i, _mm_loadu_si128(at(i))));
+    if (i < n) _mm_storeu_si128(at(n - 4), blend(n - 4, lastOld));
     return;
   }
-  Pixel32* const out = s.canvas + static_cast<size_t>(py) * s.w;
-  const __m128i inkWords = _mm_set1_epi32(static_cast<int32_t>(s.ink));
-  const uint8_t* alphaAt = s.pat + static_cast<size_t>(t) * 4 + 3;
-  const size_t stride = static_cast<size_t>(s.pw) * 4;
-  int i = x0;
-  for (; i + 3 <= x1; i += 4, alphaAt += 4 * stride) {
-    const __m128i alphas =
-        _mm_setr_epi32(alphaAt[0], alphaAt[stride], alphaAt[2 * stride], alphaAt[3 * stride]);
-    PutPatternFour(out + i, inkWords, _mm_slli_epi32(alphas, kAlphaShift));
-  }
-  if (i <= x1) PatternRowScalar<false>(s, py, i, x1);
-}
-
-// Two rows at once, where row py + 1 samples the cells right after row py's (a + 1 stays below
-// W and no cell index wraps): one 8-byte load then gives both rows' pattern words for a column,
-// so the shared part of the two rows needs half the loads. Without the lock.
-void PatternRowPair(const PatternRows& s, int py, int x0a, int x1a, int x0b, int x1b) {
-  const int c0 = std::max(x0a, x0b), c1 = std::min(x1a, x1b);
-  const int64_t a = py < s.pw ? py : py % s.pw;
-  const int64_t t = PatternCell(py, c0, s.pw, s.ph);
-  if (a + 1 >= s.pw || c1 - c0 < 3 || t + static_cast<int64_t>(c1 - c0) * s.pw + 1 >= s.cells) {
-    PatternRowSse2(s, py, x0a, x1a);
-    PatternRowSse2(s, py + 1, x0b, x1b);
-    return;
-  }
-  if (x0a < c0) PatternRowSse2(s, py, x0a, c0 - 1);
-  if (x0b < c0) PatternRowSse2(s, py + 1, x0b, c0 - 1);
-  Pixel32* const outA = s.canvas + static_cast<size_t>(py) * s.w;
-  Pixel32* const outB = outA + s.w;
-  const __m128i inkWords = _mm_set1_epi32(static_cast<int32_t>(s.ink));
-  const __m128i alphaBits = _mm_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
-  const uint8_t* cell = s.pat + static_cast<size_t>(t) * 4;
-  const size_t stride = static_cast<size_t>(s.pw) * 4;
-  int i = c0;
-  for (; i + 3 <= c1; i += 4) {
-    // Column by column down the pattern, one stride a load.
-    const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
-    cell += stride;
-    const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
-    cell += stride;
-    const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
-    cell += stride;
-    const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cell));
-    cell += stride;
-    const __m128i c01 = _mm_unpacklo_epi32(p0, p1), c23 = _mm_unpacklo_epi32(p2, p3);
-    PutPatternFour(outA + i, inkWords, _mm_and_si128(_mm_unpacklo_epi64(c01, c23), alphaBits));
-    PutPatternFour(outB + i, inkWords, _mm_and_si128(_mm_unpackhi_epi64(c01, c23), alphaBits));
-  }
-  if (i <= c1) {
-    PatternRowScalar<false>(s, py, i, c1);
-    PatternRowScalar<false>(s, py + 1, i, c1);
-  }
-  if (c1 < x1a) PatternRowSse2(s, py, c1 + 1, x1a);
-  if (c1 < x1b) PatternRowSse2(s, py + 1, c1 + 1, x1b);
-}
 #endif
+  for (int i = 0; i < n; ++i) {
+    if (Lock && slots[i * 4] != 1) continue;
+    const uint32_t w = words[i];
+    // Chosen without a branch, since design edges make alpha 0 hard to predict.
+    const uint32_t keep = AlphaOf(w) == 0 ? ~0u : 0u;
+    out[i] = (out[i] & keep) | (w & ~keep);
+  }
+}
 
 }  // namespace
+
+const uint32_t* CanvasPainter::PatternPlaneRow(int py) {
+  PatternPlane& plane = patternPlane_;
+  uint32_t* row = plane.words.data() + static_cast<size_t>(py) * plane.w;
+  if (plane.rowReady[static_cast<size_t>(py)]) return row;
+  plane.rowReady[static_cast<size_t>(py)] = 1;
+  const int pw = plane.pw;
+  const int64_t cells = static_cast<int64_t>(pw) * plane.ph;
+  const size_t patLen = patternBrushBytes_.size();
+  // While W * (W + H) <= 2^23 every float step of the sample index is exact (the quotients stay
+  // far enough below the next integer), so integer arithmetic gives the same index.
+  if (patLen == static_cast<size_t>(cells) * 4 && int64_t{pw} * (pw + plane.ph) <= (1 << 23))
+    PlaneRowInIntegers(row, plane.w, py, patternBrushBytes_.data(), pw, cells, plane.ink);
+  else
+    PlaneRowInFloats(row, plane.w, py, patternBrushBytes_.data(), patLen, pw, plane.ink);
+  return row;
+}
 
 void CanvasPainter::DrawPatternCircle(int x, int y) {
   const int r = brushSize;
@@ -444,80 +391,34 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   // The pattern's size bounds the stamp; a pattern larger than the canvas is cut to it.
   const int boundW = std::min(pw, texWidth), boundH = std::min(ph, texHeight);
 
-  // While W * (W + H) <= 2^23 every float step of the sample index is exact (the quotients stay
-  // far enough below the next integer), so integer arithmetic gives the same index. Larger or
-  // unusual patterns take the float form.
-  const int64_t pw64 = pw, cells = pw64 * ph;
-  const bool exactInIntegers = patternBrushBytes_.size() == static_cast<size_t>(cells) * 4 &&
-                               pw64 * (pw64 + ph) <= (int64_t{1} << 23);
-  if (!exactInIntegers) {
-    PatternCircleFloat(x, y, boundW, boundH);
-    return;
+  // What the stamp writes depends on the pixel's place, the pattern and the ink only, so it is
+  // worked out once into a canvas-shaped plane and the stamp copies rows of it.
+  const uint32_t ink = Pack({paintColor.r, paintColor.g, paintColor.b, 0});
+  PatternPlane& plane = patternPlane_;
+  if (!plane.known || plane.ink != ink || plane.pw != pw || plane.ph != ph || plane.w != boundW ||
+      plane.h != boundH) {
+    plane.known = true;
+    plane.ink = ink, plane.pw = pw, plane.ph = ph, plane.w = boundW, plane.h = boundH;
+    plane.words.resize(static_cast<size_t>(boundW) * boundH);
+    plane.rowReady.assign(static_cast<size_t>(boundH), 0);
   }
 
-  const PatternRows s{reinterpret_cast<Pixel32*>(pixels.data()),
-                      lock ? lockMaskPixels.data() : nullptr,
-                      patternBrushBytes_.data(),
-                      texWidth,
-                      pw,
-                      ph,
-                      cells,
-                      Pack({paintColor.r, paintColor.g, paintColor.b, 0})};
-  const std::vector<int>& table = CircleTable(r);
-  if (lock) {
-    ForEachCircleRow(x, y, r, boundW, boundH, table,
-                     [&](int py, int x0, int x1) { PatternRowScalar<true>(s, py, x0, x1); });
-    return;
-  }
-#if defined(__SSE2__)
-  // Rows held back one at a time, so that each can be paired with the next.
-  bool held = false;
-  int heldY = 0, heldX0 = 0, heldX1 = 0;
-  ForEachCircleRow(x, y, r, boundW, boundH, table, [&](int py, int x0, int x1) {
-    if (held && py == heldY + 1) {
-      PatternRowPair(s, heldY, heldX0, heldX1, x0, x1);
-      held = false;
-      return;
-    }
-    if (held) PatternRowSse2(s, heldY, heldX0, heldX1);
-    held = true, heldY = py, heldX0 = x0, heldX1 = x1;
+  Pixel32* const canvas = reinterpret_cast<Pixel32*>(pixels.data());
+  const uint8_t* const slots = lockMaskPixels.data();
+  const int w = texWidth;
+  ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
+    const size_t at = static_cast<size_t>(py) * w + x0;
+    const uint32_t* words = PatternPlaneRow(py) + x0;
+    if (lock)
+      CopyPatternRun<true>(canvas + at, words, slots + at * 4, x1 - x0 + 1);
+    else
+      CopyPatternRun<false>(canvas + at, words, nullptr, x1 - x0 + 1);
   });
-  if (held) PatternRowSse2(s, heldY, heldX0, heldX1);
-#else
-  ForEachCircleRow(x, y, r, boundW, boundH, table,
-                   [&](int py, int x0, int x1) { PatternRowScalar<false>(s, py, x0, x1); });
-#endif
 }
 
-// The sample index worked out in single precision, step by step as it is defined, for the
-// patterns where integers could round differently.
-void CanvasPainter::PatternCircleFloat(int x, int y, int boundW, int boundH) {
-  uint8_t* const px = pixels.data();
-  const uint8_t* const mask = lockMaskPixels.data();
-  const uint8_t* const pat = patternBrushBytes_.data();
-  const size_t patLen = patternBrushBytes_.size();
-  const bool lock = useLockArea;
-  const int w = texWidth;
-  const uint8_t ir = paintColor.r, ig = paintColor.g, ib = paintColor.b;
-  const float wf = static_cast<float>(customPatternWidth), lf = static_cast<float>(patLen);
-  ForEachCircleRow(x, y, brushSize, boundW, boundH, CircleTable(brushSize),
-                   [&](int py, int x0, int x1) {
-                     const size_t rowStart = static_cast<size_t>(py) * w;
-                     const float a = Repeat(static_cast<float>(py), wf);
-                     for (int i = x0; i <= x1; ++i) {
-                       const size_t pos = (rowStart + i) * 4;
-                       if (lock && mask[pos] != 1) continue;
-                       const float b = Repeat(static_cast<float>(i), wf);
-                       const float bw = b * wf;
-                       const float cell = a + bw;
-                       const int64_t idx = static_cast<int64_t>(Repeat(cell * 4.0f, lf));
-                       if (idx < 0 || static_cast<size_t>(idx) + 3 >= patLen) continue;
-                       const uint8_t alpha = pat[idx + 3];
-                       if (alpha == 0) continue;
-                       uint8_t* p = px + pos;
-                       p[0] = ir, p[1] = ig, p[2] = ib, p[3] = alpha;
-                     }
-                   });
+void CanvasPainter::SetPatternBrushBytes(std::vector<uint8_t> bytes) {
+  patternBrushBytes_ = std::move(bytes);
+  patternPlane_.known = false;
 }
 
 void CanvasPainter::DrawCustomBrush(int px, int py) {

@@ -186,6 +186,37 @@ TEST(PatternStamp, HonoursTheLock) {
   EXPECT_EQ(AsText(p), (std::vector<std::string>{".RR."}));
 }
 
+// The stamp keeps what it worked out from the ink and the pattern between stamps: each change
+// of ink, pattern bytes, pattern size or canvas size must show in the next stamp.
+TEST(PatternStamp, FollowsEachChangeOfInkPatternAndCanvas) {
+  // Square patterns, so that canvas pixel (x, 0) takes pattern pixel (x, 0).
+  auto row0 = [](std::vector<uint8_t> alphas) {
+    alphas.resize(alphas.size() * alphas.size(), 0);
+    return alphas;
+  };
+  CanvasPainter p;
+  SetUniform(p, 2, 1, kWhite);
+  SetPattern(p, 4, 4, row0({255, 0, 255, 255}));
+  p.useAdditiveColors = false;
+  p.brushSize = 4;
+  p.DrawPatternCircle(0, 0);
+  EXPECT_EQ(AsText(p), (std::vector<std::string>{"R."}));
+  SetUniform(p, 4, 1, kWhite);
+  p.DrawPatternCircle(0, 0);
+  EXPECT_EQ(AsText(p), (std::vector<std::string>{"R.RR"})) << "a wider canvas";
+  p.paintColor = kBlue;
+  p.DrawPatternCircle(0, 0);
+  EXPECT_EQ(AsText(p), (std::vector<std::string>{"B.BB"})) << "a new ink";
+  p.paintColor = kGreen;
+  SetPattern(p, 4, 4, row0({0, 255, 0, 0}));
+  p.DrawPatternCircle(0, 0);
+  EXPECT_EQ(AsText(p), (std::vector<std::string>{"BGBB"})) << "new pattern bytes";
+  p.paintColor = kRed;
+  SetPattern(p, 2, 2, row0({255, 255}));
+  p.DrawPatternCircle(0, 0);
+  EXPECT_EQ(AsText(p), (std::vector<std::string>{"RRBB"})) << "a narrower pattern";
+}
+
 TEST(CustomBrush, PlacesRowZeroOfTheBrushOnCanvasRowOne) {
   CanvasPainter p;
   SetUniform(p, 6, 6, kWhite);
