@@ -27,6 +27,9 @@ class CanvasPainter {
   uint8_t paintThreshold = 128;
   bool canDrawOnBlack = true;
   bool useCustomBrushAlpha = true;
+  // The pattern stamp may take the widest vectors the processor has; every width gives the same
+  // bytes, and the tests run with this off as well.
+  bool useWideVectors = true;
 
   // --- canvas buffers
   std::vector<uint8_t> pixels;
@@ -90,6 +93,10 @@ class CanvasPainter {
   bool LockUsable() const;
   void ResetLockMask();
   const std::vector<int>& CircleTable(int radius);
+  // The circle's runs as bits, 16 columns of its bounding box a word (and one word to spare a
+  // row), 2r rows from dy = -r. Kept per radius, for radii up to kLargestSpanBits (null beyond).
+  static constexpr int kLargestSpanBits = 256;
+  const uint16_t* CircleSpanBits(int radius);
 
   // How the blended circle moves each channel toward the ink: when an integer form,
   // ((((old << 8) | low) * scale >> 16) + offset) >> 8, gives the very bytes of the float blend
@@ -114,8 +121,9 @@ class CanvasPainter {
     int w = 0, h = 0;    // the part of the canvas it covers
     std::vector<uint32_t> words;
     std::vector<uint8_t> rowReady;
+    int rowsLeft = 0;  // not yet worked out
   };
-  const uint32_t* PatternPlaneRow(int py);
+  void BuildPatternPlaneRow(int py);
 
   // Kept between fills so that a fill only allocates when its work list outgrows every earlier
   // one.
@@ -126,6 +134,8 @@ class CanvasPainter {
   std::vector<uint8_t> fillBitsKnown_;
   // Half widths of the circle's rows for the current brush radius.
   std::vector<int> circleHalfWidths_;
+  std::vector<uint16_t> circleSpanBits_;
+  int circleSpanBitsRadius_ = 0;
   BlendRule blendRule_;
   std::vector<uint8_t> patternBrushBytes_;
   PatternPlane patternPlane_;

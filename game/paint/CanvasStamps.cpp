@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The pattern stamp has a 16-pixel form for processors with AVX-512, chosen when it runs: it
+// moves whole words under a mask, so it gives the same bytes as the narrower forms.
+#define INKVALE_PATTERN_AVX512 1
+#include <immintrin.h>
+#endif
 
 #include "game/paint/CanvasPainter.h"
 #include "game/paint/PaintMath.h"
@@ -26,26 +32,45 @@ int64_t ISqrt(int64_t v) {
   return m;
 }
 
-// Calls row(py, x0, x1) for every row of the circle of radius r around (cx, cy) that lies
-// inside 0 <= px < boundW, 0 <= py < boundH, with the run x0..x1 (inclusive) clipped to it.
-// A cell (dx, dy) with dx, dy in -r..r-1 belongs to the circle when dx^2 + dy^2 < r^2, so the
-// row at dy runs from -m to m with m the largest integer with m^2 <= r^2 - dy^2 - 1; halfWidths
-// holds m for |dy| = 0 .. r-1 when it has r entries, else m is worked out per row.
+// The rows of the circle of radius r around (cx, cy) that lie inside 0 <= px < boundW,
+// 0 <= py < boundH. A cell (dx, dy) with dx, dy in -r..r-1 belongs to the circle when
+// dx^2 + dy^2 < r^2, so the row at dy runs from -m to m with m the largest integer with
+// m^2 <= r^2 - dy^2 - 1; halfWidths holds m for |dy| = 0 .. r-1 when it has r entries, else m
+// is worked out per row.
+struct CircleRows {
+  int64_t x, y, rr, dyFrom = 1, dyTo = 0;
+  int64_t lastX;
+  const int* table;
+
+  CircleRows(int cx, int cy, int r, int boundW, int boundH, const std::vector<int>& halfWidths)
+      : x(cx),
+        y(cy),
+        rr(static_cast<int64_t>(r) * r),
+        lastX(boundW - 1),
+        table(halfWidths.size() == static_cast<size_t>(r) ? halfWidths.data() : nullptr) {
+    if (x + r <= 0 || y + r <= 0 || x - r >= boundW || y - r >= boundH) return;
+    // dy = -r has no cells (dx^2 < 0), so the rows run from -r + 1 to r - 1.
+    dyFrom = std::max<int64_t>(-r + 1, -y);
+    dyTo = std::min<int64_t>(r - 1, boundH - 1 - y);
+  }
+  // Row dy's run x0..x1 (inclusive), clipped; false when nothing of it is left.
+  bool Run(int64_t dy, int64_t& x0, int64_t& x1) const {
+    const int64_t m = table ? table[dy < 0 ? -dy : dy] : ISqrt(rr - dy * dy - 1);
+    x0 = std::max<int64_t>(x - m, 0);
+    x1 = std::min<int64_t>(x + m, lastX);
+    return x0 <= x1;
+  }
+};
+
+// Calls row(py, x0, x1) for every row of the circle, with the run x0..x1 clipped.
 template <class Row>
 void ForEachCircleRow(int cx, int cy, int r, int boundW, int boundH,
                       const std::vector<int>& halfWidths, Row&& row) {
-  const int64_t x = cx, y = cy, rr = static_cast<int64_t>(r) * r;
-  if (x + r <= 0 || y + r <= 0 || x - r >= boundW || y - r >= boundH) return;
-  // dy = -r has no cells (dx^2 < 0), so the rows run from -r + 1 to r - 1.
-  const int64_t dyFrom = std::max<int64_t>(-r + 1, -y);
-  const int64_t dyTo = std::min<int64_t>(r - 1, boundH - 1 - y);
-  const bool table = halfWidths.size() == static_cast<size_t>(r);
-  for (int64_t dy = dyFrom; dy <= dyTo; ++dy) {
-    const int64_t m =
-        table ? halfWidths[static_cast<size_t>(dy < 0 ? -dy : dy)] : ISqrt(rr - dy * dy - 1);
-    const int64_t x0 = std::max<int64_t>(x - m, 0);
-    const int64_t x1 = std::min<int64_t>(x + m, boundW - 1);
-    if (x0 <= x1) row(static_cast<int>(y + dy), static_cast<int>(x0), static_cast<int>(x1));
+  const CircleRows rows(cx, cy, r, boundW, boundH, halfWidths);
+  for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
+    int64_t x0, x1;
+    if (rows.Run(dy, x0, x1))
+      row(static_cast<int>(rows.y + dy), static_cast<int>(x0), static_cast<int>(x1));
   }
 }
 
@@ -185,6 +210,23 @@ const std::vector<int>& CanvasPainter::CircleTable(int r) {
       circleHalfWidths_[k] = static_cast<int>(ISqrt(rr - int64_t{k} * k - 1));
   }
   return circleHalfWidths_;
+}
+
+const uint16_t* CanvasPainter::CircleSpanBits(int r) {
+  if (r > kLargestSpanBits) return nullptr;
+  if (circleSpanBitsRadius_ != r) {
+    // One word more a row than the box needs, so that any 16 lanes can be read as two words.
+    const int side = 2 * r, steps = (side + 15) / 16 + 1;
+    circleSpanBits_.assign(static_cast<size_t>(side) * steps, 0);
+    const std::vector<int>& half = CircleTable(r);
+    for (int dy = -r + 1; dy < r; ++dy) {
+      const int m = half[static_cast<size_t>(dy < 0 ? -dy : dy)];
+      uint16_t* row = circleSpanBits_.data() + static_cast<size_t>(dy + r) * steps;
+      for (int c = r - m; c <= r + m; ++c) row[c / 16] |= static_cast<uint16_t>(1u << (c % 16));
+    }
+    circleSpanBitsRadius_ = r;
+  }
+  return circleSpanBits_.data();
 }
 
 const CanvasPainter::BlendRule& CanvasPainter::BlendRuleFor(float t, float tA) {
@@ -361,13 +403,119 @@ inline void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* s
   }
 }
 
+#if defined(INKVALE_PATTERN_AVX512)
+bool Avx512Available() {
+  static const bool available = __builtin_cpu_supports("avx512f");
+  return available;
+}
+
+// The whole stamp, 16 pixels a step along each row of its bounding box (columns bx0 .. bx0 +
+// n - 1): the pixels of the circle's run take the plane's word where its alpha is not 0 and,
+// with Lock, their lock slot is marked. Every row of a box takes the same number of steps,
+// which keeps the loop's branches predictable. The plane's rows must be worked out.
+template <bool Lock>
+__attribute__((target("avx512f"))) void PatternStampAvx512(const CircleRows& rows, Pixel32* canvas,
+                                                           int w, const uint32_t* plane, int planeW,
+                                                           const uint8_t* slots, int bx0, int n) {
+  const __m512i alphaBits = _mm512_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
+  for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
+    int64_t x0, x1;
+    if (!rows.Run(dy, x0, x1)) continue;
+    const int64_t py = rows.y + dy;
+    const size_t at = static_cast<size_t>(py) * w + bx0;
+    Pixel32* const out = canvas + at;
+    const uint32_t* const words = plane + static_cast<size_t>(py) * planeW + bx0;
+    const int s0 = static_cast<int>(x0 - bx0), s1 = static_cast<int>(x1 - bx0);
+    // The lanes of step g that lie in the circle's run.
+    auto span = [&](int g) -> __mmask16 {
+      const int lo = std::clamp(s0 - g, 0, 16), hi = std::clamp(s1 + 1 - g, 0, 16);
+      return static_cast<__mmask16>((0xffffu << lo) & (0xffffu >> (16 - hi)));
+    };
+    int g = 0;
+    // Whole steps inside the box: plain loads and stores, the kept pixels stored back as they
+    // were (a masked store is several times slower than a blend and a store).
+    for (; g + 16 <= n; g += 16) {
+      __mmask16 k = span(g);
+      if constexpr (Lock) {
+        const __m512i slot = _mm512_loadu_si512(slots + (at + g) * 4);
+        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
+                                         _mm512_set1_epi32(1));
+      }
+      const __m512i v = _mm512_loadu_si512(words + g);
+      const __m512i old = _mm512_loadu_si512(out + g);
+      k = _mm512_mask_test_epi32_mask(k, v, alphaBits);
+      _mm512_storeu_si512(out + g, _mm512_mask_mov_epi32(old, k, v));
+    }
+    // The last, part of a step (boxes cut by the canvas's edges): masked, so nothing past the
+    // box is touched.
+    if (g < n) {
+      __mmask16 k = span(g);
+      if constexpr (Lock) {
+        const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (at + g) * 4);
+        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
+                                         _mm512_set1_epi32(1));
+      }
+      const __m512i v = _mm512_maskz_loadu_epi32(k, words + g);
+      _mm512_mask_storeu_epi32(out + g, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
+    }
+  }
+}
+
+// The stamp from its lanes table: rows rows of n pixels from out (canvas) and words (plane),
+// the box's columns c0 .. c0 + n - 1 (fewer than 2r where the canvas's edges cut it). bits
+// holds each row's circle lanes, rowWords 16-bit words a row. Only the rows' start moves from
+// one row to the next, and every row takes the same steps, so the branches stay predictable.
+template <bool Lock>
+__attribute__((target("avx512f"))) void PatternBoxAvx512(Pixel32* out, const uint32_t* words,
+                                                         const uint8_t* slots, size_t w,
+                                                         size_t planeW, int64_t rows,
+                                                         const uint16_t* bits, int rowWords, int c0,
+                                                         int n) {
+  const __m512i alphaBits = _mm512_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
+  const int whole = n / 16 * 16;
+  const __mmask16 lastLanes = static_cast<__mmask16>((1u << (n % 16)) - 1);
+  // Lanes c0 + g .. c0 + g + 15 of a row of the table.
+  auto lanes = [c0](const uint16_t* row, int g) {
+    const int at = c0 + g;
+    const uint32_t pair = static_cast<uint32_t>(row[at / 16 + 1]) << 16 | row[at / 16];
+    return static_cast<__mmask16>(pair >> (at % 16));
+  };
+  for (int64_t row = 0; row < rows; ++row, out += w, words += planeW, bits += rowWords) {
+    for (int g = 0; g < whole; g += 16) {
+      __mmask16 k = lanes(bits, g);
+      if constexpr (Lock) {
+        const __m512i slot = _mm512_loadu_si512(slots + (row * w + g) * 4);
+        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
+                                         _mm512_set1_epi32(1));
+      }
+      // A blend and a plain store: a masked store is several times slower.
+      const __m512i v = _mm512_loadu_si512(words + g);
+      const __m512i old = _mm512_loadu_si512(out + g);
+      k = _mm512_mask_test_epi32_mask(k, v, alphaBits);
+      _mm512_storeu_si512(out + g, _mm512_mask_mov_epi32(old, k, v));
+    }
+    if (whole < n) {
+      // Part of a step: masked, so nothing past the box is touched.
+      __mmask16 k = lanes(bits, whole) & lastLanes;
+      if constexpr (Lock) {
+        const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (row * w + whole) * 4);
+        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
+                                         _mm512_set1_epi32(1));
+      }
+      const __m512i v = _mm512_maskz_loadu_epi32(k, words + whole);
+      _mm512_mask_storeu_epi32(out + whole, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
+    }
+  }
+}
+#endif
+
 }  // namespace
 
-const uint32_t* CanvasPainter::PatternPlaneRow(int py) {
+void CanvasPainter::BuildPatternPlaneRow(int py) {
   PatternPlane& plane = patternPlane_;
-  uint32_t* row = plane.words.data() + static_cast<size_t>(py) * plane.w;
-  if (plane.rowReady[static_cast<size_t>(py)]) return row;
   plane.rowReady[static_cast<size_t>(py)] = 1;
+  --plane.rowsLeft;
+  uint32_t* row = plane.words.data() + static_cast<size_t>(py) * plane.w;
   const int pw = plane.pw;
   const int64_t cells = static_cast<int64_t>(pw) * plane.ph;
   const size_t patLen = patternBrushBytes_.size();
@@ -377,7 +525,6 @@ const uint32_t* CanvasPainter::PatternPlaneRow(int py) {
     PlaneRowInIntegers(row, plane.w, py, patternBrushBytes_.data(), pw, cells, plane.ink);
   else
     PlaneRowInFloats(row, plane.w, py, patternBrushBytes_.data(), patLen, pw, plane.ink);
-  return row;
 }
 
 void CanvasPainter::DrawPatternCircle(int x, int y) {
@@ -401,19 +548,59 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
     plane.ink = ink, plane.pw = pw, plane.ph = ph, plane.w = boundW, plane.h = boundH;
     plane.words.resize(static_cast<size_t>(boundW) * boundH);
     plane.rowReady.assign(static_cast<size_t>(boundH), 0);
+    plane.rowsLeft = boundH;
   }
 
+  const CircleRows rows(x, y, r, boundW, boundH, CircleTable(r));
+  if (rows.dyFrom > rows.dyTo) return;
+  if (plane.rowsLeft > 0)
+    for (int64_t py = rows.y + rows.dyFrom; py <= rows.y + rows.dyTo; ++py)
+      if (!plane.rowReady[static_cast<size_t>(py)]) BuildPatternPlaneRow(static_cast<int>(py));
+
   Pixel32* const canvas = reinterpret_cast<Pixel32*>(pixels.data());
+  const uint32_t* const words = plane.words.data();
   const uint8_t* const slots = lockMaskPixels.data();
   const int w = texWidth;
-  ForEachCircleRow(x, y, r, boundW, boundH, CircleTable(r), [&](int py, int x0, int x1) {
-    const size_t at = static_cast<size_t>(py) * w + x0;
-    const uint32_t* words = PatternPlaneRow(py) + x0;
+#if defined(INKVALE_PATTERN_AVX512)
+  if (useWideVectors && Avx512Available()) {
+    // The box's columns x - r .. x + r - 1, clipped; every run of the circle lies in them.
+    const int bx0 = static_cast<int>(std::max<int64_t>(int64_t{x} - r, 0));
+    const int bx1 = static_cast<int>(std::min<int64_t>(int64_t{x} + r - 1, boundW - 1));
+    if (const uint16_t* bits = CircleSpanBits(r)) {
+      const int rowWords = (2 * r + 15) / 16 + 1;
+      const size_t py0 = static_cast<size_t>(rows.y + rows.dyFrom);
+      const size_t at = py0 * w + bx0;
+      const int64_t n = rows.dyTo - rows.dyFrom + 1;
+      const int c0 = static_cast<int>(bx0 - (int64_t{x} - r));
+      bits += (rows.dyFrom + r) * rowWords;
+      const uint32_t* from = words + py0 * boundW + bx0;
+      if (lock)
+        PatternBoxAvx512<true>(canvas + at, from, slots + at * 4, w, boundW, n, bits, rowWords, c0,
+                               bx1 - bx0 + 1);
+      else
+        PatternBoxAvx512<false>(canvas + at, from, nullptr, w, boundW, n, bits, rowWords, c0,
+                                bx1 - bx0 + 1);
+      return;
+    }
     if (lock)
-      CopyPatternRun<true>(canvas + at, words, slots + at * 4, x1 - x0 + 1);
+      PatternStampAvx512<true>(rows, canvas, w, words, boundW, slots, bx0, bx1 - bx0 + 1);
     else
-      CopyPatternRun<false>(canvas + at, words, nullptr, x1 - x0 + 1);
-  });
+      PatternStampAvx512<false>(rows, canvas, w, words, boundW, nullptr, bx0, bx1 - bx0 + 1);
+    return;
+  }
+#endif
+  for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
+    int64_t x0, x1;
+    if (!rows.Run(dy, x0, x1)) continue;
+    const int64_t py = rows.y + dy;
+    const size_t at = static_cast<size_t>(py) * w + static_cast<size_t>(x0);
+    const uint32_t* const from = words + static_cast<size_t>(py) * boundW + x0;
+    const int n = static_cast<int>(x1 - x0 + 1);
+    if (lock)
+      CopyPatternRun<true>(canvas + at, from, slots + at * 4, n);
+    else
+      CopyPatternRun<false>(canvas + at, from, nullptr, n);
+  }
 }
 
 void CanvasPainter::SetPatternBrushBytes(std::vector<uint8_t> bytes) {

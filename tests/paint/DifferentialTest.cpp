@@ -304,3 +304,35 @@ TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
                                   << ink.strength;
   }
 }
+
+// The pattern stamp takes a different form for each vector width and for radii with and
+// without a table of the circle's lanes; every form must give the reference's bytes, on
+// canvases whose edges cut the stamp's box and with the lock on or off.
+TEST(PaintDifferential, PatternStampMatchesTheReferenceInEveryForm) {
+  Rng rng(707);
+  const int radii[] = {1, 2, 5, 8, 16, 17, 24, 31, 33, 64, 256, 257, 300};
+  for (int session = 0; session < 300; ++session) {
+    refpaint::State start = RandomState(rng, 70);
+    start.useAdditiveColors = false;
+    start.brushSize = radii[rng.Int(0, std::size(radii) - 1)];
+    const uint32_t seed = rng.gen();
+    for (const bool wide : {true, false}) {
+      Rng steps(seed);
+      refpaint::State s = start;
+      CanvasPainter p;
+      Mirror(s, p);
+      p.useWideVectors = wide;
+      for (int step = 0; step < 3; ++step) {
+        const int margin = s.brushSize + 3;
+        const int x = steps.Int(-margin, s.texWidth + margin);
+        const int y = steps.Int(-margin, s.texHeight + margin);
+        if (steps.Chance(0.3)) s.paintColor = p.paintColor = RandomColor(steps);
+        refpaint::DrawPatternCircle(s, x, y);
+        p.DrawPatternCircle(x, y);
+        ASSERT_EQ(p.pixels, s.pixels)
+            << (wide ? "wide" : "narrow") << " vectors, radius " << s.brushSize << " at (" << x
+            << ", " << y << "), session " << session << " step " << step;
+      }
+    }
+  }
+}
