@@ -431,24 +431,7 @@ __attribute__((target("avx512f"))) void PatternStampAvx512(const CircleRows& row
       const int lo = std::clamp(s0 - g, 0, 16), hi = std::clamp(s1 + 1 - g, 0, 16);
       return static_cast<__mmask16>((0xffffu << lo) & (0xffffu >> (16 - hi)));
     };
-    int g = 0;
-    // Whole steps inside the box: plain loads and stores, the kept pixels stored back as they
-    // were (a masked store is several times slower than a blend and a store).
-    for (; g + 16 <= n; g += 16) {
-      __mmask16 k = span(g);
-      if constexpr (Lock) {
-        const __m512i slot = _mm512_loadu_si512(slots + (at + g) * 4);
-        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
-                                         _mm512_set1_epi32(1));
-      }
-      const __m512i v = _mm512_loadu_si512(words + g);
-      const __m512i old = _mm512_loadu_si512(out + g);
-      k = _mm512_mask_test_epi32_mask(k, v, alphaBits);
-      _mm512_storeu_si512(out + g, _mm512_mask_mov_epi32(old, k, v));
-    }
-    // The last, part of a step (boxes cut by the canvas's edges): masked, so nothing past the
-    // box is touched.
-    if (g < n) {
+    for (int g = 0; g < n; g += 16) {
       __mmask16 k = span(g);
       if constexpr (Lock) {
         const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (at + g) * 4);
@@ -474,11 +457,12 @@ __attribute__((target("avx512f"))) void PatternBoxAvx512(Pixel32* out, const uin
   const __m512i alphaBits = _mm512_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
   const int whole = n / 16 * 16;
   const __mmask16 lastLanes = static_cast<__mmask16>((1u << (n % 16)) - 1);
-  // Lanes c0 + g .. c0 + g + 15 of a row of the table.
-  auto lanes = [c0](const uint16_t* row, int g) {
-    const int at = c0 + g;
-    const uint32_t pair = static_cast<uint32_t>(row[at / 16 + 1]) << 16 | row[at / 16];
-    return static_cast<__mmask16>(pair >> (at % 16));
+  // Lanes c0 + g .. c0 + g + 15 of a row of the table (g a multiple of 16).
+  const unsigned first = static_cast<unsigned>(c0) / 16, shift = static_cast<unsigned>(c0) % 16;
+  auto lanes = [first, shift](const uint16_t* row, int g) {
+    const unsigned at = first + static_cast<unsigned>(g) / 16;
+    const uint32_t pair = static_cast<uint32_t>(row[at + 1]) << 16 | row[at];
+    return static_cast<__mmask16>(pair >> shift);
   };
   for (int64_t row = 0; row < rows; ++row, out += w, words += planeW, bits += rowWords) {
     for (int g = 0; g < whole; g += 16) {
@@ -488,14 +472,11 @@ __attribute__((target("avx512f"))) void PatternBoxAvx512(Pixel32* out, const uin
         k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
                                          _mm512_set1_epi32(1));
       }
-      // A blend and a plain store: a masked store is several times slower.
       const __m512i v = _mm512_loadu_si512(words + g);
-      const __m512i old = _mm512_loadu_si512(out + g);
-      k = _mm512_mask_test_epi32_mask(k, v, alphaBits);
-      _mm512_storeu_si512(out + g, _mm512_mask_mov_epi32(old, k, v));
+      _mm512_mask_storeu_epi32(out + g, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
     }
     if (whole < n) {
-      // Part of a step: masked, so nothing past the box is touched.
+      // Part of a step: the load masked too, so nothing past the box is read.
       __mmask16 k = lanes(bits, whole) & lastLanes;
       if constexpr (Lock) {
         const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (row * w + whole) * 4);
