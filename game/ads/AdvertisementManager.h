@@ -10,12 +10,13 @@
 #include "engine/core/Ref.h"
 #include "game/ads/AdTypes.h"
 #include "game/ads/BasicAdNetwork.h"
+#include "game/shell/BannerAds.h"
 
 namespace inkvale {
 
 using AdList = std::vector<ink::Ref<BasicAdNetwork>>;
 
-class AdvertisementManager : public ink::Component {
+class AdvertisementManager : public ink::Component, public BannerAds {
  public:
   static AdvertisementManager* Instance();
 
@@ -42,7 +43,7 @@ class AdvertisementManager : public ink::Component {
 
   void ShowAd(eAdsLoop adsLoop);
   void ShowBannerAd();
-  void HideBannerAd();
+  void HideBannerAd() override;
   void SetInterstitialAdReady(eAdsLoop adsLoop, eAdsNetwork adNetwork);
   void SetBannerAdFailed(eAdsLoop adsLoop, eAdsNetwork adNetwork);
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/services/Links.h"
 #include "engine/ui/Tween.h"
 #include "game/ads/AdvertisementManager.h"
@@ -31,16 +30,6 @@ void OpenCompanionStorePage() {
 }
 
 }  // namespace
-
-bool HouseAdOnScreen() {
-  ink::Scene* scene = ink::Scene::Current();
-  if (!scene) return false;
-  for (auto* ad : scene->FindComponents<HouseInterstitialAd>())
-    if (ad->showing()) return true;
-  for (auto* ad : scene->FindComponents<HouseRewardedVideoAd>())
-    if (ad->showing()) return true;
-  return false;
-}
 
 // --- banner
 
@@ -104,10 +93,6 @@ void HouseInterstitialAd::OnInstallClicked() {
   OpenCompanionStorePage();
 }
 
-void HouseInterstitialAd::Update() {
-  if (showing() && ink::Input::GetKeyDown(ink::Key::Back)) OnCloseClicked();
-}
-
 // --- rewarded video
 
 void HouseRewardedVideoAd::OnCreate() {
@@ -156,12 +141,7 @@ void HouseRewardedVideoAd::ShowFrame(int index) {
 }
 
 void HouseRewardedVideoAd::Update() {
-  if (!showing()) return;
-  if (ink::Input::GetKeyDown(ink::Key::Back)) {
-    Close(false);
-    return;
-  }
-  if (ended_) return;
+  if (!showing() || ended_) return;
   // The video plays on whatever the game's time scale: a paused game still shows the ad.
   played_ += scene().clock().unscaledDeltaTime;
   float length = mode == AdsMode::Instant ? 0.0f : kVideoSeconds;

@@ -13,11 +13,9 @@
 #include "engine/ui/Label.h"
 #include "game/ads/BasicAdNetwork.h"
 #include "game/common/RunOptions.h"
+#include "game/shell/FullPageAd.h"
 
 namespace inkvale {
-
-// Whether a full-page house ad is on screen (the back key closes it and nothing else).
-bool HouseAdOnScreen();
 
 // A strip along the bottom edge of the page.
 class HouseBannerAd : public BasicAdNetwork {
@@ -34,7 +32,7 @@ class HouseBannerAd : public BasicAdNetwork {
 
 // A full-page picture with a close button; ready through SetInterstitialAdReady a short while
 // after InitNetwork and after each show.
-class HouseInterstitialAd : public BasicAdNetwork {
+class HouseInterstitialAd : public BasicAdNetwork, public FullPageAd {
  public:
   static constexpr float kLoadSeconds = 3;
   ink::Ref<ink::SceneObject> page;  // scene configuration
@@ -44,10 +42,10 @@ class HouseInterstitialAd : public BasicAdNetwork {
   void ShowAd() override;
   void OnCloseClicked();
   void OnInstallClicked();
-  bool showing() const;
+  bool showing() const override;
+  void OnBackKey() override { OnCloseClicked(); }
 
   void OnCreate() override;
-  void Update() override;
 
  private:
   void AdLoaded();
@@ -58,7 +56,7 @@ class HouseInterstitialAd : public BasicAdNetwork {
 // Its close button appears when the countdown ends; closing then raises the reward notice
 // "RewardUser" to every active object. The back key closes it at any time, and closing early
 // grants nothing.
-class HouseRewardedVideoAd : public BasicAdNetwork {
+class HouseRewardedVideoAd : public BasicAdNetwork, public FullPageAd {
  public:
   static constexpr float kLoadSeconds = 2;
   static constexpr float kVideoSeconds = 5;
@@ -74,7 +72,9 @@ class HouseRewardedVideoAd : public BasicAdNetwork {
   void ShowAd() override;
   bool isAdReady() override { return loaded_; }
   void OnCloseClicked();
-  bool showing() const;
+  bool showing() const override;
+  // Closes the video at any time; before its end it grants nothing.
+  void OnBackKey() override { Close(ended_); }
   bool watchedToTheEnd() const { return ended_; }
   float played() const { return played_; }
 

@@ -79,12 +79,16 @@ int DailyBonusHalvex::StoredIndex() const {
 
 void DailyBonusHalvex::InitializeDailyGameBonus() {
   std::string now = NowText();
-  std::string stored = Prefs().GetString(GAME_LAST_OPENED, now);
+  auto& store = Prefs();
+  // An entry of the wrong kind (a number) is no first start: read it as text that does not parse,
+  // so the bonuses given so far are kept.
+  bool present = store.HasKey(GAME_LAST_OPENED);
+  std::string stored = store.GetString(GAME_LAST_OPENED, present ? std::string() : now);
   auto parsed = ink::ParseUsGeneral(stored);
   if (!parsed) {
     ink::Log::Warning("Daily bonus: cannot read the stored time '" + stored +
                       "'; the wait for the next bonus starts again now");
-    Prefs().SetString(GAME_LAST_OPENED, now);
+    store.SetString(GAME_LAST_OPENED, now);
     return;
   }
   if (ink::FormatUsGeneral(*parsed) == now) SaveCurrentTime();

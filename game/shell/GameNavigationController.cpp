@@ -7,6 +7,7 @@
 #include "game/common/Messages.h"
 #include "game/common/Tags.h"
 #include "game/shell/BannerAds.h"
+#include "game/shell/FullPageAd.h"
 #include "game/shell/GameManager.h"
 
 namespace inkvale {
@@ -85,7 +86,12 @@ void GameNavigationController::Start() {
 
 void GameNavigationController::Update() {
   auto* input = scene().GetModule<ink::Input>();
-  if (input && input->keyDown(ink::Key::Back)) OnBackKey();
+  if (!input || !input->keyDown(ink::Key::Back)) return;
+  if (FullPageAd* ad = FullPageAdOnScreen()) {
+    ad->OnBackKey();  // the ad is closed and the screens beneath never hear of it
+    return;
+  }
+  OnBackKey();
 }
 
 void GameNavigationController::OnBackKey() {
