@@ -42,6 +42,8 @@ struct BannerProbe : ink::Component, inkvale::BannerAds {
   void HideBannerAd() override { ++hidden; }
 };
 inline BannerProbe& AddBannerProbe(GameScene& g) {
+  // The probe stands in for the ad manager, which is put aside so the probe takes the calls.
+  if (auto* ads = g.scene.FindByPath("AdvertisementManager")) ads->SetActive(false);
   auto* probe = g.scene.CreateObject("BannerProbe")->AddComponent<BannerProbe>();
   g.Step();
   return *probe;
