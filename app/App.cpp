@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/EngineSetup.h"
+#include "app/GameDump.h"
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
 #include "engine/core/Log.h"
@@ -90,6 +91,7 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
+  host.SetDumpTop(AddGameDumpTop);
 
   int code = kExitOk;
   if (script) {
@@ -110,6 +112,13 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
     if (!host.SaveScreenshot(options.screenshot, why))
       code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "': " + why,
                   kExitFailure);
+  }
+  if (code == kExitOk && !options.dump.empty()) {
+    if (host.frames() == 0 && !gInterrupted) host.StepFrame();  // a started scene
+    std::string why;
+    if (!host.DumpScene(options.dump, why))
+      code =
+          Fail("inkvale: cannot write dump '" + options.dump.string() + "': " + why, kExitFailure);
   }
   // The preference store saves itself here, also after a failed script line.
   return ShutdownAndCheck(scene, code);
@@ -178,6 +187,10 @@ int Run(const Options& options, const EnvLookup& env) {
     return Fail("inkvale: --screenshot folder '" + options.screenshot.parent_path().string() +
                     "' does not exist",
                 kExitUsage);
+  if (!options.dump.empty() && !FolderOfExists(options.dump))
+    return Fail(
+        "inkvale: --dump folder '" + options.dump.parent_path().string() + "' does not exist",
+        kExitUsage);
   if (auto bad = UnknownLockKey(options.lockKeys))
     return Fail("inkvale: --lock names no catalogue item: '" + *bad + "'", kExitUsage);
   std::string error;

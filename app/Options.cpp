@@ -18,7 +18,7 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {"--headless", false},    {"--help", false},        {"--frames", true}, {"--data-dir", true},
     {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
-    {"--show-redraw", false}, {"--full-redraw", false},
+    {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},
 };
 
 std::string Fail(const std::string& what) {
@@ -116,6 +116,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       o.script = *value;
     } else if (name == "--screenshot") {
       o.screenshot = *value;
+    } else if (name == "--dump") {
+      o.dump = *value;
     } else if (name == "--seed") {
       uint64_t seed = 0;
       if (!ParseSeed(*value, seed)) {
@@ -166,6 +168,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       r.error = Fail("--screenshot needs --headless");
       return r;
     }
+    if (!o.dump.empty()) {
+      r.error = Fail("--dump needs --headless");
+      return r;
+    }
   }
   if (o.dataDir.empty())
     if (auto v = env("INKVALE_DATA_DIR"); v && !v->empty()) o.dataDir = *v;
@@ -176,7 +182,7 @@ std::string UsageText() {
   return "usage: inkvale [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
          "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "               [--ads house|none|instant] [--lock KEY[,KEY...]]\n"
-         "               [--show-redraw] [--full-redraw]\n"
+         "               [--show-redraw] [--full-redraw] [--dump FILE]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
@@ -184,6 +190,7 @@ std::string UsageText() {
          "                     default $XDG_DATA_HOME/inkvale, else ~/.local/share/inkvale\n"
          "  --script FILE      play a script of taps, drags, holds, waits and keys (headless)\n"
          "  --screenshot FILE  write the last frame as PNG at the end (headless)\n"
+         "  --dump FILE        write the live scene as JSON at the end (headless)\n"
          "  --seed N           seed every random choice of the game (default: the clock), so\n"
          "                     two runs with the same seed and script play alike\n"
          "  --now TIME         start the game's clock at this local time, YYYY-MM-DDTHH:MM:SS;\n"

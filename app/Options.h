@@ -24,6 +24,7 @@ struct Options {
   std::filesystem::path dataDir;  // empty: the default folder
   std::filesystem::path script;
   std::filesystem::path screenshot;
+  std::filesystem::path dump;  // the scene as JSON after the last frame
   // The random generator's seed; none: from the clock.
   std::optional<uint64_t> seed;
   // The local time the run starts at; it then moves on with game time. None: the system clock

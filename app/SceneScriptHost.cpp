@@ -71,4 +71,10 @@ bool SceneScriptHost::SaveScreenshot(const std::filesystem::path& file, std::str
   return true;
 }
 
+bool SceneScriptHost::DumpScene(const std::filesystem::path& file, std::string& error) {
+  if (!WriteSceneDump(scene_, file, dumpTop_, error)) return false;
+  ink::Log::Info("Scene dump written to " + file.string());
+  return true;
+}
+
 }  // namespace inkvale::app

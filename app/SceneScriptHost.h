@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/SceneDump.h"
 #include "app/Script.h"
 #include "engine/core/Scene.h"
 
@@ -24,6 +25,9 @@ class SceneScriptHost : public ScriptHost {
   void StepFrame() override;
   bool finished() const override;
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+  bool DumpScene(const std::filesystem::path& file, std::string& error) override;
+  // The game's fields for the top of a dump.
+  void SetDumpTop(DumpTop top) { dumpTop_ = std::move(top); }
 
   long frames() const { return frames_; }
 
@@ -33,6 +37,7 @@ class SceneScriptHost : public ScriptHost {
   std::optional<long> limit_;
   std::function<bool()> stop_;
   long frames_ = 0;
+  DumpTop dumpTop_;
 };
 
 }  // namespace inkvale::app

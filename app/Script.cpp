@@ -100,8 +100,14 @@ std::string ParseLine(std::string_view text, ScriptLine& out) {
     out.path = std::string(rest);
     return {};
   }
+  if (cmd == "dump") {
+    out.op = ScriptOp::Dump;
+    if (rest.empty()) return "dump needs a file name";
+    out.path = std::string(rest);
+    return {};
+  }
   return "unknown command '" + std::string(cmd) +
-         "' (tap, press, release, drag, hold, wait, key, screenshot)";
+         "' (tap, press, release, drag, hold, wait, key, screenshot, dump)";
 }
 
 }  // namespace
@@ -169,7 +175,7 @@ ScriptParse LoadScript(const std::filesystem::path& file) {
   r = ParseScript(ss.str(), file.string());
   if (!r.ok()) return r;
   for (const auto& l : r.script.lines) {
-    if (l.op != ScriptOp::Screenshot) continue;
+    if (l.op != ScriptOp::Screenshot && l.op != ScriptOp::Dump) continue;
     std::filesystem::path dir = std::filesystem::path(l.path).parent_path();
     std::error_code ec;
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
@@ -255,6 +261,12 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
         std::string why;
         if (!host.SaveScreenshot(l.path, why))
           return fail("cannot write screenshot '" + l.path + "': " + why, kExitFailure);
+        break;
+      }
+      case ScriptOp::Dump: {
+        std::string why;
+        if (!host.DumpScene(l.path, why))
+          return fail("cannot write dump '" + l.path + "': " + why, kExitFailure);
         break;
       }
     }

@@ -9,6 +9,7 @@
 //   hold SECONDS / wait SECONDS  let that much time pass, the pointer as it is
 //   key back / key u             one key press
 //   screenshot FILE              write the last drawn frame as PNG
+//   dump FILE                    write the live scene as JSON (app/SceneDump.h)
 //   # comment, blank lines
 //
 // PATH names objects from a root down: "UI Root/MainMenu/PlayButton".
@@ -23,12 +24,12 @@
 
 namespace inkvale::app {
 
-enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot };
+enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot, Dump };
 
 struct ScriptLine {
   ScriptOp op = ScriptOp::Wait;
   int line = 0;        // one-based line number in the file
-  std::string path;    // tap, press: object path; screenshot: file
+  std::string path;    // tap, press: object path; screenshot, dump: file
   ink::Vec2 from, to;  // drag, layout units
   float seconds = 0;   // drag, hold, wait
   ink::Key key = ink::Key::Back;
@@ -47,7 +48,7 @@ struct ScriptParse {
 
 // Parses the whole text; nothing runs when any line is bad.
 ScriptParse ParseScript(std::string_view text, const std::string& fileName);
-// Reads and parses a file, and checks that every screenshot's folder exists.
+// Reads and parses a file, and checks that the folder of every screenshot and dump exists.
 ScriptParse LoadScript(const std::filesystem::path& file);
 
 // Frames per second of a headless run, and how many frames a span of seconds takes.
@@ -73,6 +74,10 @@ class ScriptHost {
   // True once the run must end: the game quit, or the frame limit was reached.
   virtual bool finished() const = 0;
   virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+  virtual bool DumpScene(const std::filesystem::path&, std::string& error) {
+    error = "this run has no scene to dump";
+    return false;
+  }
 };
 
 struct ScriptResult {

@@ -63,7 +63,7 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
   const Case cases[] = {
       {"wait 1\n\njump 3",
        "s.txt:3: unknown command 'jump' (tap, press, release, drag, hold, "
-       "wait, key, screenshot)"},
+       "wait, key, screenshot, dump)"},
       {"tap", "s.txt:1: tap needs an object path"},
       {"# c\npress   ", "s.txt:2: press needs an object path"},
       {"press A\nrelease now", "s.txt:2: release takes nothing after it"},
@@ -85,6 +85,7 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
       {"key", "s.txt:1: key needs one key: back or u"},
       {"key escape", "s.txt:1: unknown key 'escape' (back or u)"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},
+      {"dump", "s.txt:1: dump needs a file name"},
       // The pointer's state is followed through the script.
       {"release", "s.txt:1: release without a press"},
       {"tap A\nrelease", "s.txt:2: release without a press"},
