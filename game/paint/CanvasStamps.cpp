@@ -9,9 +9,11 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The pattern stamp has a 16-pixel form for processors with AVX-512, chosen when it runs: it
-// moves whole words under a mask, so it gives the same bytes as the narrower forms.
-#define INKVALE_PATTERN_AVX512 1
+// The pattern stamp and the blended circle's integer form have 16-pixel forms for processors
+// with AVX-512, chosen when they run. Both are integer steps, so they give the same bytes as
+// the narrower forms.
+#define INKVALE_PAINT_AVX512 1
+#define INKVALE_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
 #include <immintrin.h>
 #endif
 
@@ -73,6 +75,27 @@ void ForEachCircleRow(int cx, int cy, int r, int boundW, int boundH,
       row(static_cast<int>(rows.y + dy), static_cast<int>(x0), static_cast<int>(x1));
   }
 }
+
+// The part of a stamp's bounding box (columns x - r .. x + r - 1) that lies inside the
+// bounds, row by row from the circle's first row inside them, with the rows of a lanes table
+// (see CircleSpanBits) that go with it.
+struct StampBox {
+  size_t py0;            // first row
+  int bx0, n;            // first column, columns
+  int c0;                // the first column's place in the box
+  int64_t rows;          // rows
+  int rowWords;          // table words a row
+  const uint16_t* bits;  // the first row's lanes
+
+  StampBox(const CircleRows& c, int x, int r, int boundW, const uint16_t* table)
+      : py0(static_cast<size_t>(c.y + c.dyFrom)),
+        bx0(static_cast<int>(std::max<int64_t>(int64_t{x} - r, 0))),
+        n(static_cast<int>(std::min<int64_t>(int64_t{x} + r - 1, boundW - 1)) - bx0 + 1),
+        c0(static_cast<int>(bx0 - (int64_t{x} - r))),
+        rows(c.dyTo - c.dyFrom + 1),
+        rowWords((2 * r + 15) / 16 + 1),
+        bits(table ? table + (c.dyFrom + r) * rowWords : nullptr) {}
+};
 
 #if !defined(__SSE2__)
 using V4f = float __attribute__((vector_size(16)));
@@ -154,6 +177,68 @@ inline void BlendRun(uint8_t* p, const uint8_t* m, int n, Blend4&& blend4) {
     std::memcpy(&word, p, 4);
     word = _mm_cvtsi128_si32(blend4(_mm_cvtsi32_si128(word)));
     std::memcpy(p, &word, 4);
+  }
+}
+#endif
+
+#if defined(INKVALE_PAINT_AVX512)
+bool Avx512Available() {
+  static const bool available =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return available;
+}
+
+// Lanes c0 + g .. c0 + g + 15 of a row of a circle's lanes table (g a multiple of 16).
+struct TableLanes {
+  unsigned first, shift;
+  explicit TableLanes(int c0)
+      : first(static_cast<unsigned>(c0) / 16), shift(static_cast<unsigned>(c0) % 16) {}
+  __mmask16 operator()(const uint16_t* row, int g) const {
+    const unsigned at = first + static_cast<unsigned>(g) / 16;
+    const uint32_t pair = static_cast<uint32_t>(row[at + 1]) << 16 | row[at];
+    return static_cast<__mmask16>(pair >> shift);
+  }
+};
+
+// The lock slots' lanes of k that are marked (first byte 1).
+INKVALE_AVX512_TARGET inline __mmask16 MarkedOf(__mmask16 k, const uint8_t* slots) {
+  const __m512i slot = _mm512_maskz_loadu_epi32(k, slots);
+  return _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
+                                      _mm512_set1_epi32(1));
+}
+
+// The blended circle's integer form, 16 pixels a step over the stamp's box: rows rows of n
+// pixels from out, the box's columns c0 .. c0 + n - 1, bits the circle's lanes (rowWords
+// words a row). Only the circle's pixels (and with Lock the marked ones) are read and written.
+template <bool Lock>
+INKVALE_AVX512_TARGET void BlendBoxAvx512(Pixel32* out, const uint8_t* slots, size_t w,
+                                          int64_t rows, const uint16_t* bits, int rowWords, int c0,
+                                          int n, const uint8_t (&low)[4],
+                                          const uint16_t (&scale)[4], const uint16_t (&offset)[4]) {
+  auto quad = [](const uint16_t(&v)[4]) {
+    return static_cast<long long>(v[0] | uint64_t{v[1]} << 16 | uint64_t{v[2]} << 32 |
+                                  uint64_t{v[3]} << 48);
+  };
+  const __m512i lows = _mm512_set1_epi32(static_cast<int32_t>(low[0] | low[1] << 8 | low[2] << 16 |
+                                                              static_cast<uint32_t>(low[3]) << 24));
+  const __m512i scales = _mm512_set1_epi64(quad(scale)), offsets = _mm512_set1_epi64(quad(offset));
+  const TableLanes lanes(c0);
+  const __mmask16 lastLanes = static_cast<__mmask16>(n % 16 ? (1u << (n % 16)) - 1 : 0xffff);
+  for (int64_t row = 0; row < rows; ++row, out += w, bits += rowWords) {
+    for (int g = 0; g < n; g += 16) {
+      __mmask16 k = lanes(bits, g);
+      if (g + 16 > n) k &= lastLanes;
+      if constexpr (Lock) k = MarkedOf(k, slots + (row * w + g) * 4);
+      const __m512i old = _mm512_maskz_loadu_epi32(k, out + g);
+      // As on four pixels: each old byte with the rule's low byte below it, times the scale
+      // (the high half kept), plus the offset, shifted down by 8.
+      const __m512i lo = _mm512_unpacklo_epi8(lows, old), hi = _mm512_unpackhi_epi8(lows, old);
+      const __m512i rl =
+          _mm512_srli_epi16(_mm512_add_epi16(_mm512_mulhi_epu16(lo, scales), offsets), 8);
+      const __m512i rh =
+          _mm512_srli_epi16(_mm512_add_epi16(_mm512_mulhi_epu16(hi, scales), offsets), 8);
+      _mm512_mask_storeu_epi32(out + g, k, _mm512_packus_epi16(rl, rh));
+    }
   }
 }
 #endif
@@ -287,6 +372,24 @@ void CanvasPainter::DrawCircle(int x, int y) {
   const float t = Clamp01(strength * (static_cast<float>(paintColor.a) / 255.0f));
   const float tA = Clamp01(paintColor.a == 255 ? strength : 0.0f);
   const BlendRule& rule = BlendRuleFor(t, tA);
+#if defined(INKVALE_PAINT_AVX512)
+  if (rule.integer && useWideVectors && Avx512Available()) {
+    const CircleRows rows(x, y, r, w, texHeight, CircleTable(r));
+    if (rows.dyFrom > rows.dyTo) return;
+    const StampBox box(rows, x, r, w, CircleSpanBits(r));
+    if (box.bits) {
+      const size_t at = box.py0 * w + box.bx0;
+      Pixel32* const out = reinterpret_cast<Pixel32*>(px) + at;
+      if (lock)
+        BlendBoxAvx512<true>(out, mask + at * 4, w, box.rows, box.bits, box.rowWords, box.c0, box.n,
+                             rule.low, rule.scale, rule.offset);
+      else
+        BlendBoxAvx512<false>(out, nullptr, w, box.rows, box.bits, box.rowWords, box.c0, box.n,
+                              rule.low, rule.scale, rule.offset);
+      return;
+    }
+  }
+#endif
 #if defined(__SSE2__)
   const uint16_t* k = rule.scale;
   const uint16_t* b = rule.offset;
@@ -403,20 +506,15 @@ inline void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* s
   }
 }
 
-#if defined(INKVALE_PATTERN_AVX512)
-bool Avx512Available() {
-  static const bool available = __builtin_cpu_supports("avx512f");
-  return available;
-}
-
+#if defined(INKVALE_PAINT_AVX512)
 // The whole stamp, 16 pixels a step along each row of its bounding box (columns bx0 .. bx0 +
 // n - 1): the pixels of the circle's run take the plane's word where its alpha is not 0 and,
 // with Lock, their lock slot is marked. Every row of a box takes the same number of steps,
 // which keeps the loop's branches predictable. The plane's rows must be worked out.
 template <bool Lock>
-__attribute__((target("avx512f"))) void PatternStampAvx512(const CircleRows& rows, Pixel32* canvas,
-                                                           int w, const uint32_t* plane, int planeW,
-                                                           const uint8_t* slots, int bx0, int n) {
+INKVALE_AVX512_TARGET void PatternStampAvx512(const CircleRows& rows, Pixel32* canvas, int w,
+                                              const uint32_t* plane, int planeW,
+                                              const uint8_t* slots, int bx0, int n) {
   const __m512i alphaBits = _mm512_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
   for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
     int64_t x0, x1;
@@ -449,21 +547,14 @@ __attribute__((target("avx512f"))) void PatternStampAvx512(const CircleRows& row
 // holds each row's circle lanes, rowWords 16-bit words a row. Only the rows' start moves from
 // one row to the next, and every row takes the same steps, so the branches stay predictable.
 template <bool Lock>
-__attribute__((target("avx512f"))) void PatternBoxAvx512(Pixel32* out, const uint32_t* words,
-                                                         const uint8_t* slots, size_t w,
-                                                         size_t planeW, int64_t rows,
-                                                         const uint16_t* bits, int rowWords, int c0,
-                                                         int n) {
+INKVALE_AVX512_TARGET void PatternBoxAvx512(Pixel32* out, const uint32_t* words,
+                                            const uint8_t* slots, size_t w, size_t planeW,
+                                            int64_t rows, const uint16_t* bits, int rowWords,
+                                            int c0, int n) {
   const __m512i alphaBits = _mm512_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
   const int whole = n / 16 * 16;
   const __mmask16 lastLanes = static_cast<__mmask16>((1u << (n % 16)) - 1);
-  // Lanes c0 + g .. c0 + g + 15 of a row of the table (g a multiple of 16).
-  const unsigned first = static_cast<unsigned>(c0) / 16, shift = static_cast<unsigned>(c0) % 16;
-  auto lanes = [first, shift](const uint16_t* row, int g) {
-    const unsigned at = first + static_cast<unsigned>(g) / 16;
-    const uint32_t pair = static_cast<uint32_t>(row[at + 1]) << 16 | row[at];
-    return static_cast<__mmask16>(pair >> shift);
-  };
+  const TableLanes lanes(c0);
   for (int64_t row = 0; row < rows; ++row, out += w, words += planeW, bits += rowWords) {
     for (int g = 0; g < whole; g += 16) {
       __mmask16 k = lanes(bits, g);
@@ -542,31 +633,23 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   const uint32_t* const words = plane.words.data();
   const uint8_t* const slots = lockMaskPixels.data();
   const int w = texWidth;
-#if defined(INKVALE_PATTERN_AVX512)
+#if defined(INKVALE_PAINT_AVX512)
   if (useWideVectors && Avx512Available()) {
-    // The box's columns x - r .. x + r - 1, clipped; every run of the circle lies in them.
-    const int bx0 = static_cast<int>(std::max<int64_t>(int64_t{x} - r, 0));
-    const int bx1 = static_cast<int>(std::min<int64_t>(int64_t{x} + r - 1, boundW - 1));
-    if (const uint16_t* bits = CircleSpanBits(r)) {
-      const int rowWords = (2 * r + 15) / 16 + 1;
-      const size_t py0 = static_cast<size_t>(rows.y + rows.dyFrom);
-      const size_t at = py0 * w + bx0;
-      const int64_t n = rows.dyTo - rows.dyFrom + 1;
-      const int c0 = static_cast<int>(bx0 - (int64_t{x} - r));
-      bits += (rows.dyFrom + r) * rowWords;
-      const uint32_t* from = words + py0 * boundW + bx0;
+    const StampBox box(rows, x, r, boundW, CircleSpanBits(r));
+    if (box.bits) {
+      const size_t at = box.py0 * w + box.bx0;
+      const uint32_t* from = words + box.py0 * boundW + box.bx0;
       if (lock)
-        PatternBoxAvx512<true>(canvas + at, from, slots + at * 4, w, boundW, n, bits, rowWords, c0,
-                               bx1 - bx0 + 1);
+        PatternBoxAvx512<true>(canvas + at, from, slots + at * 4, w, boundW, box.rows, box.bits,
+                               box.rowWords, box.c0, box.n);
       else
-        PatternBoxAvx512<false>(canvas + at, from, nullptr, w, boundW, n, bits, rowWords, c0,
-                                bx1 - bx0 + 1);
-      return;
+        PatternBoxAvx512<false>(canvas + at, from, nullptr, w, boundW, box.rows, box.bits,
+                                box.rowWords, box.c0, box.n);
+    } else if (lock) {
+      PatternStampAvx512<true>(rows, canvas, w, words, boundW, slots, box.bx0, box.n);
+    } else {
+      PatternStampAvx512<false>(rows, canvas, w, words, boundW, nullptr, box.bx0, box.n);
     }
-    if (lock)
-      PatternStampAvx512<true>(rows, canvas, w, words, boundW, slots, bx0, bx1 - bx0 + 1);
-    else
-      PatternStampAvx512<false>(rows, canvas, w, words, boundW, nullptr, bx0, bx1 - bx0 + 1);
     return;
   }
 #endif

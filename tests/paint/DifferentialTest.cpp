@@ -285,36 +285,39 @@ TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
       {{128, 128, 128, 77}, 0.013f}, {{0, 0, 0, 0}, 0.9f},       {{201, 7, 33, 255}, 2.5f},
   };
   constexpr int kSide = 64;  // 4096 pixels: every byte value in every channel, many times
-  for (const Ink& ink : inks) {
-    refpaint::State s;
-    s.texWidth = s.texHeight = kSide;
-    s.pixels.resize(kSide * kSide * 4);
-    for (size_t i = 0; i < s.pixels.size(); ++i)
-      s.pixels[i] = static_cast<uint8_t>((i * 37 + i / 1024 * 11) & 255);
-    s.paintColor = ink.color;
-    s.brushAlphaStrength = ink.strength;
-    s.useAdditiveColors = true;
-    s.brushSize = kSide;  // centred, the circle covers the whole canvas
-    CanvasPainter p;
-    Mirror(s, p);
-    refpaint::DrawCircle(s, kSide / 2, kSide / 2);
-    p.DrawCircle(kSide / 2, kSide / 2);
-    ASSERT_EQ(p.pixels, s.pixels) << "ink " << int(ink.color.r) << "," << int(ink.color.g) << ","
-                                  << int(ink.color.b) << "," << int(ink.color.a) << " strength "
-                                  << ink.strength;
-  }
+  for (const bool wide : {true, false})
+    for (const Ink& ink : inks) {
+      refpaint::State s;
+      s.texWidth = s.texHeight = kSide;
+      s.pixels.resize(kSide * kSide * 4);
+      for (size_t i = 0; i < s.pixels.size(); ++i)
+        s.pixels[i] = static_cast<uint8_t>((i * 37 + i / 1024 * 11) & 255);
+      s.paintColor = ink.color;
+      s.brushAlphaStrength = ink.strength;
+      s.useAdditiveColors = true;
+      s.brushSize = kSide;  // centred, the circle covers the whole canvas
+      CanvasPainter p;
+      Mirror(s, p);
+      p.useWideVectors = wide;
+      refpaint::DrawCircle(s, kSide / 2, kSide / 2);
+      p.DrawCircle(kSide / 2, kSide / 2);
+      ASSERT_EQ(p.pixels, s.pixels) << "ink " << int(ink.color.r) << "," << int(ink.color.g) << ","
+                                    << int(ink.color.b) << "," << int(ink.color.a) << " strength "
+                                    << ink.strength << (wide ? ", wide" : ", narrow") << " vectors";
+    }
 }
 
-// The pattern stamp takes a different form for each vector width and for radii with and
-// without a table of the circle's lanes; every form must give the reference's bytes, on
-// canvases whose edges cut the stamp's box and with the lock on or off.
-TEST(PaintDifferential, PatternStampMatchesTheReferenceInEveryForm) {
+// The pattern stamp and the blended circle take a different form for each vector width and for
+// radii with and without a table of the circle's lanes; every form must give the reference's
+// bytes, on canvases whose edges cut the stamp's box and with the lock on or off.
+TEST(PaintDifferential, StampsMatchTheReferenceInEveryForm) {
   Rng rng(707);
   const int radii[] = {1, 2, 5, 8, 16, 17, 24, 31, 33, 64, 256, 257, 300};
-  for (int session = 0; session < 300; ++session) {
+  for (int session = 0; session < 400; ++session) {
     refpaint::State start = RandomState(rng, 70);
-    start.useAdditiveColors = false;
     start.brushSize = radii[rng.Int(0, std::size(radii) - 1)];
+    const bool pattern = rng.Chance(0.5);
+    if (pattern) start.useAdditiveColors = false;
     const uint32_t seed = rng.gen();
     for (const bool wide : {true, false}) {
       Rng steps(seed);
@@ -327,11 +330,17 @@ TEST(PaintDifferential, PatternStampMatchesTheReferenceInEveryForm) {
         const int x = steps.Int(-margin, s.texWidth + margin);
         const int y = steps.Int(-margin, s.texHeight + margin);
         if (steps.Chance(0.3)) s.paintColor = p.paintColor = RandomColor(steps);
-        refpaint::DrawPatternCircle(s, x, y);
-        p.DrawPatternCircle(x, y);
+        if (pattern) {
+          refpaint::DrawPatternCircle(s, x, y);
+          p.DrawPatternCircle(x, y);
+        } else {
+          refpaint::DrawCircle(s, x, y);
+          p.DrawCircle(x, y);
+        }
         ASSERT_EQ(p.pixels, s.pixels)
-            << (wide ? "wide" : "narrow") << " vectors, radius " << s.brushSize << " at (" << x
-            << ", " << y << "), session " << session << " step " << step;
+            << (pattern ? "pattern" : "circle") << ", " << (wide ? "wide" : "narrow")
+            << " vectors, radius " << s.brushSize << " at (" << x << ", " << y << "), session "
+            << session << " step " << step;
       }
     }
   }
