@@ -22,10 +22,8 @@ struct DoneProbe : ink::Component {
 
 struct BackKey : ::testing::Test {
   GameScene game;
-  gametest::BannerProbe* banner = nullptr;
   DoneProbe* studio = nullptr;
   void SetUp() override {
-    banner = &gametest::AddBannerProbe(game);
     studio = game.scene.CreateObject("StudioProbe")->AddComponent<DoneProbe>();
     game.Step();
   }
@@ -43,17 +41,18 @@ TEST_F(BackKey, WithOnlyTheConsentPopupItQuits) {
   ASSERT_EQ(game.nav().navigationStack, Stack{GameState::GDPRConsentPopup});
   game.Key(ink::Key::Back);
   EXPECT_TRUE(game.scene.quitRequested());
-  EXPECT_EQ(banner->hidden, 0);
   EXPECT_EQ(game.nav().navigationStack, Stack{GameState::GDPRConsentPopup});
 }
 
 TEST_F(BackKey, AtTheMenuItHidesTheBannerAndTheConsentPopupBringsTheMenuBack) {
   gametest::ToMainMenu(game);
   ASSERT_EQ(game.nav().navigationStack, (Stack{GameState::GDPRConsentPopup, GameState::MainMenu}));
+  ASSERT_TRUE(gametest::BannerUp(game));
   game.Key(ink::Key::Back);
-  EXPECT_EQ(banner->hidden, 1);
+  EXPECT_FALSE(gametest::BannerUp(game));
   game.Step();
   EXPECT_FALSE(game.scene.quitRequested());
+  EXPECT_TRUE(gametest::BannerUp(game));  // the menu is back, and with it the banner
   EXPECT_EQ(game.nav().navigationStack, (Stack{GameState::GDPRConsentPopup, GameState::MainMenu}));
   EXPECT_EQ(gametest::Copies(game, GameState::MainMenu), 1);
   EXPECT_EQ(game.Live(GameState::GDPRConsentPopup), nullptr);
@@ -91,7 +90,6 @@ TEST_F(BackKey, OutsidePaintingModeItPopsOneState) {
   game.Key(ink::Key::Back);
   EXPECT_EQ(game.nav().navigationStack,
             (Stack{GameState::GDPRConsentPopup, GameState::MainMenu, GameState::SelectionPanel}));
-  EXPECT_EQ(banner->hidden, 0);
   EXPECT_EQ(studio->done, 0);
 }
 
@@ -130,10 +128,13 @@ TEST_F(BackKey, InPaintingModeOverAnyOtherStateItEndsTheStencilWorkInstead) {
 }
 
 TEST_F(BackKey, WithTwoStatesInPaintingModeItHidesTheBannerAndStillEndsTheWork) {
-  Have({GameState::GDPRConsentPopup, GameState::InkvalePanel});
+  gametest::ToMainMenu(game);
+  ASSERT_TRUE(gametest::BannerUp(game));
+  Have({GameState::GDPRConsentPopup, GameState::InkvalePanel});  // no screen change: it stays up
+  ASSERT_TRUE(gametest::BannerUp(game));
   gametest::Manager().inPaintingMode = true;
   game.Key(ink::Key::Back);
-  EXPECT_EQ(banner->hidden, 1);
+  EXPECT_FALSE(gametest::BannerUp(game));
   EXPECT_EQ(studio->done, 1);
   EXPECT_FALSE(game.scene.quitRequested());
 }

@@ -88,12 +88,12 @@ TEST(GDPRConsent, AFlagStoredAsAnythingButAnIntegerReadsAsNoConsent) {
 TEST(GDPRConsentWithdrawal, AgreeingClearsConsentHidesTheBannerAndAsksAgain) {
   GameScene game;
   gametest::ToMainMenu(game);
-  auto& banner = gametest::AddBannerProbe(game);
+  ASSERT_TRUE(gametest::BannerUp(game)) << "the menu shows the banner once consent is given";
   game.nav().PushPanel(GameState::GDPRConsentWithdrawalPopup);
   game.Wait(0.3f);
   ASSERT_TRUE(game.TapInPanel(GameState::GDPRConsentWithdrawalPopup, "Popup/Panel/AgreeButton"));
   EXPECT_EQ(Stored(game), 0);
-  EXPECT_EQ(banner.hidden, 1);
+  EXPECT_FALSE(gametest::BannerUp(game));
   EXPECT_TRUE(game.Live(GameState::GDPRConsentWithdrawalPopup, "Popup/Panel/Tick")->activeSelf());
 
   game.Wait(0.9f);

@@ -49,6 +49,13 @@ inline BannerProbe& AddBannerProbe(GameScene& g) {
   return *probe;
 }
 
+// Whether the ad manager's banner shows.
+inline bool BannerUp(GameScene& g) {
+  auto* strip = g.scene.FindByPath("UI Root/Camera/Ads/HouseBanner");
+  EXPECT_NE(strip, nullptr) << "no house banner in the scene";
+  return strip && strip->activeInHierarchy();
+}
+
 // Consent stored and the menu up, as every start after the first is.
 inline void ToMainMenu(GameScene& g) {
   Manager().Ads_Enabled(true);
