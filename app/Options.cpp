@@ -18,7 +18,8 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {"--headless", false},    {"--help", false},        {"--frames", true}, {"--data-dir", true},
     {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
-    {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},
+    {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},   {"--ads", true},
+    {"--lock", true},
 };
 
 std::string Fail(const std::string& what) {

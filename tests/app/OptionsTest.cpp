@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,6 +60,35 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(dev.options.now, (ink::LocalDateTime{2024, 2, 29, 23, 5, 1}));
   EXPECT_EQ(Parse({"--seed", "0"}).options.seed, 0u);
   EXPECT_FALSE(none.options.seed || none.options.now);
+}
+
+// Every option the help text names is one the parser knows (a handled option missing from the
+// table of known ones reads as unknown).
+TEST(Options, EveryOptionOfTheHelpTextIsKnown) {
+  std::istringstream help(UsageText());
+  std::string line;
+  int seen = 0;
+  while (std::getline(help, line)) {
+    auto at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line.compare(at, 2, "--") != 0) continue;
+    std::string name = line.substr(at, line.find(' ', at) - at);
+    auto r = Parse({name, "x"});
+    EXPECT_EQ(r.error.find("unknown option"), std::string::npos) << name << ": " << r.error;
+    ++seen;
+  }
+  EXPECT_GT(seen, 5);
+}
+
+TEST(Options, AdsModesAndLockedItems) {
+  auto r = Parse({"--ads", "none", "--lock", "3_WingsCategory,1_AnimalTattoo"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.ads, inkvale::AdsMode::None);
+  EXPECT_EQ(r.options.lockKeys, (std::vector<std::string>{"3_WingsCategory", "1_AnimalTattoo"}));
+  EXPECT_EQ(Parse({"--ads=instant"}).options.ads, inkvale::AdsMode::Instant);
+  EXPECT_EQ(Parse({"--ads", "loud"}).error,
+            "inkvale: --ads must be house, none or instant, not 'loud'");
+  EXPECT_EQ(Parse({"--lock", "a,,b"}).error,
+            "inkvale: --lock needs item keys separated by commas, not 'a,,b'");
 }
 
 TEST(Options, BadCommandLinesGiveOneLine) {
