@@ -27,8 +27,8 @@ class CanvasPainter {
   uint8_t paintThreshold = 128;
   bool canDrawOnBlack = true;
   bool useCustomBrushAlpha = true;
-  // The pattern stamp and the blended circle may take the widest vectors the processor has;
-  // every width gives the same bytes, and the tests run with this off as well.
+  // The circle and pattern stamps may take the widest vectors the processor has; every width
+  // gives the same bytes, and the tests run with this off as well.
   bool useWideVectors = true;
 
   // --- canvas buffers

@@ -207,6 +207,25 @@ INKVALE_AVX512_TARGET inline __mmask16 MarkedOf(__mmask16 k, const uint8_t* slot
                                       _mm512_set1_epi32(1));
 }
 
+// The overwriting circle, 16 pixels a step over the stamp's box (laid out as for
+// BlendBoxAvx512): the ink's word into the circle's pixels, with Lock the marked ones only.
+template <bool Lock>
+INKVALE_AVX512_TARGET void FillBoxAvx512(Pixel32* out, const uint8_t* slots, size_t w, int64_t rows,
+                                         const uint16_t* bits, int rowWords, int c0, int n,
+                                         uint32_t ink) {
+  const __m512i inks = _mm512_set1_epi32(static_cast<int32_t>(ink));
+  const TableLanes lanes(c0);
+  const __mmask16 lastLanes = static_cast<__mmask16>(n % 16 ? (1u << (n % 16)) - 1 : 0xffff);
+  for (int64_t row = 0; row < rows; ++row, out += w, bits += rowWords) {
+    for (int g = 0; g < n; g += 16) {
+      __mmask16 k = lanes(bits, g);
+      if (g + 16 > n) k &= lastLanes;
+      if constexpr (Lock) k = MarkedOf(k, slots + (row * w + g) * 4);
+      _mm512_mask_storeu_epi32(out + g, k, inks);
+    }
+  }
+}
+
 // The blended circle's integer form, 16 pixels a step over the stamp's box: rows rows of n
 // pixels from out, the box's columns c0 .. c0 + n - 1, bits the circle's lanes (rowWords
 // words a row). Only the circle's pixels (and with Lock the marked ones) are read and written.
@@ -355,6 +374,24 @@ void CanvasPainter::DrawCircle(int x, int y) {
 
   if (!useAdditiveColors) {
     const uint32_t ink = Pack(paintColor);
+#if defined(INKVALE_PAINT_AVX512)
+    if (useWideVectors && Avx512Available()) {
+      const CircleRows rows(x, y, r, w, texHeight, CircleTable(r));
+      if (rows.dyFrom > rows.dyTo) return;
+      const StampBox box(rows, x, r, w, CircleSpanBits(r));
+      if (box.bits) {
+        const size_t at = box.py0 * w + box.bx0;
+        Pixel32* const out = reinterpret_cast<Pixel32*>(px) + at;
+        if (lock)
+          FillBoxAvx512<true>(out, mask + at * 4, w, box.rows, box.bits, box.rowWords, box.c0,
+                              box.n, ink);
+        else
+          FillBoxAvx512<false>(out, nullptr, w, box.rows, box.bits, box.rowWords, box.c0, box.n,
+                               ink);
+        return;
+      }
+    }
+#endif
     ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
       const size_t rowStart = static_cast<size_t>(py) * w;
       Pixel32* out = reinterpret_cast<Pixel32*>(px) + rowStart;

@@ -307,7 +307,7 @@ TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
     }
 }
 
-// The pattern stamp and the blended circle take a different form for each vector width and for
+// The circle and pattern stamps take a different form for each vector width and for
 // radii with and without a table of the circle's lanes; every form must give the reference's
 // bytes, on canvases whose edges cut the stamp's box and with the lock on or off.
 TEST(PaintDifferential, StampsMatchTheReferenceInEveryForm) {
