@@ -10,7 +10,7 @@ namespace {
 void Build(ink::SceneObject& root, CongratzPopup& panel, const kit::Art& art) {
   root.AddComponent<ink::AlphaGroup>();
   kit::Tween<ink::TweenAlpha>(&root, 1.0f, 0.0f, CongratzPopup::kFadeSeconds);
-  auto box = kit::Popup(root, art, {.title = "Congratulations", .size = {600, 760}});
+  auto box = kit::Popup(root, art, {.title = "Unlocked!", .size = {600, 760}});
   kit::Text(box, "Message", "You have unlocked", {0, 255}, {520, 50});
   auto picture = kit::Picture(box, "Picture", nullptr, {0, 40}, {256, 256});
   panel.imageHolder = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());

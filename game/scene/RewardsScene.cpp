@@ -49,6 +49,10 @@ ink::TexturePtr SpriteTexture(const kit::Art& art, const char* name) {
   return out;
 }
 
+constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};
+constexpr ink::Color kPromoPink{0.96f, 0.38f, 0.62f, 1};
+constexpr ink::Color kPromoGold{1.0f, 0.80f, 0.30f, 1};
+
 void SetDepth(ink::SceneObject& o, int depth) {
   for (auto* g : o.GetComponents<ink::Graphic>()) g->depth = depth;
   for (auto* c : o.children()) SetDepth(*c, depth);
@@ -83,7 +87,7 @@ void BuildDailyBonus(ink::Scene& scene) {
   bonus->DBitemsCount = 6;
 }
 
-// Top right of the main menu, under the corner's margin.
+// On the main menu, beside the play button.
 void BuildSurpriseBox(ink::Scene& scene, const kit::Art& art) {
   auto* holder = scene.CreateObject("SurprizeBox", &Camera(scene));
   auto* box = holder->AddComponent<SurprizeBox>();
@@ -92,21 +96,19 @@ void BuildSurpriseBox(ink::Scene& scene, const kit::Art& art) {
     box->categoriesTextures.push_back(Load(scene, p.Path()));
   }
   auto gate = kit::Group(*holder, "Gate");
-  auto button = kit::SpriteButton(gate, "Box", art, sprites::kSurpriseBox, {220, 420}, {180, 180});
+  auto button = kit::SpriteButton(gate, "Box", art, sprites::kSurpriseBox, {252, 50}, {150, 150});
   button.OnClick(kit::Call(box, &SurprizeBox::OnSurprizeBoxClicked));
   kit::Tween<ink::TweenScale>(button, ink::Vec3{0.2f, 0.2f, 1}, ink::Vec3{1, 1, 1}, 0.3f,
                               ink::TweenEase::EaseOutBack);
-  kit::Text(button, "Label", "Free!", {0, -100}, {200, 44},
-            {.size = 32, .colour = kit::kTextLight, .bold = true});
+  kit::Text(button, "Label", "Free!", {0, -88}, {200, 44},
+            {.size = 32, .colour = kPromoViolet, .bold = true});
   box->box = ink::Ref<ink::SceneObject>(button.get());
   box->gate = ink::Ref<ink::SceneObject>(gate.get());
+  // Over the main menu, which is built after it; the gate hides it under popups.
+  SetDepth(*holder, kSurpriseBoxDepth);
 }
 
 // --- the house ads' overlays
-
-constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};
-constexpr ink::Color kPromoPink{0.96f, 0.38f, 0.62f, 1};
-constexpr ink::Color kPromoGold{1.0f, 0.80f, 0.30f, 1};
 
 ink::SceneObject* BannerStrip(ink::SceneObject& parent, const kit::Art& art,
                               HouseBannerAd& adapter) {
@@ -116,7 +118,7 @@ ink::SceneObject* BannerStrip(ink::SceneObject& parent, const kit::Art& art,
   kit::Text(
       strip, "Name", identity::kCompanionName, {-90, 14}, {320, 44},
       {.size = 34, .colour = kit::kTextLight, .bold = true, .align = ink::Label::Alignment::Left});
-  kit::Text(strip, "Tagline", "Style the salon of your dreams", {-90, -24}, {320, 32},
+  kit::Text(strip, "Tagline", "Style your dream salon", {-90, -24}, {320, 32},
             {.size = 22, .colour = kit::kTextLight, .align = ink::Label::Alignment::Left});
   auto play = kit::Fill(strip, "Play", {250, 0}, {170, 64}, kPromoPink);
   kit::Text(play, "Label", "PLAY FREE", {0, 0}, {160, 50},
@@ -158,9 +160,9 @@ ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
     const char* sprite;
   };
   const Frame frames[] = {
-      {"Frame0", "Pick a look", kPromoPink, sprites::kButtonSettings},
+      {"Frame0", "Pick a look", kPromoPink, sprites::kHandGesture},
       {"Frame1", "Style her hair", kPromoViolet, sprites::kStarFull},
-      {"Frame2", "Open your salon", kPromoGold, sprites::kTick},
+      {"Frame2", "Open your salon", kPromoGold, sprites::kSurpriseBox},
   };
   for (int i = 0; i < 3; ++i) {
     auto f = kit::Fill(page, frames[i].name, {0, 80}, {620, 760}, frames[i].colour);

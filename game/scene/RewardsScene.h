@@ -10,7 +10,9 @@ namespace inkvale {
 void BuildRewards(ink::Scene& scene, const kit::Art& art);
 void BuildAds(ink::Scene& scene, const kit::Art& art);
 
-// Draw orders above every panel: the sparkles over popups, the ads over everything.
+// Draw orders above the panels: the surprise box over the main menu, the sparkles over popups,
+// the ads over everything.
+inline constexpr int kSurpriseBoxDepth = 100;
 inline constexpr int kSparklesDepth = 500;
 inline constexpr int kAdsDepth = 1000;
 

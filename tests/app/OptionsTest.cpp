@@ -59,6 +59,13 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(dev.options.seed, 18446744073709551615ull);
   EXPECT_EQ(dev.options.now, (ink::LocalDateTime{2024, 2, 29, 23, 5, 1}));
   EXPECT_EQ(Parse({"--seed", "0"}).options.seed, 0u);
+
+  auto ads = Parse({"--ads", "instant", "--lock", "3_WingsCategory,7_TribalTattoo"});
+  ASSERT_TRUE(ads.ok()) << ads.error;
+  EXPECT_EQ(ads.options.ads, inkvale::AdsMode::Instant);
+  EXPECT_EQ(ads.options.lockKeys, (std::vector<std::string>{"3_WingsCategory", "7_TribalTattoo"}));
+  EXPECT_EQ(Parse({"--ads=none"}).options.ads, inkvale::AdsMode::None);
+  EXPECT_EQ(none.options.ads, inkvale::AdsMode::House);
   EXPECT_FALSE(none.options.seed || none.options.now);
 }
 
@@ -119,6 +126,9 @@ TEST(Options, BadCommandLinesGiveOneLine) {
        "inkvale: --seed must be a whole number from 0 to 18446744073709551615, not 'x7'"},
       {{"--now", "2024-02-30T10:00:00"},
        "inkvale: --now must be a local time YYYY-MM-DDTHH:MM:SS, not '2024-02-30T10:00:00'"},
+      {{"--ads", "all"}, "inkvale: --ads must be house, none or instant, not 'all'"},
+      {{"--lock", "3_WingsCategory,"},
+       "inkvale: --lock needs item keys separated by commas, not '3_WingsCategory,'"},
       {{"--now", "tomorrow"},
        "inkvale: --now must be a local time YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
   };

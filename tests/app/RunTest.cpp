@@ -76,9 +76,10 @@ TEST_F(InkvaleRun, HeadlessFramesQuitCleanlyAndSaveThePreferences) {
 }
 
 TEST_F(InkvaleRun, WrongOptionsPrintOneLineAndExitTwo) {
-  for (const char* args : {"--bogus", "--headless --frames 0", "--headless --frames",
-                           "--screenshot out.png", "--headless --data-dir",
-                           "--headless --now 2024-13-01T00:00:00", "--headless --seed many"}) {
+  for (const char* args :
+       {"--bogus", "--headless --frames 0", "--headless --frames", "--screenshot out.png",
+        "--headless --data-dir", "--headless --now 2024-13-01T00:00:00", "--headless --seed many",
+        "--headless --lock 3_WingsCategory,99_WingsCategory"}) {
     Result bad = Run(args, "XDG_DATA_HOME='" + (dir / "xdg").string() + "'");
     EXPECT_EQ(bad.exitCode, 2) << args;
     EXPECT_EQ(Lines(bad.err), 1) << args << ": " << bad.err;
