@@ -6,8 +6,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRoot.h"
 #include "game/common/AssetPaths.h"
+#include "game/common/Layers.h"
 #include "game/common/Tags.h"
 #include "game/paint/TattooPaint.h"
 #include "game/scene/PanelKit.h"
@@ -43,8 +45,6 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   return camera;
 }
 
-// The layer of the stencils' canvases, which the paint engine's rays look for.
-constexpr int kCanvasLayer = 8;
 
 // The one paint engine. It idles until the studio hands it a stencil's canvas. Inking reveals
 // the design in the chosen colour: the pattern stamp, overwriting. The stencil's canvas carries
@@ -56,12 +56,13 @@ TattooPaint* BuildPaintEngine(ink::Scene& scene) {
   paint->useAdditiveColors = false;
   paint->createCanvasMesh = false;
   paint->connectBrushStokes = true;
-  paint->paintLayerMask = 1 << kCanvasLayer;
+  paint->paintLayerMask = 1 << layers::kCanvas;
   paint->enableMouse = true;
   paint->enableTouch = false;
-  paint->undoEnabled = false;
+  paint->undoEnabled = true;  // the studio's undo button takes back the last stroke
   paint->useLockArea = false;
   paint->clearColor = {255, 255, 255, 0};  // a fresh canvas is clear skin
+  paint->brushSize = 40;                   // a needle the finger can steer over a stencil
   return paint;
 }
 
@@ -111,6 +112,9 @@ void BuildSound(ink::Scene& scene) {
 
 void BuildGameScene(ink::Scene& scene) {
   ink::BuildScope build(scene);
+  // Taps never land on a stencil's canvas: the paint engine's rays alone look for it, and the
+  // stencil around it takes the finger that drags it.
+  if (auto* events = scene.GetModule<ink::UIEvents>()) events->eventMask &= ~(1 << layers::kCanvas);
   BuildCamera(scene);
   kit::Art art = kit::LoadArt(scene);
   BuildManagers(scene, art);

@@ -9,7 +9,7 @@ std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
       MainMenuScene(art),           PrivacyPolicyScene(art),
       RateScriptScene(art),         WatchVideoPopupScene(art),
       TryLaterVideoPopupScene(art), CongratzPopupScene(art),
-      DailyBonusPopupScene(art),
+      DailyBonusPopupScene(art),    TattooMakingPanelScene(art),
   };
 }
 

@@ -1,0 +1,17 @@
+#include "engine/ui/PicturesOnShow.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Scene.h"
+
+namespace ink {
+
+void PicturesOnShow::LoadMissing() {
+  auto* assets = scene().GetModule<Assets>();
+  if (!assets) return;
+  for (auto& e : pictures) {
+    TextureWidget* w = e.widget.get();
+    if (w && !w->mainTexture) w->mainTexture = assets->LoadTexture(e.asset);
+  }
+}
+
+}  // namespace ink

@@ -1,0 +1,31 @@
+#pragma once
+// PicturesOnShow: fills texture widgets with pictures loaded by asset name the first time its
+// object is shown, so a chooser that may never be opened costs nothing until it is. A picture
+// that is missing leaves its widget empty (the assets warn, naming the path) and is tried again
+// at the next show.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Widget.h"
+
+namespace ink {
+
+class PicturesOnShow : public Component {
+ public:
+  struct Entry {
+    Ref<TextureWidget> widget;
+    std::string asset;  // "Thumbs/BodyTattoos/HeartsTattoos/7"
+  };
+  std::vector<Entry> pictures;
+
+  void Add(TextureWidget& widget, std::string asset) {
+    pictures.push_back({Ref<TextureWidget>(&widget), std::move(asset)});
+  }
+  // Loads every picture whose widget shows none yet.
+  void LoadMissing();
+  void OnEnable() override { LoadMissing(); }
+};
+
+}  // namespace ink

@@ -1,0 +1,612 @@
+// The studio: the girl (clipped to her own picture, with her tap areas, the stencil container and
+// the "Boundry" colliders along her back), the tool bar, the adjustment bar, the design, ink and
+// background choosers, the tattoo machine, the hints and the final screen.
+//
+// Layout (page units, y up): zoomed out the whole girl stands in the middle; zoomed in her upper
+// back fills the upper half of the page. The tools keep to the edges: the design and ink buttons
+// along the bottom, the adjustment bar above them, the choosers as sheets above the tool bar, the
+// machine on the right, done and finish top-right.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/ClipPanel.h"
+#include "engine/ui/DragObject.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/PicturesOnShow.h"
+#include "engine/ui/ScrollView.h"
+#include "game/common/AssetPaths.h"
+#include "game/common/Layers.h"
+#include "game/common/Categories.h"
+#include "game/common/Sprites.h"
+#include "game/common/Tags.h"
+#include "game/scene/PanelKit.h"
+#include "game/scene/Panels.h"
+#include "game/shell/GameManager.h"
+#include "game/studio/SetRenderQueueParticles.h"
+#include "game/studio/TattooCollision.h"
+#include "game/studio/TattooMakingPanel.h"
+
+namespace inkvale {
+
+namespace {
+
+using Panel = TattooMakingPanel;
+using ObjectRef = ink::Ref<ink::SceneObject>;
+
+// --- numbers tuned to the generated girls (1100 x 2100 pictures, upper back 460 wide)
+
+constexpr float kGirlScale = 0.58f;                // zoomed out: the whole girl on the page
+constexpr ink::Vec3 kZoomedIn{-40, -240, 0};       // her upper back in the upper half
+constexpr ink::Vec2 kUpperContainerAt{130, 70};    // puts the stencil limits on her back
+constexpr float kStencilSize = 300;                // the stencil's quad; its scale starts at 0.5
+constexpr float kProbeSize = 230;                  // the design's ink, a little inside the quad
+constexpr float kOutlineThickness = 10;            // of each "Boundry" collider
+constexpr ink::Vec3 kMachineRest{250, -210, 0};    // the needle's tip, right of her back
+constexpr float kMachineScale = 0.7f;
+
+// --- rows of the page
+
+constexpr float kTopRow = 540;       // done, finish, girls
+constexpr float kToolRow = -500;     // design and ink buttons (the banner is hidden meanwhile)
+constexpr float kAdjustRow = -360;   // grow, shrink, turn, lock, delete
+constexpr float kOutsideRow = -430;  // zoomed out: above the banner
+constexpr float kSheetTop = 20;      // choosers rise up to here
+constexpr float kSheetBottom = -440;
+constexpr float kIcon = 104;         // round icon buttons
+constexpr float kLabelSize = 26;
+
+constexpr ink::Color kSheetColour{0.99f, 0.96f, 0.97f, 0.96f};
+constexpr ink::Color kLabelColour = kit::kTextDark;
+
+// Black first, then the colours of a real tattoo palette.
+const std::vector<ink::Color> kInks = {
+    {0.00f, 0.00f, 0.00f, 1}, {0.36f, 0.36f, 0.40f, 1}, {0.80f, 0.08f, 0.12f, 1},
+    {1.00f, 0.50f, 0.00f, 1}, {0.98f, 0.78f, 0.10f, 1}, {0.15f, 0.60f, 0.22f, 1},
+    {0.00f, 0.55f, 0.55f, 1}, {0.10f, 0.25f, 0.75f, 1}, {0.30f, 0.62f, 0.95f, 1},
+    {0.45f, 0.15f, 0.65f, 1}, {0.90f, 0.25f, 0.55f, 1}, {0.45f, 0.25f, 0.10f, 1},
+};
+
+struct CategoryLook {
+  const char* id;
+  const char* label;
+  TattooMakingPanel::Objects TattooMakingPanel::*grid;
+  int count;
+  int lockable;  // index into the category locks, or -1
+};
+// In the chooser's order.
+const CategoryLook kCategoryLooks[] = {
+    {categories::kAnimals, "Animals", &Panel::animalTattoosInGrid, 25, -1},
+    {categories::kGeometrical, "Geometric", &Panel::geometricalTattoosInGrid, 12, -1},
+    {categories::kTribal, "Tribal", &Panel::tribalTattoosInGrid, 12, -1},
+    {categories::kFloral, "Floral", &Panel::floralTattoosInGrid, 12, -1},
+    {categories::kHearts, "Hearts", &Panel::heartsTattoosInGrid, 12, -1},
+    {categories::kHenna, "Henna", &Panel::hennaTattoosInGrid, 12, 0},
+    {categories::kStars, "Stars", &Panel::starsTattoosInGrid, 12, 1},
+    {categories::kWings, "Wings", &Panel::wingsTattoosInGrid, 12, 2},
+    {categories::kCross, "Cross", &Panel::crossTattoosInGrid, 12, 3},
+};
+
+// --- small builders
+
+// A sprite of the atlas as a picture of its own (the category buttons swap whole pictures).
+ink::TexturePtr Cut(const kit::Art& art, const std::string& name) {
+  const ink::Sprite* s = art.atlas ? art.atlas->Find(name) : nullptr;
+  if (!s || !art.atlas->texture) return nullptr;
+  const ink::Texture& atlas = *art.atlas->texture;
+  auto tex = std::make_shared<ink::Texture>(s->w, s->h);
+  tex->name = name;
+  const int x0 = int(s->uv.x), y0 = int(s->uv.y);
+  for (int y = 0; y < s->h; ++y)
+    std::copy_n(atlas.data().begin() + ((size_t(y0 + y) * atlas.width() + x0) * 4), size_t(s->w) * 4,
+                tex->mutableData().begin() + size_t(y) * s->w * 4);
+  tex->Apply();
+  return tex;
+}
+
+kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at, float width = 150) {
+  return kit::Text(parent, "Label", text, at, {width, 34},
+                   {.size = kLabelSize, .colour = kLabelColour, .bold = true});
+}
+
+// A word under a button on the page: light on a dark backing, readable on every backdrop.
+kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at) {
+  const float width = 26 + 16 * float(text.size());
+  kit::Node backing = kit::Fill(parent, "Caption", at, {width, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
+  kit::Text(backing, "Label", text, {0, 1}, {width, 34},
+            {.size = kLabelSize, .colour = kit::kTextLight, .bold = true});
+  return backing;
+}
+
+// A round icon button with a word under it, so its purpose reads at a glance.
+kit::Node IconButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,
+                     const std::string& sprite, const std::string& word, ink::Vec2 at) {
+  kit::Node b = kit::SpriteButton(parent, name, art, sprite, at, {kIcon, kIcon});
+  Caption(*b, word, {0, -kIcon / 2 - 20});
+  return b;
+}
+
+// A sheet rising from the bottom: a light card that takes the taps that miss its buttons.
+kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::string& title,
+                float top, float bottom) {
+  const float h = top - bottom;
+  kit::Node sheet = kit::Group(parent, name, {0, (top + bottom) / 2});
+  kit::Fill(sheet, "Card", {0, 0}, {704, h}, kSheetColour).Tappable(0);
+  kit::Text(sheet, "Title", title, {0, h / 2 - 46}, {420, 56},
+            {.size = 40, .colour = kit::kTextDark, .bold = true});
+  sheet.Active(false);
+  return sheet;
+}
+
+// The sheet's close button, top-right; it hides the sheet after its handlers.
+kit::Node CloseButton(kit::Node sheet, const kit::Art& art, float h) {
+  ObjectRef me(sheet.get());
+  kit::Node close =
+      kit::SpriteButton(sheet, "CloseButton", art, sprites::kButtonClose, {296, h / 2 - 48}, {80, 80})
+          .Tappable(kit::kMinTap);
+  close.OnClick([me] {
+    if (me) me->SetActive(false);
+  });
+  return close;
+}
+
+void ShowHide(std::vector<std::function<void()>>& clicks, ObjectRef on, ObjectRef off) {
+  clicks.push_back([on, off] {
+    if (off) off->SetActive(false);
+    if (on) on->SetActive(true);
+  });
+}
+
+// A paged row: a window that slides over a grid of cells, with arrows either side.
+struct PagedRow {
+  kit::Node items;  // the grid: its children are the items
+  kit::Node previous, next;
+};
+PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, float cell, int perPage,
+             float windowHeight) {
+  const float window = cell * float(perPage);
+  kit::Node scroll = kit::Group(parent, "Scroll", {0, y});
+  auto* view = scroll->AddComponent<ink::ScrollView>();
+  view->movement = ink::ScrollView::Movement::Horizontal;
+  view->viewRect = {-window / 2, -windowHeight / 2, window, windowHeight};
+  kit::Node items = kit::GridOf(scroll, "Items", {-window / 2 + cell / 2, 0}, {cell, windowHeight}, 0);
+  kit::Node previous =
+      kit::SpriteButton(parent, "PreviousArrow", art, sprites::kButtonPrevious, {-280, y}, {88, 88});
+  kit::Node next =
+      kit::SpriteButton(parent, "NextArrow", art, sprites::kButtonNext, {280, y}, {88, 88});
+  return {items, previous, next};
+}
+
+// --- the girl
+
+struct Outline {
+  std::vector<ink::Vec2> points;  // picture pixels, top-down
+  float width = 0, height = 0;
+};
+
+// Her bare back as the girl's JSON traces it; empty (with a warning naming the file) when the
+// file is missing or broken.
+Outline ReadBackOutline(ink::Scene& scene, int girl) {
+  Outline out;
+  auto* assets = scene.GetModule<ink::Assets>();
+  if (!assets) return out;
+  const std::filesystem::path path = assets->ResolvePath(assets::GirlPath(girl), ".json");
+  std::ifstream in(path);
+  if (!in) {
+    ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
+    return out;
+  }
+  try {
+    nlohmann::json j = nlohmann::json::parse(in);
+    out.width = j.at("width").get<float>();
+    out.height = j.at("height").get<float>();
+    for (const auto& p : j.at("backOutline")) out.points.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+  } catch (const std::exception& e) {
+    ink::Log::Warning("Broken asset: " + path.string() + ": " + e.what());
+    out.points.clear();
+  }
+  return out;
+}
+
+// A thin trigger along each edge of her back, tagged "Boundry": the stencil's probe touching one
+// keeps the stencil from being locked over her edge.
+void BuildBoundary(ink::SceneObject& girl, const Outline& outline) {
+  kit::Node group = kit::Group(girl, "Boundry");
+  const size_t n = outline.points.size();
+  for (size_t i = 0; i < n && n >= 3; ++i) {
+    auto local = [&](ink::Vec2 p) {
+      return ink::Vec2{p.x - outline.width / 2, outline.height / 2 - p.y};
+    };
+    ink::Vec2 a = local(outline.points[i]), b = local(outline.points[(i + 1) % n]);
+    ink::Vec2 d = b - a;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length < 1) continue;
+    kit::Node edge = kit::Group(group, "Edge" + std::to_string(i), (a + b) * 0.5f)
+                         .Rotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265f)
+                         .Tag(tags::kBoundry);
+    auto* box = edge->AddComponent<ink::BoxCollider>();
+    box->isTrigger = true;  // it must not take the taps meant for her back
+    box->size = {length, kOutlineThickness, 0};
+  }
+}
+
+ink::BoxCollider* BodyArea(ink::SceneObject& girl, Panel& panel, const std::string& name,
+                           ink::Vec2 at, ink::Vec2 centre, ink::Vec2 size) {
+  kit::Node area = kit::Group(girl, name, at);
+  auto* box = area->AddComponent<ink::BoxCollider>();
+  box->center = {centre.x, centre.y, 0};
+  box->size = {size.x, size.y, 0};
+  area.OnClick(kit::CallWithSelf(&panel, &Panel::OnGirlBodyClicked, area));
+  return box;
+}
+
+// The stencil: a canvas the machine inks (child 0), the design as a faint guide (child 1,
+// "Tattoo") with the boundary probe under it.
+void BuildStencil(ink::SceneObject& root) {
+  auto* frame = root.AddComponent<ink::Widget>();
+  frame->width = frame->height = kStencilSize;
+  root.AddComponent<ink::BoxCollider>();
+  frame->FitCollider();
+  root.AddComponent<ink::DragObject>();
+
+  kit::Node canvas = kit::Group(root, "Canvas").Layer(layers::kCanvas);
+  canvas->AddComponent<ink::MeshFilter>()->sharedMesh = ink::Mesh::Quad(kStencilSize, kStencilSize);
+  auto* ink = canvas->AddComponent<ink::MeshRenderer>();
+  ink->material = std::make_shared<ink::Material>("Canvas");
+  ink->depth = 1;  // the ink covers the guide lines of every stencil
+  canvas->AddComponent<ink::MeshCollider>();
+
+  kit::Node guide = kit::Picture(root, "Tattoo", nullptr, {0, 0}, {kStencilSize, kStencilSize})
+                        .Alpha(0.45f);
+  kit::Node probe = kit::Group(guide, "Probe");
+  auto* box = probe->AddComponent<ink::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {kProbeSize, kProbeSize, 0};
+  probe->AddComponent<TattooCollision>()->thisParent = ObjectRef(&root);
+}
+
+void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node girl = kit::Group(root, "Girl", {Panel::kZoomedOutPosition.x, Panel::kZoomedOutPosition.y});
+  girl->transform().localScale = {kGirlScale, kGirlScale, kGirlScale};
+  girl->AddComponent<ink::ClipPanel>();
+  panel.girlCharacter = ObjectRef(girl.get());
+  panel.girlScale = {kGirlScale, kGirlScale, kGirlScale};
+  panel.girlPositions = {kZoomedIn, {-40, 100, 0}, {-40, 500, 0}};
+
+  kit::Node picture = kit::Picture(girl, "GirlPicture", nullptr, {0, 0}, {1100, 2100});
+  panel.girlTexture = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());
+
+  // Picture coordinates: origin at her centre, y up; her upper back spans x -230..230, y 200..470.
+  ink::BoxCollider* lower = BodyArea(girl, panel, "LowerTattooContainer", {0, -560}, {0, 0}, {380, 520});
+  ink::BoxCollider* middle = BodyArea(girl, panel, "MiddleTattooContainer", {0, 60}, {0, 0}, {420, 240});
+  ink::BoxCollider* upper = BodyArea(girl, panel, Panel::kUpperBodyArea,
+                                     {kUpperContainerAt.x, kUpperContainerAt.y},
+                                     {-kUpperContainerAt.x, 335 - kUpperContainerAt.y}, {460, 290});
+  panel.bodyColliders = {ink::Ref<ink::BoxCollider>(upper), ink::Ref<ink::BoxCollider>(middle),
+                         ink::Ref<ink::BoxCollider>(lower)};
+  panel.tattooParentUpper = ObjectRef(&upper->object());
+  panel.tattooParentMiddle = ObjectRef(&middle->object());
+  panel.tattooParentLower = ObjectRef(&lower->object());
+
+  GameManager* gm = GameManager::Instance();
+  BuildBoundary(girl, ReadBackOutline(girl->scene(), gm ? gm->selectedCharacterIndex : 0));
+
+  kit::Node guides = kit::Group(girl, "TapGuides");
+  kit::Node upperGuide = kit::Sprite(guides, "UpperGuide", art, sprites::kTapGuide, {0, 330}, {200, 200});
+  kit::Pulse(upperGuide);
+  kit::Text(upperGuide, "Label", "Tap her back", {0, -2}, {200, 60},
+            {.size = 34, .colour = kit::kTextLight, .bold = true});
+  kit::Node middleGuide = kit::Sprite(guides, "MiddleGuide", art, sprites::kTapGuide, {0, 60}, {160, 160}).Active(false);
+  kit::Node lowerGuide = kit::Sprite(guides, "LowerGuide", art, sprites::kTapGuide, {0, -560}, {160, 160}).Active(false);
+  panel.tapGuides = {ObjectRef(upperGuide.get()), ObjectRef(middleGuide.get()), ObjectRef(lowerGuide.get())};
+}
+
+// --- the bars
+
+void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node tools = kit::Group(root, "ToolsGrid").Active(false);
+  panel.toolsGrid = ObjectRef(tools.get());
+  kit::Sprite(tools, "Bar", art, sprites::kBar, {0, kToolRow - 22}, {720, 190}).Tappable(0);
+
+  kit::Node design = IconButton(tools, "DesignButton", art, sprites::kButtonDesign, "Designs", {-90, kToolRow});
+  kit::Node colour = IconButton(tools, "ColorButton", art, sprites::kButtonColour, "Inks", {90, kToolRow});
+  ink::TweenScale* designPulse = kit::Pulse(design);
+  ink::TweenScale* colourPulse = kit::Pulse(colour);
+  designPulse->SetEnabled(false);
+  colourPulse->SetEnabled(false);
+  panel.buttonTweens = {ink::Ref<ink::TweenScale>(designPulse), ink::Ref<ink::TweenScale>(colourPulse)};
+  panel.tattooColorButton = ink::Ref<ink::Button>(colour.Get<ink::Button>());
+
+  design.OnClick(kit::Call(&panel, &Panel::OnTattooPatternButtonClicked));
+  colour.OnClick(kit::Call(&panel, &Panel::OnColorGridButtonClicked));
+
+  IconButton(tools, "DoneButton", art, sprites::kButtonDone, "Done", {270, kTopRow})
+      .OnClick(kit::Call(&panel, &Panel::OnDoneButtonClicked));
+}
+
+void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node bar = kit::Group(root, "AdjustGrid").Active(false);
+  panel.tattooAdjustGrid = ObjectRef(bar.get());
+  kit::Sprite(bar, "Bar", art, sprites::kBar, {0, kAdjustRow - 22}, {720, 150}).Tappable(0);
+  const float step = 112;
+  float x = -2.5f * step;
+  IconButton(bar, "GrowButton", art, sprites::kButtonGrow, "Bigger", {x, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnExpandButtonClicked));
+  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Smaller", {x += step, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnShrinkButtonClicked));
+  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn", {x += step, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnRotateLefButtonClicked));
+  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn", {x += step, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnRotateRightButtonClicked));
+
+  // The lock: one tap area; it locks in its open look and unlocks in its closed one.
+  kit::Node lock = kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kIcon, kIcon}).Tappable();
+  kit::Node open = kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kIcon, kIcon});
+  Caption(*open, "Lock", {0, -kIcon / 2 - 20});
+  kit::Node closed =
+      kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kIcon, kIcon}).Active(false);
+  Caption(*closed, "Unlock", {0, -kIcon / 2 - 20});
+  panel.LockBtn = ObjectRef(lock.get());
+  panel.openLockObject = ObjectRef(open.get());
+  panel.closeLockObject = ObjectRef(closed.get());
+  ink::Ref<Panel> target(&panel);
+  ObjectRef openLook(open.get());
+  lock.OnClick([target, openLook] {
+    if (!target) return;
+    if (openLook && openLook->activeSelf())
+      target->OnLockOpenButtonClicked();
+    else
+      target->OnLockCloseButtonClicked();
+  });
+
+  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnDeleteButtonClicked));
+}
+
+// --- the choosers
+
+void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node sheet = Sheet(root, "TattooGrid", "Choose a design", kSheetTop, kSheetBottom);
+  panel.tattooGrid = ObjectRef(sheet.get());
+  const float h = kSheetTop - kSheetBottom;
+  auto& closeClicks = CloseButton(sheet, art, h).Get<ink::Button>()->onClick;
+  closeClicks.insert(closeClicks.begin(), kit::Call(&panel, &Panel::OnTattooGridClosedClicked));
+
+  kit::Node list = kit::Group(sheet, "Categories", {0, -30});
+  ObjectRef listRef(list.get());
+  // The category badges, five over four.
+  const float cell = 132;
+  panel.lockedCategories.assign(4, {});
+  panel.lockedCategoryTextures = {Cut(art, sprites::kCategoryLocked)};
+  for (int l = 0; l < 4; ++l) panel.lockedCategoryTextures.push_back(nullptr);
+
+  for (int i = 0; i < 9; ++i) {
+    const CategoryLook& c = kCategoryLooks[i];
+    const int row = i < 5 ? 0 : 1;
+    const int col = i < 5 ? i : i - 5;
+    const float x = (row == 0 ? -2.0f : -1.5f) * cell + float(col) * cell;
+    const float y = row == 0 ? 80 : -90;
+    ink::TexturePtr badge = Cut(art, std::string(sprites::kCategoryPrefix) + c.id);
+    kit::Node button = kit::Picture(list, c.id, badge, {x, y}, {112, 112}).Tappable();
+    Label(*button, c.label, {0, -76}, 140);
+
+    // Its grid, on a page of its own in the sheet.
+    kit::Node page = kit::Group(sheet, std::string(c.id) + "Grid").Active(false);
+    ObjectRef pageRef(page.get());
+    panel.tattoosCategoryGrids.push_back(pageRef);
+    kit::Text(page, "Name", c.label, {0, h / 2 - 46}, {420, 56},
+              {.size = 40, .colour = kit::kTextDark, .bold = true});
+    kit::SpriteButton(page, "BackButton", art, sprites::kButtonPrevious, {-296, h / 2 - 48}, {80, 80})
+        .Tappable(kit::kMinTap)
+        .ClickSound()
+        .OnClick([pageRef, listRef] {
+          if (pageRef) pageRef->SetActive(false);
+          if (listRef) listRef->SetActive(true);
+        });
+    PagedRow row3 = Row(page, art, -40, 148, 3, 180);
+    auto* thumbs = page->AddComponent<ink::PicturesOnShow>();
+    auto& items = panel.*c.grid;
+    for (int n = 1; n <= c.count; ++n) {
+      const std::string name = std::to_string(n);
+      kit::Node item = kit::Sprite(row3.items, name, art, sprites::kGridItem, {0, 0}, {136, 136}).Tappable();
+      kit::Node thumb = kit::Picture(item, "Tattoo", nullptr, {0, 0}, {104, 104});
+      kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {136, 136});
+      thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignPath(c.id, name));
+      item.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooItemClicked, item));
+      items.push_back(ObjectRef(item.get()));
+    }
+
+    auto& clicks = button.Get<ink::Button>() ? button.Get<ink::Button>()->onClick
+                                             : button->AddComponent<ink::Button>()->onClick;
+    clicks.push_back(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
+    if (c.lockable >= 0) {
+      panel.lockedCategoryTextures[size_t(c.lockable) + 1] = badge;
+      kit::Node lockMark = kit::Sprite(button, "Lock", art, sprites::kLockOverlay, {0, 0}, {112, 112});
+      panel.lockedCategories[size_t(c.lockable)] = ObjectRef(lockMark.get());
+      ink::Ref<Panel> target(&panel);
+      ObjectRef self(button.get());
+      clicks.push_back([target, self, pageRef, listRef] {
+        if (target && self) target->OnCategoryClicked(self.get(), pageRef.get(), listRef.get());
+      });
+    } else {
+      ShowHide(clicks, pageRef, listRef);
+    }
+  }
+}
+
+void BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node sheet = Sheet(root, "TattooColorGrid", "Pick an ink", -60, kSheetBottom);
+  panel.tattooColorGrid = ObjectRef(sheet.get());
+  panel.tattooColors = kInks;
+  ink::TexturePtr disc = Cut(art, sprites::kSwatch);
+  for (int i = 0; i < int(kInks.size()); ++i) {
+    const float x = -270 + float(i % 6) * 108;
+    const float y = i < 6 ? 20 : -100;
+    kit::Node swatch = kit::Picture(sheet, std::to_string(i), disc, {x, y}, {92, 92}).Tappable();
+    swatch.Colour(kInks[size_t(i)]);
+    swatch.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooColorClicked, swatch));
+  }
+}
+
+void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node sheet = Sheet(root, "BackgroundsGrid", "Choose a backdrop", kSheetTop, kSheetBottom);
+  CloseButton(sheet, art, kSheetTop - kSheetBottom).ClickSound();
+  panel.bgsGrid = ObjectRef(sheet.get());
+  PagedRow row = Row(sheet, art, -40, 112, 4, 200);
+  auto* thumbs = sheet->AddComponent<ink::PicturesOnShow>();
+  for (int n = 1; n <= 12; ++n) {
+    const std::string name = std::to_string(n);
+    kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();
+    kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {90, 90});
+    thumbs->Add(*item.Get<ink::TextureWidget>(), assets::BackgroundPath(name));
+    item.OnClick(kit::CallWithSelf(&panel, &Panel::OnBackgroundClicked, item));
+    panel.backgroundsList.push_back(ObjectRef(item.get()));
+  }
+}
+
+// --- the machine
+
+void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node machinePanel = kit::Group(root, "MachinePanel").Active(false);
+  panel.tattooMachinePanel = ObjectRef(machinePanel.get());
+  panel.machinePosition = kMachineRest;
+
+  // The machine's origin is its needle's tip: the paint engine casts through that point.
+  kit::Node machine = kit::Group(machinePanel, "TattooMachine", {kMachineRest.x, kMachineRest.y});
+  machine.Scale(kMachineScale);
+  const ink::Sprite* s = art.atlas ? art.atlas->Find(sprites::kMachine) : nullptr;
+  const float w = s ? float(s->w) : 200, h = s ? float(s->h) : 320;
+  const float needleX = s ? float(s->Extra("needleX", w / 2)) : w / 2;
+  const float needleY = s ? float(s->Extra("needleY", h)) : h;
+  const ink::Vec2 body{w / 2 - needleX, needleY - h / 2};
+  kit::Sprite(machine, "Body", art, sprites::kMachine, body, {w, h});
+  auto* grip = machine->AddComponent<ink::BoxCollider>();
+  grip->center = {body.x, body.y + 20, 0};
+  grip->size = {w + 40, h - 40, 0};  // the finger holds the body, never the needle
+  machine->AddComponent<ink::DragObject>();
+  machine.OnPress(kit::Call(&panel, &Panel::OnMachinePressed));
+  machine.OnRelease(kit::Call(&panel, &Panel::OnMachineReleased));
+  panel.paintMachine = ObjectRef(machine.get());
+
+  kit::Node chip = kit::Picture(machine, "ColorChip", Cut(art, sprites::kSwatch), {body.x, body.y + 40}, {64, 64});
+  panel.machineSlotColor = ink::Ref<ink::TextureWidget>(chip.Get<ink::TextureWidget>());
+  kit::Node dot = kit::Sprite(machine, "Dot", art, sprites::kMachineDot, {0, 0}, {56, 56}).Active(false);
+  panel.machineDot = ObjectRef(dot.get());
+
+  IconButton(machinePanel, "UndoButton", art, sprites::kButtonRotateLeft, "Undo", {270, kAdjustRow})
+      .OnClick(kit::Call(&panel, &Panel::OnUndoButtonClicked));
+}
+
+// --- hints, the corner buttons and the final screen
+
+void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node hand = kit::Sprite(root, "HandGesture", art, sprites::kHandGesture, {40, 60}, {136, 160});
+  kit::Tween<ink::TweenPosition>(hand, ink::Vec3{40, 60, 0}, ink::Vec3{110, 100, 0}, 0.8f,
+                                 ink::TweenEase::EaseInOut, true)
+      ->style = ink::TweenStyle::PingPong;
+  hand.Active(false);
+  panel.handGesture = ObjectRef(hand.get());
+
+  kit::Node hint = kit::Group(root, "DragHint", {0, 420}).Active(false);
+  kit::Sprite(hint, "Arrows", art, sprites::kDragHint, {-170, 0}, {110, 110});
+  kit::Fill(hint, "Backing", {40, 0}, {380, 64}, {0.16f, 0.11f, 0.18f, 0.75f});
+  kit::Text(hint, "Label", "Drag it onto her back", {40, 0}, {370, 56},
+            {.size = 30, .colour = kit::kTextLight, .bold = true});
+  panel.dragHint = ObjectRef(hint.get());
+}
+
+void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node finish = IconButton(root, "DoneButton2", art, sprites::kButtonFinish, "Finish", {270, kTopRow});
+  finish.OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
+  panel.doneButton2 = ObjectRef(finish.get());
+
+  kit::Node girls = IconButton(root, "NextCharacterButton", art, sprites::kButtonPrevious, "Girls", {140, kTopRow});
+  girls.OnClick(kit::Call(&panel, &Panel::OnNextCharacterButtonClicked));
+  panel.nextCharacterButton = ObjectRef(girls.get());
+
+  kit::Node backdrops = IconButton(root, "BackgroundsButton", art, sprites::kButtonBackgrounds, "Backdrop",
+                                   {270, kOutsideRow});
+  backdrops.ClickSound();
+  ShowHide(backdrops.Get<ink::Button>()->onClick, panel.bgsGrid, {});
+  panel.backgroundsButton = ObjectRef(backdrops.get());
+
+  // Offers the third girl while she is locked; the shipped catalogue starts her unlocked.
+  kit::Node unlock = kit::Picture(root, "UnlockCharacterButton", nullptr, {-270, kOutsideRow}, {kIcon, kIcon})
+                         .Tappable()
+                         .Active(false);
+  unlock.OnClick(kit::CallWithSelf(&panel, &Panel::OnUnlockCharacterClicked, unlock));
+  panel.unlockCharacterButton = ObjectRef(unlock.get());
+}
+
+void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node final = kit::Group(root, "FinalScreen").Active(false);
+  panel.finalScreen = ObjectRef(final.get());
+  kit::Node ribbon = kit::Sprite(final, "Title", art, sprites::kPanelTitle, {0, -300}, {520, 120});
+  kit::Text(ribbon, "Label", "Looking great!", {0, 6}, {460, 90},
+            {.size = kit::kTitleText, .colour = kit::kTextLight, .bold = true});
+  kit::GrowIn(ribbon);
+  kit::Node sparkles = kit::Group(final, "Sparkles", {0, -300});
+  auto* emitter = sparkles->AddComponent<ink::ParticleEmitter>(7u);
+  emitter->texture = Cut(art, sprites::kSparkle);
+  emitter->rate = 14;
+  emitter->lifetime = 1.4f;
+  emitter->speed = 220;
+  emitter->size = 40;
+  emitter->SetEmission(true);
+  sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue + 100;
+
+  const float y = kOutsideRow;
+  IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-240, y})
+      .OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
+  IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-80, y})
+      .OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
+  // The picture taking belongs to the camera button's own component.
+  IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y});
+  IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {240, y})
+      .OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
+}
+
+void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node bg = kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight});
+  if (auto* assets = root.scene().GetModule<ink::Assets>())
+    bg.Get<ink::TextureWidget>()->mainTexture = assets->LoadTexture(assets::BackgroundPath("1"));
+  panel.bgTexture = ink::Ref<ink::TextureWidget>(bg.Get<ink::TextureWidget>());
+
+  BuildGirl(root, panel, art);
+  BuildTools(root, panel, art);
+  BuildAdjust(root, panel, art);
+  BuildMachine(root, panel, art);
+  BuildHints(root, panel, art);
+  BuildBackgroundChooser(root, panel, art);
+  BuildCorners(root, panel, art);
+  BuildDesignChooser(root, panel, art);
+  BuildInkChooser(root, panel, art);
+  BuildFinalScreen(root, panel, art);
+
+  panel.tattooPrefab = ink::Prefab("TattooOnBody", BuildStencil);
+
+  // Which sheet each tool opens: one at a time. The design chooser opens on its categories.
+  auto designButton = panel.toolsGrid->FindChild("DesignButton")->GetComponent<ink::Button>();
+  ShowHide(designButton->onClick, panel.tattooGrid, panel.tattooColorGrid);
+  ShowHide(designButton->onClick, ObjectRef(panel.tattooGrid->FindChild("Categories")), {});
+  ShowHide(panel.tattooColorButton->onClick, panel.tattooColorGrid, panel.tattooGrid);
+}
+
+}  // namespace
+
+ink::Prefab TattooMakingPanelScene(const kit::Art& art) {
+  return kit::PanelTemplate<TattooMakingPanel>(GameState::InkvalePanel, kit::kScreen, art, Build);
+}
+
+}  // namespace inkvale

@@ -1,0 +1,634 @@
+#include "game/studio/TattooMakingPanel.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Links.h"
+#include "engine/ui/ClipPanel.h"
+#include "engine/ui/DragObject.h"
+#include "game/common/AssetPaths.h"
+#include "game/common/Categories.h"
+#include "game/common/Identity.h"
+#include "game/common/Messages.h"
+#include "game/paint/TattooPaint.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/GameNavigationController.h"
+#include "game/shell/SoundManager.h"
+#include "game/studio/StudioCalls.h"
+
+namespace inkvale {
+
+namespace {
+
+constexpr const char* kSetGirlScale = "SetGirlScale";
+constexpr const char* kDisableDragHint = "DisableDragHint";
+constexpr float kZoomDelay = 0.03f;
+constexpr float kDragHintSeconds = 3;
+constexpr float kRatePromptSeconds = 2;
+constexpr float kRotateStep = 15;
+constexpr float kScaleStep = 0.1f;
+constexpr float kLargestToGrow = 0.5f;    // grows while the x scale is at most this
+constexpr float kSmallestToShrink = 0.3f;  // shrinks while the x scale is above this
+constexpr ink::Color kLockGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr const char* kTattooChild = "Tattoo";
+
+// One design category: its catalogue list, its grid and its display text for the unlock offer.
+struct Category {
+  const char* id;
+  ItemList GameManager::*list;
+  TattooMakingPanel::Objects TattooMakingPanel::*grid;
+  const char* offerText;
+};
+
+// In the order the grids are rebuilt.
+constexpr Category kCategories[] = {
+    {categories::kAnimals, &GameManager::animalsTattoosList,
+     &TattooMakingPanel::animalTattoosInGrid, "Blackened Tattoo"},
+    {categories::kGeometrical, &GameManager::geometricalTattoosList,
+     &TattooMakingPanel::geometricalTattoosInGrid, "Geometrical Tattoo"},
+    {categories::kFloral, &GameManager::floralTattoosList, &TattooMakingPanel::floralTattoosInGrid,
+     "Floral Tattoo"},
+    {categories::kTribal, &GameManager::tribalTattoosList, &TattooMakingPanel::tribalTattoosInGrid,
+     "Tribal Tattoo"},
+    {categories::kHearts, &GameManager::heartsTattoosList, &TattooMakingPanel::heartsTattoosInGrid,
+     "Heart Tattoo"},
+    {categories::kHenna, &GameManager::hennaTattoosList, &TattooMakingPanel::hennaTattoosInGrid,
+     "Heena Tattoo"},
+    {categories::kStars, &GameManager::starsTattoosList, &TattooMakingPanel::starsTattoosInGrid,
+     "Stars Tattoo"},
+    {categories::kCross, &GameManager::crossTattoosList, &TattooMakingPanel::crossTattoosInGrid,
+     "Cross Tattoo"},
+    {categories::kWings, &GameManager::wingsTattoosList, &TattooMakingPanel::wingsTattoosInGrid,
+     "Wings Tattoo"},
+};
+
+const Category* FindCategory(const std::string& id) {
+  for (const auto& c : kCategories)
+    if (id == c.id) return &c;
+  return nullptr;
+}
+
+// The four categories with a lock of their own, in the catalogue's order, with the offer text.
+struct LockableCategory {
+  const char* id;
+  const char* offerText;
+};
+constexpr LockableCategory kLockable[] = {{categories::kHenna, "Henna Category"},
+                                          {categories::kStars, "Stars Category"},
+                                          {categories::kWings, "Wings Category"},
+                                          {categories::kCross, "Cross Category"}};
+
+// A name that is a whole decimal number; the scene names its items so, anything else is refused.
+bool NameNumber(const ink::SceneObject* o, int& out) {
+  if (!o) return false;
+  const std::string& s = o->name();
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void Show(const ink::Ref<ink::SceneObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void ClickSound() {
+  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+}
+
+TattooPaint* Paint() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->tattooPaint.get() : nullptr;
+}
+
+GameNavigationController* Nav() {
+  return GameNavigationController::Instance();
+}
+
+ink::TexturePtr PictureOf(const ink::SceneObject* o) {
+  if (!o) return nullptr;
+  auto* w = o->GetComponent<ink::TextureWidget>();
+  return w ? w->mainTexture : nullptr;
+}
+
+ink::TexturePtr LoadPicture(ink::Scene& scene, const std::string& path) {
+  auto* assets = scene.GetModule<ink::Assets>();
+  return assets ? assets->LoadTexture(path) : nullptr;
+}
+
+}  // namespace
+
+ink::Color32 TattooMakingPanel::ToInk(ink::Color c) {
+  auto channel = [](float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return static_cast<uint8_t>(v * 255.0f);
+  };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+void TattooMakingPanel::OnCreate() {
+  ink::RegisterOperations(*this,
+                          {{messages::kInitializeTattoosList, &TattooMakingPanel::InitializeTattoosList},
+                           {messages::kInitializeBackgroundsList,
+                            &TattooMakingPanel::InitializeBackgroundsList},
+                           {messages::kInitializeCategoryList, &TattooMakingPanel::InitializeCategoryList},
+                           {messages::kRewardUser, &TattooMakingPanel::RewardUser},
+                           {messages::kOnDoneButtonClicked, &TattooMakingPanel::OnDoneButtonClicked},
+                           {kSetGirlScale, &TattooMakingPanel::SetGirlScale},
+                           {kDisableDragHint, &TattooMakingPanel::DisableDragHint}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and the rebuilds
+
+void TattooMakingPanel::Start() {
+  // Full-screen pictures of the last visit go before this one's load.
+  if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssets();
+
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->inPaintingMode = false;
+  painitngStarted = false;
+  currentTattooCategory.clear();
+  activeBodyPortion = 0;
+
+  const int girl = gm ? gm->selectedCharacterIndex : 0;
+  if (girlTexture) {
+    girlTexture->mainTexture = LoadPicture(scene(), assets::GirlPath(girl));
+    if (girlCharacter)
+      if (auto* clip = girlCharacter->GetComponent<ink::ClipPanel>()) clip->ClipTo(*girlTexture);
+  }
+  if (machineSlotColor && !tattooColors.empty()) machineSlotColor->color = tattooColors[0];
+  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+
+  InitializeTattoosList();
+  InitializeBackgroundsList();
+  InitializeCategoryList();
+
+  if (TattooPaint* paint = Paint()) paint->paintMachine = paintMachine;
+  Show(nextCharacterButton, true);
+}
+
+void TattooMakingPanel::InitializeTattoosList() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  for (const auto& c : kCategories) {
+    const ItemList& list = gm->*c.list;
+    const Objects& grid = this->*c.grid;
+    for (size_t i = 0; i < list.size() && i < grid.size(); ++i) {
+      if (!list[i] || list[i]->isLocked() || !grid[i]) continue;
+      if (ink::SceneObject* overlay = grid[i]->child(1)) overlay->SetActive(false);
+    }
+  }
+}
+
+void TattooMakingPanel::InitializeBackgroundsList() {
+  Show(nextCharacterButton, true);
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  for (size_t i = 0; i < gm->backgroundList.size() && i < backgroundsList.size(); ++i) {
+    if (!gm->backgroundList[i] || gm->backgroundList[i]->isLocked() || !backgroundsList[i])
+      continue;
+    if (ink::SceneObject* overlay = backgroundsList[i]->child(0)) overlay->SetActive(false);
+  }
+}
+
+void TattooMakingPanel::InitializeCategoryList() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const ItemList& list = gm->tattooCategoriesList;
+  for (size_t i = 0; i < list.size() && i < lockedCategories.size(); ++i) {
+    ink::SceneObject* overlay = lockedCategories[i].get();
+    if (!overlay || !list[i]) continue;
+    ink::SceneObject* button = overlay->parent();
+    auto* picture = button ? button->GetComponent<ink::TextureWidget>() : nullptr;
+    if (list[i]->isLocked()) {
+      if (picture && !lockedCategoryTextures.empty()) picture->mainTexture = lockedCategoryTextures[0];
+    } else {
+      if (picture && i + 1 < lockedCategoryTextures.size())
+        picture->mainTexture = lockedCategoryTextures[i + 1];
+      if (button) button->SetActive(true);
+    }
+    overlay->SetActive(false);
+  }
+}
+
+void TattooMakingPanel::RewardUser() {
+  InitializeTattoosList();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The design chooser
+
+void TattooMakingPanel::OnCategoryClicked(ink::SceneObject* categoryClicked,
+                                          ink::SceneObject* itemToOn, ink::SceneObject* itemToOff) {
+  if (!categoryClicked) return;
+  for (size_t i = 0; i < std::size(kLockable); ++i) {
+    if (categoryClicked->name() != kLockable[i].id) continue;
+    GameManager* gm = GameManager::Instance();
+    if (gm && i < gm->tattooCategoriesList.size() && gm->tattooCategoriesList[i] &&
+        gm->tattooCategoriesList[i]->isLocked()) {
+      OfferUnlock(gm->tattooCategoriesList[i], kLockable[i].offerText,
+                  i + 1 < lockedCategoryTextures.size() ? lockedCategoryTextures[i + 1] : nullptr);
+      return;
+    }
+    if (itemToOn) itemToOn->SetActive(true);
+    if (itemToOff) itemToOff->SetActive(false);
+    return;
+  }
+}
+
+void TattooMakingPanel::SetCurrentTattooCategory(ink::SceneObject* categoryClicked) {
+  ClickSound();
+  if (categoryClicked) currentTattooCategory = categoryClicked->name();
+}
+
+void TattooMakingPanel::OnTattooPatternButtonClicked() {
+  ClickSound();
+  for (auto& grid : tattoosCategoryGrids) Show(grid, false);
+  for (auto& tween : buttonTweens)
+    if (tween) tween->SetEnabled(false);
+  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+  Show(tattooMachinePanel, false);
+}
+
+void TattooMakingPanel::OnTattooGridClosedClicked() {
+  ClickSound();
+  Show(tattooAdjustGrid, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The body and the stencil
+
+void TattooMakingPanel::OnGirlBodyClicked(ink::SceneObject* bodyPartClicked) {
+  if (bodyPartClicked && bodyPartClicked->name() == kUpperBodyArea) {
+    activeBodyPortion = 0;
+    if (girlCharacter && !girlPositions.empty())
+      girlCharacter->transform().localPosition = girlPositions[0];
+    Invoke(kSetGirlScale, kZoomDelay);
+    for (auto& c : bodyColliders)
+      if (c) c->SetEnabled(false);
+    if (!tapGuides.empty()) Show(tapGuides[0], false);
+    Show(toolsGrid, true);
+  }
+  Show(doneButton2, false);
+  if (buttonTweens.size() > 0 && buttonTweens[0]) buttonTweens[0]->SetEnabled(true);
+  if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(false);
+  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+  Show(backgroundsButton, false);
+  Show(tattooAdjustGrid, false);
+  if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = true;
+  ClickSound();
+}
+
+void TattooMakingPanel::SetGirlScale() {
+  if (girlCharacter) girlCharacter->transform().localScale = {1, 1, 1};
+}
+
+void TattooMakingPanel::SetGirlScaleBackToDefault() {
+  if (girlCharacter) girlCharacter->transform().localScale = girlScale;
+}
+
+void TattooMakingPanel::StripStencil(ink::SceneObject& stencil) {
+  if (auto* box = stencil.GetComponent<ink::BoxCollider>()) scene().DestroyImmediate(box);
+  if (auto* drag = stencil.GetComponent<ink::DragObject>()) scene().DestroyImmediate(drag);
+  if (ink::SceneObject* design = stencil.FindChild(kTattooChild)) scene().DestroyImmediate(design);
+  // A finished canvas takes no more rays: the needle passing over it on the way to the next
+  // stencil would otherwise lay that stencil's ink at this one's spot.
+  if (ink::SceneObject* canvas = stencil.child(0))
+    if (auto* rays = canvas->GetComponent<ink::MeshCollider>()) scene().DestroyImmediate(rays);
+}
+
+void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
+  ClickSound();
+  if (currentTattooCategory.empty() || !tattooClicked) return;
+  const Category* category = FindCategory(currentTattooCategory);
+  GameManager* gm = GameManager::Instance();
+  if (!category || !gm) return;
+  const ItemList& list = gm->*category->list;
+  itemsToUnlock = &list;
+  int number = 0;
+  if (!NameNumber(tattooClicked, number) || number < 1 ||
+      number > static_cast<int>(list.size())) {
+    ink::Log::Warning("A design item named '" + tattooClicked->name() + "' has no design in " +
+                      currentTattooCategory);
+    return;
+  }
+  const int n = number - 1;
+  const BaseItemPtr& item = list[static_cast<size_t>(n)];
+  if (item && item->isLocked()) {
+    OfferUnlock(item, category->offerText, PictureOf(tattooClicked->FindChild(kTattooChild)));
+    return;
+  }
+
+  if (ink::SceneObject* old = tattoo.get()) StripStencil(*old);
+  if (activeBodyPortion == 0 && tattooParentUpper) {
+    tattoo = ObjectRef(scene().Instantiate(tattooPrefab, tattooParentUpper.get()));
+    if (tattoo) {
+      ink::Transform& t = tattoo->transform();
+      t.localPosition = kStencilStart;
+      t.localScale = t.localScale - ink::Vec3{0.5f, 0.5f, 0.5f};
+    }
+  }
+  ink::SceneObject* stencil = tattoo.get();
+  if (!stencil) return;
+  stencil->SetName("TattooOnBody");
+  stencil->SetActive(true);
+
+  TattooPaint* paint = Paint();
+  if (paint) paint->tattooObject = ObjectRef(stencil->child(0));
+  gm->tattooNumber = n;
+  gm->tattooCategory = currentTattooCategory;
+
+  ink::TexturePtr design =
+      LoadPicture(scene(), assets::DesignPath(currentTattooCategory, tattooClicked->name()));
+  if (paint) {
+    if (paint->customPatterns.empty()) paint->customPatterns.resize(1);
+    paint->customPatterns[0] = design;
+  }
+  if (ink::SceneObject* shown = stencil->child(1))
+    if (auto* w = shown->GetComponent<ink::TextureWidget>()) w->mainTexture = design;
+  Show(tattooGrid, false);
+  if (paint) {
+    paint->isInitialized = true;
+    paint->InitializeEverything();
+  }
+  if (ink::Camera* cam = ink::Camera::MainOf(scene())) cam->orthographicSize = 1;
+  Show(tattooAdjustGrid, true);
+  OnLockCloseButtonClicked();
+  Show(dragHint, true);
+  Invoke(kDisableDragHint, kDragHintSeconds);
+  if (gestureShown) {
+    gestureShown = false;
+    Show(handGesture, true);
+  }
+  if (paintMachine) paintMachine->transform().localPosition = machinePosition;
+}
+
+void TattooMakingPanel::OnExpandButtonClicked() {
+  ClickSound();
+  ink::SceneObject* s = tattoo.get();
+  if (!s || tattooLocked || s->transform().localScale.x > kLargestToGrow) return;
+  s->transform().localScale = s->transform().localScale + ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+}
+
+void TattooMakingPanel::OnShrinkButtonClicked() {
+  ClickSound();
+  ink::SceneObject* s = tattoo.get();
+  if (!s || tattooLocked || !(s->transform().localScale.x > kSmallestToShrink)) return;
+  s->transform().localScale = s->transform().localScale - ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+}
+
+void TattooMakingPanel::OnRotateLefButtonClicked() {
+  ClickSound();
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) s->transform().localRotationZ += kRotateStep;
+}
+
+void TattooMakingPanel::OnRotateRightButtonClicked() {
+  ClickSound();
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) s->transform().localRotationZ -= kRotateStep;
+}
+
+void TattooMakingPanel::OnLockOpenButtonClicked() {
+  ClickSound();
+  ink::SceneObject* s = tattoo.get();
+  if (!s) return;
+  if (auto* box = s->GetComponent<ink::BoxCollider>()) box->SetEnabled(false);
+  if (auto* drag = s->GetComponent<ink::DragObject>()) drag->SetEnabled(false);
+  tattooLocked = true;
+  Show(openLockObject, false);
+  Show(closeLockObject, true);
+  if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(true);
+  if (tattooColorButton) tattooColorButton->SetEnabled(true);
+  Show(handGesture, false);
+  painitngStarted = true;
+}
+
+void TattooMakingPanel::OnLockCloseButtonClicked() {
+  ink::SceneObject* s = tattoo.get();
+  if (!s) return;
+  if (auto* box = s->GetComponent<ink::BoxCollider>()) box->SetEnabled(true);
+  if (auto* drag = s->GetComponent<ink::DragObject>()) drag->SetEnabled(true);
+  tattooLocked = false;
+  Show(openLockObject, true);
+  Show(closeLockObject, false);
+}
+
+void TattooMakingPanel::OnDeleteButtonClicked() {
+  ClickSound();
+  ink::SceneObject* s = tattoo.get();
+  if (!s) return;
+  ReleaseMachine();
+  scene().DestroyImmediate(s);
+  tattoo.reset();
+  if (TattooPaint* paint = Paint()) paint->tattooObject.reset();
+  Show(tattooAdjustGrid, false);
+}
+
+void TattooMakingPanel::DisableDragHint() {
+  Show(dragHint, false);
+}
+
+void TattooMakingPanel::OnTattooReposition() {
+  Show(dragHint, true);
+  Show(handGesture, false);
+  if (!LockBtn) return;
+  if (auto* w = LockBtn->GetComponent<ink::Widget>()) w->color = kLockGrey;
+  if (auto* box = LockBtn->GetComponent<ink::BoxCollider>()) box->SetEnabled(false);
+}
+
+void TattooMakingPanel::OnTattooRepositionEnd() {
+  Show(dragHint, false);
+  Show(handGesture, true);
+  if (!LockBtn) return;
+  if (auto* w = LockBtn->GetComponent<ink::Widget>()) w->color = ink::Color::White();
+  if (auto* box = LockBtn->GetComponent<ink::BoxCollider>()) box->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inking
+
+void TattooMakingPanel::OnColorGridButtonClicked() {
+  ClickSound();
+  if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(false);
+  Show(tattooAdjustGrid, false);
+}
+
+void TattooMakingPanel::OnTattooColorClicked(ink::SceneObject* colorIndex) {
+  ClickSound();
+  int i = 0;
+  if (!NameNumber(colorIndex, i) || i < 0 || i >= static_cast<int>(tattooColors.size())) {
+    ink::Log::Warning("A colour swatch named '" + (colorIndex ? colorIndex->name() : "") +
+                      "' has no colour");
+    return;
+  }
+  const ink::Color colour = tattooColors[static_cast<size_t>(i)];
+  if (TattooPaint* paint = Paint()) paint->paintColor = ToInk(colour);
+  if (machineSlotColor) machineSlotColor->color = colour;
+  Show(tattooColorGrid, false);
+  Show(tattooMachinePanel, true);
+}
+
+void TattooMakingPanel::OnMachinePressed() {
+  TattooPaint* paint = Paint();
+  if (!paint) return;
+  paint->machinePressed = true;
+  machineHeld_ = true;
+  Show(machineDot, true);
+  if (auto* sm = SoundManager::Instance()) sm->PlayMachineSound();
+}
+
+void TattooMakingPanel::OnMachineReleased() {
+  TattooPaint* paint = Paint();
+  if (!paint) return;
+  paint->machinePressed = false;
+  machineHeld_ = false;
+  Show(machineDot, false);
+  if (auto* sm = SoundManager::Instance()) sm->StopInGameLoop();
+}
+
+void TattooMakingPanel::ReleaseMachine() {
+  if (machineHeld_) OnMachineReleased();
+}
+
+void TattooMakingPanel::OnUndoButtonClicked() {
+  ClickSound();
+  if (TattooPaint* paint = Paint(); paint && paint->tattooObject) paint->DoUndo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backgrounds
+
+void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
+  ClickSound();
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !bgIndex) return;
+  itemsToUnlock = &gm->backgroundList;
+  int number = 0;
+  if (!NameNumber(bgIndex, number) || number < 1 ||
+      number > static_cast<int>(gm->backgroundList.size())) {
+    ink::Log::Warning("A background item named '" + bgIndex->name() + "' has no background");
+    return;
+  }
+  const BaseItemPtr& item = gm->backgroundList[static_cast<size_t>(number - 1)];
+  if (item && item->isLocked()) {
+    OfferUnlock(item, "Unlock Background", PictureOf(bgIndex));
+    return;
+  }
+  if (bgTexture) {
+    bgTexture->mainTexture.reset();
+    if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssets();
+    bgTexture->mainTexture = LoadPicture(scene(), assets::BackgroundPath(bgIndex->name()));
+  }
+  Show(bgsGrid, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Done, finish and the way out
+
+void TattooMakingPanel::OnDoneButtonClicked() {
+  ink::Ref<TattooMakingPanel> self(this);
+  ClickSound();
+  // A zoom still on its way would land after this zoom-out and leave her zoomed in.
+  CancelInvoke(kSetGirlScale);
+  ReleaseMachine();
+  if (painitngStarted) {
+    painitngStarted = false;
+    if (ink::SceneObject* s = tattoo.get()) {
+      StripStencil(*s);
+      tattoo.reset();
+    }
+  } else {
+    OnDeleteButtonClicked();
+    for (auto& grid : tattoosCategoryGrids) Show(grid, false);
+  }
+  for (auto& c : bodyColliders)
+    if (c) c->SetEnabled(true);
+  Show(dragHint, false);
+  Show(tattooGrid, false);
+  Show(tattooColorGrid, false);
+  Show(toolsGrid, false);
+  Show(tattooMachinePanel, false);
+  Show(doneButton2, true);
+  Show(backgroundsButton, true);
+  if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = false;
+  studio::PlaySparkles();
+  if (!self) return;
+  if (girlCharacter) {
+    girlCharacter->transform().localPosition = kZoomedOutPosition;
+    girlCharacter->transform().localScale = girlScale;
+  }
+}
+
+void TattooMakingPanel::OnDoneButton2Clicked() {
+  ink::Ref<TattooMakingPanel> self(this);
+  ClickSound();
+  for (size_t i = 0; i < 3 && i < tapGuides.size(); ++i) Show(tapGuides[i], false);
+  Show(toolsGrid, false);
+  studio::PlaySparkles();
+  if (!self) return;
+  Show(finalScreen, true);
+  Show(doneButton2, false);
+  Show(backgroundsButton, false);
+  Show(dragHint, false);
+  StartRoutine(ActiveRateUs());
+  studio::MarkFirstSessionPlayed();
+}
+
+ink::Routine TattooMakingPanel::ActiveRateUs() {
+  co_await ink::WaitForSeconds{kRatePromptSeconds};
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->Game_Rated() || gm->isRate) co_return;
+  gm->isRate = true;
+  if (auto* nav = Nav()) nav->PushPanel(GameState::RateUs);
+}
+
+void TattooMakingPanel::OnNextCharacterButtonClicked() {
+  ClickSound();
+  if (auto* nav = Nav()) nav->PopMenuToState(GameState::SelectionPanel);
+}
+
+void TattooMakingPanel::OnHomeButtonClicked() {
+  ClickSound();
+  studio::HideBanner();
+  if (auto* nav = Nav()) nav->PopMenuToState(GameState::MainMenu);
+}
+
+void TattooMakingPanel::OnReplayButtonClicked() {
+  ClickSound();
+  studio::HideBanner();
+  if (auto* nav = Nav()) nav->PopMenuToState(GameState::InkvalePanel);
+}
+
+void TattooMakingPanel::OnGirlIconClicked() {
+  ink::Links::Open(identity::StorePage(identity::kCompanionPackageId));
+}
+
+void TattooMakingPanel::OnUnlockCharacterClicked(ink::SceneObject* sp) {
+  ClickSound();
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->characterList.size() < 3) return;
+  ink::TexturePtr picture;
+  if (sp)
+    if (auto* w = sp->GetComponent<ink::TextureWidget>()) picture = w->mainTexture;
+  OfferUnlock(gm->characterList[2], "Emelda", picture);
+}
+
+void TattooMakingPanel::OnShareButtonClicked() {
+  ClickSound();
+  studio::Share();
+}
+
+void TattooMakingPanel::OfferUnlock(const BaseItemPtr& item, const std::string& text,
+                                    ink::TexturePtr picture) {
+  studio::SetUnlockOffer(item, text, std::move(picture));
+  if (auto* nav = Nav()) nav->PushPanel(GameState::WatchVideoPopUp);
+}
+
+void TattooMakingPanel::OnDisable() {
+  // Leaving the studio with the machine held: the buzz and the ink stop with it.
+  ReleaseMachine();
+}
+
+}  // namespace inkvale

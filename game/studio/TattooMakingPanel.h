@@ -1,0 +1,162 @@
+#pragma once
+// TattooMakingPanel: the studio, where the chosen girl gets her tattoos. The player taps her upper
+// back to zoom in, picks a design (it becomes a stencil she drags, grows, shrinks and turns),
+// locks it, picks an ink and drags the tattoo machine over it; the done button leaves the inked
+// canvas on the body, the finish button opens the final screen.
+//
+// Every field is wired by the studio's scene file; the handlers are bound to its buttons. The
+// screen is made afresh at every visit, so nothing here outlives one.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SpriteWidget.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/Widget.h"
+#include "game/catalogue/BaseItem.h"
+#include "game/shell/BasePanel.h"
+
+namespace inkvale {
+
+class TattooMakingPanel : public BasePanel {
+ public:
+  using ObjectRef = ink::Ref<ink::SceneObject>;
+  using Objects = std::vector<ObjectRef>;
+
+  // --- scene configuration and state, in the game's order
+  std::vector<ink::TexturePtr> lockedCategoryTextures;  // [0] locked, [1..4] henna..cross
+  ObjectRef nextCharacterButton;
+  ObjectRef unlockCharacterButton;
+  const ItemList* itemsToUnlock = nullptr;  // a list of the GameManager
+  ink::Vec3 machinePosition{0, 0, 0};
+  ObjectRef handGesture;
+  Objects backgroundsList;
+  Objects animalTattoosInGrid;
+  Objects floralTattoosInGrid;
+  Objects tribalTattoosInGrid;
+  Objects geometricalTattoosInGrid;
+  Objects heartsTattoosInGrid;
+  Objects hennaTattoosInGrid;
+  Objects starsTattoosInGrid;
+  Objects crossTattoosInGrid;
+  Objects wingsTattoosInGrid;
+  Objects lockedCategories;  // overlays whose parents are the lockable category buttons
+  ObjectRef doneButton2;
+  ObjectRef finalScreen;
+  ink::Ref<ink::TextureWidget> girlTexture;
+  ink::Prefab tattooPrefab;
+  ObjectRef tattooParentUpper;
+  ObjectRef tattooParentMiddle;
+  ObjectRef tattooParentLower;
+  ObjectRef tattooGrid;
+  ObjectRef tattooColorGrid;
+  std::vector<ink::Color> tattooColors;
+  ObjectRef tattooAdjustGrid;
+  ObjectRef tattooMachinePanel;
+  ink::Ref<ink::Button> tattooColorButton;
+  std::vector<ink::Ref<ink::TweenScale>> buttonTweens;  // [0] design button, [1] colour button
+  Objects tapGuides;                                    // [0] the upper body's
+  ObjectRef toolsGrid;
+  ink::Ref<ink::TextureWidget> machineSlotColor;
+  ObjectRef machineDot;
+  ObjectRef openLockObject;
+  ObjectRef closeLockObject;
+  ObjectRef dragHint;
+  ObjectRef paintMachine;
+  Objects tattoosCategoryGrids;
+  ink::Ref<ink::TextureWidget> bgTexture;
+  ObjectRef bgsGrid;
+  ObjectRef girlCharacter;
+  std::vector<ink::Vec3> girlPositions;
+  ink::Vec3 girlScale{1, 1, 1};
+  std::vector<ink::Ref<ink::BoxCollider>> bodyColliders;
+  ObjectRef backgroundsButton;
+  bool painitngStarted = false;
+  ObjectRef tattoo;
+  int32_t activeBodyPortion = 0;
+  bool tattooLocked = false;
+  bool gestureShown = true;
+  std::string currentTattooCategory;
+  ObjectRef LockBtn;
+
+  // Where the girl group goes when a tattoo is done (zoomed out).
+  static constexpr ink::Vec3 kZoomedOutPosition{-35, -50, 0};
+  // Where a new stencil is placed, in the upper-body container.
+  static constexpr ink::Vec3 kStencilStart{-100, 300, 0};
+  static constexpr const char* kUpperBodyArea = "UpperTattooContainer";
+
+  // --- set-up and the rebuilds (also by-name messages)
+  void InitializeTattoosList();
+  void InitializeBackgroundsList();
+  void InitializeCategoryList();
+  void RewardUser();
+
+  // --- design chooser
+  void OnCategoryClicked(ink::SceneObject* categoryClicked, ink::SceneObject* itemToOn,
+                         ink::SceneObject* itemToOff);
+  void SetCurrentTattooCategory(ink::SceneObject* categoryClicked);
+  void OnTattooPatternButtonClicked();
+  void OnTattooGridClosedClicked();
+
+  // --- the body and the stencil
+  void OnGirlBodyClicked(ink::SceneObject* bodyPartClicked);
+  void SetGirlScale();
+  void SetGirlScaleBackToDefault();
+  void OnTattooItemClicked(ink::SceneObject* tattooClicked);
+  void OnExpandButtonClicked();
+  void OnShrinkButtonClicked();
+  void OnRotateLefButtonClicked();
+  void OnRotateRightButtonClicked();
+  void OnLockOpenButtonClicked();
+  void OnLockCloseButtonClicked();
+  void OnDeleteButtonClicked();
+  void DisableDragHint();
+  void OnTattooReposition();
+  void OnTattooRepositionEnd();
+
+  // --- inking, backgrounds, finishing
+  void OnColorGridButtonClicked();
+  void OnTattooColorClicked(ink::SceneObject* colorIndex);
+  void OnMachinePressed();
+  void OnMachineReleased();
+  // Takes back the last stroke of the machine (the paint engine's one-level undo).
+  void OnUndoButtonClicked();
+  void OnBackgroundClicked(ink::SceneObject* bgIndex);
+  void OnDoneButtonClicked();
+  void OnDoneButton2Clicked();
+  ink::Routine ActiveRateUs();
+  void OnNextCharacterButtonClicked();
+  void OnHomeButtonClicked();
+  void OnReplayButtonClicked();
+  void OnGirlIconClicked();
+  void OnUnlockCharacterClicked(ink::SceneObject* sp);
+  void OnShareButtonClicked();
+
+  // A swatch colour as the paint engine's 8-bit ink: each channel clamped to [0, 1], times 255,
+  // truncated.
+  static ink::Color32 ToInk(ink::Color c);
+
+  void OnCreate() override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  // Takes the stencil's collider, drag handler and "Tattoo" child (with its probe) away, so it
+  // stays on the body as a finished tattoo.
+  void StripStencil(ink::SceneObject& stencil);
+  // The lock entry of the offered item, its display text and picture, then the offer popup.
+  void OfferUnlock(const BaseItemPtr& item, const std::string& text, ink::TexturePtr picture);
+  // The machine lets go: no ink, no buzz.
+  void ReleaseMachine();
+
+  bool machineHeld_ = false;
+};
+
+}  // namespace inkvale
