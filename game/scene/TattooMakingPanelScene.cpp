@@ -65,6 +65,7 @@ constexpr float kOutsideRow = -430;  // zoomed out: above the banner
 constexpr float kSheetTop = 20;      // choosers rise up to here
 constexpr float kSheetBottom = -440;
 constexpr float kIcon = 104;         // round icon buttons
+constexpr float kSmallIcon = 96;     // six in a row across the page
 constexpr float kLabelSize = 26;
 
 constexpr ink::Color kSheetColour{0.99f, 0.96f, 0.97f, 0.96f};
@@ -88,7 +89,7 @@ struct CategoryLook {
 // In the chooser's order.
 const CategoryLook kCategoryLooks[] = {
     {categories::kAnimals, "Animals", &Panel::animalTattoosInGrid, 25, -1},
-    {categories::kGeometrical, "Geometric", &Panel::geometricalTattoosInGrid, 12, -1},
+    {categories::kGeometrical, "Shapes", &Panel::geometricalTattoosInGrid, 12, -1},
     {categories::kTribal, "Tribal", &Panel::tribalTattoosInGrid, 12, -1},
     {categories::kFloral, "Floral", &Panel::floralTattoosInGrid, 12, -1},
     {categories::kHearts, "Hearts", &Panel::heartsTattoosInGrid, 12, -1},
@@ -122,7 +123,7 @@ kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
 
 // A word under a button on the page: light on a dark backing, readable on every backdrop.
 kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at) {
-  const float width = 26 + 16 * float(text.size());
+  const float width = 22 + 15 * float(text.size());
   kit::Node backing = kit::Fill(parent, "Caption", at, {width, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
   kit::Text(backing, "Label", text, {0, 1}, {width, 34},
             {.size = kLabelSize, .colour = kit::kTextLight, .bold = true});
@@ -131,9 +132,10 @@ kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 a
 
 // A round icon button with a word under it, so its purpose reads at a glance.
 kit::Node IconButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,
-                     const std::string& sprite, const std::string& word, ink::Vec2 at) {
-  kit::Node b = kit::SpriteButton(parent, name, art, sprite, at, {kIcon, kIcon});
-  Caption(*b, word, {0, -kIcon / 2 - 20});
+                     const std::string& sprite, const std::string& word, ink::Vec2 at,
+                     float size = kIcon) {
+  kit::Node b = kit::SpriteButton(parent, name, art, sprite, at, {size, size});
+  Caption(*b, word, {0, -size / 2 - 20});
   return b;
 }
 
@@ -143,8 +145,9 @@ kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::st
   const float h = top - bottom;
   kit::Node sheet = kit::Group(parent, name, {0, (top + bottom) / 2});
   kit::Fill(sheet, "Card", {0, 0}, {704, h}, kSheetColour).Tappable(0);
-  kit::Text(sheet, "Title", title, {0, h / 2 - 46}, {420, 56},
-            {.size = 40, .colour = kit::kTextDark, .bold = true});
+  if (!title.empty())
+    kit::Text(sheet, "Title", title, {0, h / 2 - 46}, {420, 56},
+              {.size = 40, .colour = kit::kTextDark, .bold = true});
   sheet.Active(false);
   return sheet;
 }
@@ -305,8 +308,8 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node guides = kit::Group(girl, "TapGuides");
   kit::Node upperGuide = kit::Sprite(guides, "UpperGuide", art, sprites::kTapGuide, {0, 330}, {200, 200});
   kit::Pulse(upperGuide);
-  kit::Text(upperGuide, "Label", "Tap her back", {0, -2}, {200, 60},
-            {.size = 34, .colour = kit::kTextLight, .bold = true});
+  // Readable at the zoomed-out size the guide is seen at.
+  Caption(*upperGuide, "Tap her back", {0, -150}).Scale(1 / kGirlScale);
   kit::Node middleGuide = kit::Sprite(guides, "MiddleGuide", art, sprites::kTapGuide, {0, 60}, {160, 160}).Active(false);
   kit::Node lowerGuide = kit::Sprite(guides, "LowerGuide", art, sprites::kTapGuide, {0, -560}, {160, 160}).Active(false);
   panel.tapGuides = {ObjectRef(upperGuide.get()), ObjectRef(middleGuide.get()), ObjectRef(lowerGuide.get())};
@@ -339,24 +342,24 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node bar = kit::Group(root, "AdjustGrid").Active(false);
   panel.tattooAdjustGrid = ObjectRef(bar.get());
   kit::Sprite(bar, "Bar", art, sprites::kBar, {0, kAdjustRow - 22}, {720, 150}).Tappable(0);
-  const float step = 112;
+  const float step = 112;  // 96 buttons, 16 apart
   float x = -2.5f * step;
-  IconButton(bar, "GrowButton", art, sprites::kButtonGrow, "Bigger", {x, kAdjustRow})
+  IconButton(bar, "GrowButton", art, sprites::kButtonGrow, "Grow", {x, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnExpandButtonClicked));
-  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Smaller", {x += step, kAdjustRow})
+  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Shrink", {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnShrinkButtonClicked));
-  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn", {x += step, kAdjustRow})
+  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn", {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnRotateLefButtonClicked));
-  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn", {x += step, kAdjustRow})
+  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn", {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnRotateRightButtonClicked));
 
   // The lock: one tap area; it locks in its open look and unlocks in its closed one.
-  kit::Node lock = kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kIcon, kIcon}).Tappable();
-  kit::Node open = kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kIcon, kIcon});
-  Caption(*open, "Lock", {0, -kIcon / 2 - 20});
+  kit::Node lock = kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kSmallIcon, kSmallIcon}).Tappable();
+  kit::Node open = kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kSmallIcon, kSmallIcon});
+  Caption(*open, "Lock", {0, -kSmallIcon / 2 - 20});
   kit::Node closed =
-      kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kIcon, kIcon}).Active(false);
-  Caption(*closed, "Unlock", {0, -kIcon / 2 - 20});
+      kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kSmallIcon, kSmallIcon}).Active(false);
+  Caption(*closed, "Unlock", {0, -kSmallIcon / 2 - 20});
   panel.LockBtn = ObjectRef(lock.get());
   panel.openLockObject = ObjectRef(open.get());
   panel.closeLockObject = ObjectRef(closed.get());
@@ -370,14 +373,14 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
       target->OnLockCloseButtonClicked();
   });
 
-  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow})
+  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnDeleteButtonClicked));
 }
 
 // --- the choosers
 
 void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node sheet = Sheet(root, "TattooGrid", "Choose a design", kSheetTop, kSheetBottom);
+  kit::Node sheet = Sheet(root, "TattooGrid", "", kSheetTop, kSheetBottom);
   panel.tattooGrid = ObjectRef(sheet.get());
   const float h = kSheetTop - kSheetBottom;
   auto& closeClicks = CloseButton(sheet, art, h).Get<ink::Button>()->onClick;
@@ -385,6 +388,8 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
 
   kit::Node list = kit::Group(sheet, "Categories", {0, -30});
   ObjectRef listRef(list.get());
+  kit::Text(list, "Title", "Choose a design", {0, h / 2 - 16}, {420, 56},
+            {.size = 40, .colour = kit::kTextDark, .bold = true});
   // The category badges, five over four.
   const float cell = 132;
   panel.lockedCategories.assign(4, {});
@@ -399,7 +404,7 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     const float y = row == 0 ? 80 : -90;
     ink::TexturePtr badge = Cut(art, std::string(sprites::kCategoryPrefix) + c.id);
     kit::Node button = kit::Picture(list, c.id, badge, {x, y}, {112, 112}).Tappable();
-    Label(*button, c.label, {0, -76}, 140);
+    Label(*button, c.label, {0, -76}, cell);
 
     // Its grid, on a page of its own in the sheet.
     kit::Node page = kit::Group(sheet, std::string(c.id) + "Grid").Active(false);
@@ -519,9 +524,9 @@ void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.handGesture = ObjectRef(hand.get());
 
   kit::Node hint = kit::Group(root, "DragHint", {0, 420}).Active(false);
-  kit::Sprite(hint, "Arrows", art, sprites::kDragHint, {-170, 0}, {110, 110});
-  kit::Fill(hint, "Backing", {40, 0}, {380, 64}, {0.16f, 0.11f, 0.18f, 0.75f});
-  kit::Text(hint, "Label", "Drag it onto her back", {40, 0}, {370, 56},
+  kit::Sprite(hint, "Arrows", art, sprites::kDragHint, {-190, 0}, {110, 110});
+  kit::Fill(hint, "Backing", {60, 0}, {360, 64}, {0.16f, 0.11f, 0.18f, 0.75f});
+  kit::Text(hint, "Label", "Drag it onto her back", {60, 0}, {350, 56},
             {.size = 30, .colour = kit::kTextLight, .bold = true});
   panel.dragHint = ObjectRef(hint.get());
 }
@@ -554,7 +559,7 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   panel.finalScreen = ObjectRef(final.get());
   kit::Node ribbon = kit::Sprite(final, "Title", art, sprites::kPanelTitle, {0, -300}, {520, 120});
   kit::Text(ribbon, "Label", "Looking great!", {0, 6}, {460, 90},
-            {.size = kit::kTitleText, .colour = kit::kTextLight, .bold = true});
+            {.size = 44, .colour = kit::kTextLight, .bold = true});
   kit::GrowIn(ribbon);
   kit::Node sparkles = kit::Group(final, "Sparkles", {0, -300});
   auto* emitter = sparkles->AddComponent<ink::ParticleEmitter>(7u);

@@ -3,10 +3,16 @@
 // name, drag the stencil or the machine, read its pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Compositor.h"
+#include "engine/ui/UIEvents.h"
+#include "engine/ui/UIRoot.h"
 #include "game/paint/TattooPaint.h"
 #include "game/shell/GameManager.h"
 #include "game/studio/TattooMakingPanel.h"
@@ -48,10 +54,12 @@ struct Studio : ::testing::Test {
     ASSERT_TRUE(Tap("TattooGrid/Categories/" + category));
     const std::string row = "TattooGrid/" + category + "Grid/Scroll/Items/";
     // Pages forward until the item shows in the window.
-    for (int page = 0; page < 12 && !Tap(row + item); ++page) {
+    bool tapped = false;
+    for (int page = 0; page < 12 && !(tapped = Tap(row + item)); ++page) {
       ASSERT_TRUE(Tap("TattooGrid/" + category + "Grid/NextArrow"));
       game.Wait(0.6f);
     }
+    ASSERT_TRUE(tapped) << "design " << category << "/" << item << " never showed";
   }
   void LockAndPickInk(int ink) {
     ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
@@ -59,6 +67,44 @@ struct Studio : ::testing::Test {
     ASSERT_TRUE(Tap("TattooColorGrid/" + std::to_string(ink)));
   }
   ink::Vec2 Screen(ink::Vec2 layout) { return game.ScreenOf(layout); }
+
+  // Where on the page (layout units) the machine's needle and its grip are now.
+  ink::Vec2 PageOf(ink::Vec3 world) {
+    auto* root = ink::UIRoot::Find(game.scene);
+    ink::Vec3 screen = ink::Camera::MainOf(game.scene)->WorldToScreenPoint(world);
+    return root->ScreenToLayout(screen.xy());
+  }
+  ink::Vec2 Needle() { return PageOf(Find("MachinePanel/TattooMachine")->transform().position()); }
+  // Holds the machine by its grip and moves it so the needle runs through the page points, a
+  // few pixels a frame; releases at the end.
+  void InkAlong(const std::vector<ink::Vec2>& needlePath, float unitsPerFrame = 6) {
+    ink::SceneObject* machine = Find("MachinePanel/TattooMachine");
+    ASSERT_NE(machine, nullptr);
+    ASSERT_FALSE(needlePath.empty());
+    // Set down with its needle at the first point (the machine panel spans the page), then held.
+    machine->transform().localPosition = {needlePath.front().x, needlePath.front().y, 0};
+    ink::Vec2 offset = ink::UIEvents::ScreenPointOf(*machine) - Screen(needlePath.front());
+    game.Press(Screen(needlePath.front()) + offset);
+    for (size_t i = 1; i < needlePath.size(); ++i) {
+      ink::Vec2 from = needlePath[i - 1], to = needlePath[i];
+      ink::Vec2 d = to - from;
+      float length = std::sqrt(d.x * d.x + d.y * d.y);
+      int steps = std::max(1, int(std::ceil(length / unitsPerFrame)));
+      for (int k = 1; k <= steps; ++k) game.MoveTo(Screen(from + d * (float(k) / float(steps))) + offset);
+    }
+    game.Release(Screen(needlePath.back()) + offset);
+  }
+  // A zig-zag of rows over a square of the page.
+  static std::vector<ink::Vec2> ZigZag(ink::Vec2 centre, float size, float rowStep) {
+    std::vector<ink::Vec2> path;
+    bool right = true;
+    for (float y = centre.y + size / 2; y >= centre.y - size / 2 - 0.01f; y -= rowStep) {
+      path.push_back({centre.x + (right ? -size / 2 : size / 2), y});
+      path.push_back({centre.x + (right ? size / 2 : -size / 2), y});
+      right = !right;
+    }
+    return path;
+  }
 
   void SavePng(const std::string& file) {
     game.scene.GetModule<ink::Compositor>()->SavePng(file);

@@ -1,0 +1,492 @@
+// The studio on the real scene: set-up per girl, the chooser's locks, the stencil's adjustments,
+// lock, delete, done, inks, the machine, backgrounds, finishing and the way out.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/ClipPanel.h"
+#include "engine/ui/DragObject.h"
+#include "game/common/Messages.h"
+#include "game/common/Prefs.h"
+#include "game/shell/SoundManager.h"
+#include "game/studio/TattooCollision.h"
+#include "studio/StudioFixture.h"
+
+namespace studiotest {
+
+using inkvale::TattooMakingPanel;
+
+namespace {
+bool Active(const ink::Ref<ink::SceneObject>& o) {
+  return o && o->activeSelf();
+}
+ink::AudioSource& MachineLoop() {
+  return *inkvale::SoundManager::Instance()->inGameLoopAudioSource;
+}
+}  // namespace
+
+TEST_F(Studio, SetUpShowsTheChosenGirlClippedToHerPicture) {
+  for (int girl : {0, 1, 2}) {
+    SCOPED_TRACE(girl);
+    Enter(girl);
+    TattooMakingPanel& p = panel();
+    auto* assets = game.scene.GetModule<ink::Assets>();
+    ink::TexturePtr picture = assets->LoadTexture("TatooGirls/Girl-" + std::to_string(girl));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(p.girlTexture->mainTexture, picture);
+    EXPECT_EQ(p.girlCharacter->GetComponent<ink::ClipPanel>()->clipTexture, picture);
+    EXPECT_EQ(p.machineSlotColor->color, p.tattooColors[0]);
+    EXPECT_FALSE(p.tattooColorButton->isEnabled());
+    EXPECT_TRUE(Active(p.nextCharacterButton));
+    EXPECT_FALSE(gm().inPaintingMode);
+    EXPECT_EQ(paint().paintMachine, p.paintMachine);
+    game.nav().PopMenu();
+    game.Step();
+  }
+}
+
+TEST_F(Studio, WithEverythingUnlockedNoOverlayShowsAndCategoriesShowTheirOwnPictures) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  for (auto* grid : {&p.animalTattoosInGrid, &p.floralTattoosInGrid, &p.heartsTattoosInGrid,
+                     &p.wingsTattoosInGrid, &p.crossTattoosInGrid})
+    for (auto& item : *grid) EXPECT_FALSE(item->child(1)->activeSelf()) << item->Path();
+  EXPECT_EQ(p.animalTattoosInGrid.size(), 25u);
+  for (auto& bg : p.backgroundsList) EXPECT_FALSE(bg->child(0)->activeSelf()) << bg->Path();
+  ASSERT_EQ(p.lockedCategories.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FALSE(p.lockedCategories[i]->activeSelf());
+    auto* button = p.lockedCategories[i]->parent()->GetComponent<ink::TextureWidget>();
+    EXPECT_EQ(button->mainTexture, p.lockedCategoryTextures[i + 1]);
+    EXPECT_NE(button->mainTexture, nullptr);
+  }
+}
+
+TEST_F(Studio, ALockedCategoryShowsTheLockedPictureKeepsItsGridShutAndOpensOnceUnlocked) {
+  auto wings = gm().tattooCategoriesList[2];
+  // The latch never locks again: the stored entry is written as a locked one.
+  inkvale::Prefs().SetString(wings->LockKey(), "True");
+  Enter();
+  StartWork();
+  TattooMakingPanel& p = panel();
+  ink::SceneObject* button = Find("TattooGrid/Categories/WingsTattoos");
+  EXPECT_EQ(button->GetComponent<ink::TextureWidget>()->mainTexture, p.lockedCategoryTextures[0]);
+
+  ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
+  ASSERT_TRUE(Tap("TattooGrid/Categories/WingsTattoos"));
+  EXPECT_FALSE(Find("TattooGrid/WingsTattoosGrid")->activeSelf());
+  EXPECT_TRUE(Find("TattooGrid/Categories")->activeSelf());
+  EXPECT_EQ(p.currentTattooCategory, "WingsTattoos");
+
+  // The reward unlocks it and broadcasts the rebuilds while the studio stays live beneath.
+  wings->isLocked(false);
+  game.scene.BroadcastMessage(inkvale::messages::kInitializeTattoosList);
+  game.scene.BroadcastMessage(inkvale::messages::kInitializeCategoryList);
+  EXPECT_EQ(button->GetComponent<ink::TextureWidget>()->mainTexture, p.lockedCategoryTextures[3]);
+  ASSERT_TRUE(Tap("TattooGrid/Categories/WingsTattoos"));
+  EXPECT_TRUE(Find("TattooGrid/WingsTattoosGrid")->activeSelf());
+}
+
+TEST_F(Studio, AnimalsIsNoLockableCategoryAndADesignTapNeedsACategory) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  ink::SceneObject* animals = Find("TattooGrid/Categories/AnimalsTattoos");
+  ink::SceneObject* grid = Find("TattooGrid/AnimalsTattoosGrid");
+  p.OnCategoryClicked(animals, grid, nullptr);
+  EXPECT_FALSE(grid->activeSelf());
+  p.OnTattooItemClicked(p.animalTattoosInGrid[0].get());
+  EXPECT_FALSE(p.tattoo);
+  p.SetCurrentTattooCategory(animals);
+  EXPECT_EQ(p.currentTattooCategory, "AnimalsTattoos");
+}
+
+TEST_F(Studio, TheDesignButtonResetsTheChooserWhateverWasOpen) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "2");
+  LockAndPickInk(3);
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(Active(p.tattooMachinePanel));
+  ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
+  for (auto& g : p.tattoosCategoryGrids) EXPECT_FALSE(g->activeSelf());
+  EXPECT_FALSE(p.buttonTweens[0]->enabled());
+  EXPECT_FALSE(p.buttonTweens[1]->enabled());
+  EXPECT_FALSE(p.tattooColorButton->isEnabled());
+  EXPECT_FALSE(Active(p.tattooMachinePanel));
+  EXPECT_TRUE(Find("TattooGrid/Categories")->activeSelf());
+}
+
+TEST_F(Studio, TappingHerUpperBackZoomsInAndHandsOutTheTools) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(Tap("Girl/UpperTattooContainer"));
+  EXPECT_EQ(p.girlCharacter->transform().localPosition, p.girlPositions[0]);
+  EXPECT_TRUE(gm().inPaintingMode);
+  EXPECT_TRUE(p.buttonTweens[0]->enabled());
+  EXPECT_TRUE(Active(p.toolsGrid));
+  EXPECT_FALSE(Active(p.tapGuides[0]));
+  for (auto& c : p.bodyColliders) EXPECT_FALSE(c->enabled());
+  game.Wait(0.03f);
+  EXPECT_EQ(p.girlCharacter->transform().localScale, (ink::Vec3{1, 1, 1}));
+}
+
+TEST_F(Studio, GrowShrinkAndTurnInTheirSteps) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Transform& t = p.tattoo->transform();
+  EXPECT_EQ(t.localScale.x, 0.5f);
+  EXPECT_EQ(t.localPosition, TattooMakingPanel::kStencilStart);
+
+  struct Step {
+    const char* button;
+    float scale, rotation;
+  };
+  const Step steps[] = {
+      {"AdjustGrid/GrowButton", 0.6f, 0},      {"AdjustGrid/GrowButton", 0.6f, 0},
+      {"AdjustGrid/ShrinkButton", 0.5f, 0},    {"AdjustGrid/ShrinkButton", 0.4f, 0},
+      {"AdjustGrid/ShrinkButton", 0.3f, 0},    {"AdjustGrid/ShrinkButton", 0.3f, 0},
+      {"AdjustGrid/RotateLeftButton", 0.3f, 15}, {"AdjustGrid/RotateLeftButton", 0.3f, 30},
+      {"AdjustGrid/RotateLeftButton", 0.3f, 45}, {"AdjustGrid/RotateLeftButton", 0.3f, 60},
+      {"AdjustGrid/RotateRightButton", 0.3f, 45},
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(Tap(s.button));
+    EXPECT_NEAR(t.localScale.x, s.scale, 1e-6) << s.button;
+    EXPECT_EQ(t.localScale.x, t.localScale.y);
+    EXPECT_EQ(t.localRotationZ, s.rotation) << s.button;
+  }
+
+  // Locked, it ignores all four and cannot be dragged; unlocked they work again.
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_TRUE(p.tattooLocked);
+  for (const char* b : {"AdjustGrid/GrowButton", "AdjustGrid/ShrinkButton",
+                        "AdjustGrid/RotateLeftButton", "AdjustGrid/RotateRightButton"})
+    ASSERT_TRUE(Tap(b));
+  EXPECT_NEAR(t.localScale.x, 0.3f, 1e-6);
+  EXPECT_EQ(t.localRotationZ, 45);
+  EXPECT_FALSE(p.tattoo->GetComponent<ink::DragObject>()->canDrag());
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_FALSE(p.tattooLocked);
+  ASSERT_TRUE(Tap("AdjustGrid/GrowButton"));
+  EXPECT_NEAR(t.localScale.x, 0.4f, 1e-6);
+  EXPECT_TRUE(p.tattoo->GetComponent<ink::DragObject>()->canDrag());
+}
+
+TEST_F(Studio, LockingEnablesTheInksAndMarksPaintingStarted) {
+  Enter();
+  StartWork();
+  ChooseDesign("StarsTattoos", "3");
+  TattooMakingPanel& p = panel();
+  EXPECT_TRUE(Active(p.openLockObject));
+  EXPECT_FALSE(Active(p.closeLockObject));
+  EXPECT_TRUE(Active(p.handGesture));
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_FALSE(Active(p.openLockObject));
+  EXPECT_TRUE(Active(p.closeLockObject));
+  EXPECT_TRUE(p.tattooColorButton->isEnabled());
+  EXPECT_TRUE(p.buttonTweens[1]->enabled());
+  EXPECT_FALSE(Active(p.handGesture));
+  EXPECT_TRUE(p.painitngStarted);
+  // Unlocking keeps the inks and the mark.
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_TRUE(p.tattooColorButton->isEnabled());
+  EXPECT_TRUE(p.painitngStarted);
+}
+
+TEST_F(Studio, DraggingTheStencilIsHeldInsideHerBack) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Vec2 start = ink::UIEvents::ScreenPointOf(*p.tattoo);
+  // Dragged far up and right: the clamp keeps it at the top band's column.
+  game.Press(start);
+  game.MoveTo(start + ink::Vec2{300, 300});
+  game.Release(start + ink::Vec2{300, 300});
+  EXPECT_EQ(p.tattoo->transform().localPosition.y, 425);
+  EXPECT_EQ(p.tattoo->transform().localPosition.x, -120);
+}
+
+TEST_F(Studio, NarrowDesignsHalveTheProbe) {
+  Enter();
+  StartWork();
+  ChooseDesign("GeometricalTattoos", "1");
+  game.Step();
+  TattooMakingPanel& p = panel();
+  EXPECT_EQ(p.tattoo->Find("Tattoo/Probe")->transform().localScale, (ink::Vec3{0.5f, 1, 1}));
+  ChooseDesign("GeometricalTattoos", "2");
+  game.Step();
+  EXPECT_EQ(p.tattoo->Find("Tattoo/Probe")->transform().localScale, (ink::Vec3{1, 1, 1}));
+}
+
+TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  game.Wait(3.1f);  // the first drag hint is gone
+  TattooMakingPanel& p = panel();
+  auto* lockWidget = p.LockBtn->GetComponent<ink::Widget>();
+  auto* lockBox = p.LockBtn->GetComponent<ink::BoxCollider>();
+  ASSERT_FALSE(Active(p.dragHint));
+
+  // Far left, the probe lies across the edge of her back.
+  ink::Vec2 at = ink::UIEvents::ScreenPointOf(*p.tattoo);
+  game.Press(at);
+  game.MoveTo(at - ink::Vec2{400, 0});
+  game.Step(2);
+  EXPECT_EQ(p.tattoo->transform().localPosition.x, -350);
+  EXPECT_TRUE(Active(p.dragHint));
+  EXPECT_FALSE(Active(p.handGesture));
+  EXPECT_EQ(lockWidget->color, (ink::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_FALSE(lockBox->enabled());
+  EXPECT_FALSE(Tap("AdjustGrid/LockButton"));
+
+  ink::Vec2 now = ink::UIEvents::ScreenPointOf(*p.tattoo);
+  game.MoveTo(now + Screen({220, 0}) - Screen({0, 0}));
+  game.Release(now + Screen({220, 0}) - Screen({0, 0}));
+  game.Step(2);
+  EXPECT_FALSE(Active(p.dragHint));
+  EXPECT_TRUE(Active(p.handGesture));
+  EXPECT_EQ(lockWidget->color, ink::Color::White());
+  EXPECT_TRUE(lockBox->enabled());
+  EXPECT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_TRUE(p.tattooLocked);
+}
+
+TEST_F(Studio, ASecondDesignLeavesTheFirstInkedOnTheBody) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Ref<ink::SceneObject> first = p.tattoo;
+  LockAndPickInk(0);
+  InkAlong(ZigZag(PageOf(first->transform().position()), 120, 40));
+  const std::vector<uint8_t> ink = paint().pixels;
+  ink::TexturePtr firstCanvas = paint().tex;
+
+  p.paintMachine->transform().localPosition = {0, 0, 0};  // moved away; the choice brings it back
+  ChooseDesign("StarsTattoos", "1");
+  ASSERT_TRUE(first);
+  EXPECT_NE(p.tattoo, first);
+  EXPECT_EQ(first->FindChild("Tattoo"), nullptr);
+  EXPECT_EQ(first->GetComponent<ink::BoxCollider>(), nullptr);
+  EXPECT_EQ(first->GetComponent<ink::DragObject>(), nullptr);
+  EXPECT_EQ(firstCanvas->data(), ink) << "the first tattoo's ink left the body";
+  EXPECT_EQ(p.tattoo->transform().localPosition, TattooMakingPanel::kStencilStart);
+  EXPECT_FALSE(p.tattooLocked);
+  EXPECT_EQ(p.paintMachine->transform().localPosition, p.machinePosition);
+  EXPECT_FALSE(Active(p.handGesture));
+  EXPECT_EQ(paint().tattooObject.get(), p.tattoo->child(0));
+}
+
+TEST_F(Studio, DeleteRemovesTheStencilAndItsInkAtOnce) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Ref<ink::SceneObject> stencil = p.tattoo;
+  ASSERT_TRUE(Tap("AdjustGrid/DeleteButton"));
+  EXPECT_FALSE(stencil);
+  EXPECT_FALSE(p.tattoo);
+  EXPECT_FALSE(paint().tattooObject);
+  EXPECT_FALSE(Active(p.tattooAdjustGrid));
+}
+
+TEST_F(Studio, DoneBeforeALockDeletesTheStencilAndAfterOneLeavesTheTattoo) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Ref<ink::SceneObject> unlocked = p.tattoo;
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  EXPECT_FALSE(unlocked);
+  for (auto& g : p.tattoosCategoryGrids) EXPECT_FALSE(g->activeSelf());
+  EXPECT_EQ(p.girlCharacter->transform().localPosition, TattooMakingPanel::kZoomedOutPosition);
+  EXPECT_EQ(p.girlCharacter->transform().localScale, p.girlScale);
+
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  ink::Ref<ink::SceneObject> locked = p.tattoo;
+  LockAndPickInk(2);
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->FindChild("Tattoo"), nullptr);
+  EXPECT_FALSE(p.tattoo);
+  EXPECT_FALSE(p.painitngStarted);
+  EXPECT_FALSE(gm().inPaintingMode);
+  EXPECT_TRUE(Active(p.doneButton2));
+  EXPECT_TRUE(Active(p.backgroundsButton));
+  for (auto* o : {&p.toolsGrid, &p.tattooMachinePanel, &p.tattooGrid, &p.tattooColorGrid, &p.dragHint})
+    EXPECT_FALSE(Active(*o));
+  for (auto& c : p.bodyColliders) EXPECT_TRUE(c->enabled());
+  EXPECT_EQ(p.girlCharacter->transform().localPosition, TattooMakingPanel::kZoomedOutPosition);
+}
+
+TEST_F(Studio, DoneBeforeTheZoomLandsStaysZoomedOut) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(Tap("Girl/UpperTattooContainer"));  // the zoom's scale step is 0.03 s away
+  game.scene.BroadcastMessage(inkvale::messages::kOnDoneButtonClicked);
+  game.Wait(0.1f);
+  EXPECT_EQ(p.girlCharacter->transform().localScale, p.girlScale);
+}
+
+TEST_F(Studio, AnInkSwatchSetsThePaintColourInEightBits) {
+  struct Case {
+    ink::Color colour;
+    ink::Color32 ink;
+  };
+  const Case cases[] = {{{1, 0.5f, 0, 1}, {255, 127, 0, 255}},
+                        {{0.2f, 1.5f, -0.3f, 0.5f}, {51, 255, 0, 127}},
+                        {{0, 0, 0, 1}, {0, 0, 0, 255}}};
+  for (const auto& c : cases) EXPECT_EQ(TattooMakingPanel::ToInk(c.colour), c.ink);
+
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  p.tattooColors[3] = {1, 0.5f, 0, 1};
+  LockAndPickInk(3);
+  EXPECT_EQ(paint().paintColor, (ink::Color32{255, 127, 0, 255}));
+  EXPECT_EQ(p.machineSlotColor->color, p.tattooColors[3]);
+  EXPECT_FALSE(Active(p.tattooColorGrid));
+  EXPECT_TRUE(Active(p.tattooMachinePanel));
+}
+
+TEST_F(Studio, HoldingTheMachineBuzzesAndShowsItsDot) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  TattooMakingPanel& p = panel();
+  ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
+  game.Press(grip);
+  EXPECT_TRUE(paint().machinePressed);
+  EXPECT_TRUE(Active(p.machineDot));
+  EXPECT_TRUE(MachineLoop().isPlaying());
+  game.Release(grip);
+  EXPECT_FALSE(paint().machinePressed);
+  EXPECT_FALSE(Active(p.machineDot));
+  EXPECT_FALSE(MachineLoop().isPlaying());
+}
+
+TEST_F(Studio, LeavingTheStudioWithTheMachineHeldStopsTheBuzzAndTheInk) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  game.Press(ink::UIEvents::ScreenPointOf(*panel().paintMachine));
+  ASSERT_TRUE(MachineLoop().isPlaying());
+  game.nav().PopMenu();
+  game.Step();
+  EXPECT_FALSE(MachineLoop().isPlaying());
+  EXPECT_FALSE(paint().machinePressed);
+}
+
+TEST_F(Studio, TheBackKeyWhileTheMachineIsHeldFinishesTheTattooAndLetsGo) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  TattooMakingPanel& p = panel();
+  ink::Ref<ink::SceneObject> stencil = p.tattoo;
+  ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
+  game.Press(grip);
+  game.scene.BroadcastMessage(inkvale::messages::kOnDoneButtonClicked);
+  EXPECT_FALSE(paint().machinePressed);
+  EXPECT_FALSE(MachineLoop().isPlaying());
+  game.MoveTo(grip + ink::Vec2{0, -40});
+  game.Release(grip + ink::Vec2{0, -40});
+  ASSERT_TRUE(stencil);
+  EXPECT_EQ(stencil->FindChild("Tattoo"), nullptr);
+}
+
+TEST_F(Studio, ADesignChosenTwiceInOneFrameLeavesOneLiveStencil) {
+  Enter();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
+  ASSERT_TRUE(Tap("TattooGrid/Categories/HeartsTattoos"));
+  TattooMakingPanel& p = panel();
+  ink::SceneObject* item = p.heartsTattoosInGrid[0].get();
+  p.OnTattooItemClicked(item);
+  ink::Ref<ink::SceneObject> first = p.tattoo;
+  p.OnTattooItemClicked(item);
+  game.Step();
+  ASSERT_TRUE(first);
+  EXPECT_NE(p.tattoo, first);
+  int live = 0;
+  for (auto* s : p.tattooParentUpper->children()) live += s->FindChild("Tattoo") != nullptr;
+  EXPECT_EQ(live, 1);
+  EXPECT_EQ(paint().tattooObject.get(), p.tattoo->child(0));
+}
+
+TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  auto* assets = game.scene.GetModule<ink::Assets>();
+  ASSERT_TRUE(assets->IsCached("Backgrounds/1"));
+  ASSERT_TRUE(Tap("BackgroundsButton"));
+  ASSERT_TRUE(Active(p.bgsGrid));
+  ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/3"));
+  EXPECT_FALSE(assets->IsCached("Backgrounds/1")) << "two full-screen backgrounds were held";
+  p.OnBackgroundClicked(Find("BackgroundsGrid/Scroll/Items/5"));
+  EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/5"));
+  EXPECT_FALSE(assets->IsCached("Backgrounds/3"));
+  EXPECT_FALSE(Active(p.bgsGrid));
+  EXPECT_EQ(p.itemsToUnlock, &gm().backgroundList);
+}
+
+TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("DoneButton2"));
+  EXPECT_TRUE(Active(p.finalScreen));
+  EXPECT_FALSE(Active(p.doneButton2));
+  EXPECT_FALSE(Active(p.backgroundsButton));
+  for (auto& g : p.tapGuides) EXPECT_FALSE(Active(g));
+  game.Wait(1.9f);
+  EXPECT_FALSE(gm().isRate);
+  game.Wait(0.15f);
+  EXPECT_TRUE(gm().isRate);
+
+  // Replay: the studio is made afresh for the same girl, without her tattoos.
+  ink::Ref<ink::SceneObject> old(&p.object());
+  ASSERT_TRUE(Tap("FinalScreen/ReplayButton"));
+  game.Step();
+  EXPECT_FALSE(old);
+  TattooMakingPanel& fresh = panel();
+  EXPECT_TRUE(fresh.tattooParentUpper->children().empty());
+  EXPECT_FALSE(Active(fresh.finalScreen));
+}
+
+TEST_F(Studio, LeavingWithinTwoSecondsOfFinishAsksNothing) {
+  Enter();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("DoneButton2"));
+  game.nav().PopMenu();
+  game.Wait(2.5f);
+  EXPECT_FALSE(gm().isRate);
+}
+
+TEST_F(Studio, UndoTakesBackTheLastStroke) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  TattooMakingPanel& p = panel();
+  ink::Vec2 c = PageOf(p.tattoo->transform().position());
+  InkAlong({c - ink::Vec2{40, 0}, c});
+  const std::vector<uint8_t> afterFirst = paint().pixels;
+  InkAlong({c, c + ink::Vec2{0, 50}});
+  ASSERT_NE(paint().pixels, afterFirst);
+  ASSERT_TRUE(Tap("MachinePanel/UndoButton"));
+  EXPECT_EQ(paint().pixels, afterFirst);
+  EXPECT_EQ(paint().tex->data(), afterFirst);
+}
+
+}  // namespace studiotest
