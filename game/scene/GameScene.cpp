@@ -45,7 +45,6 @@ ink::SceneObject* BuildCamera(ink::Scene& scene) {
   return camera;
 }
 
-
 // The one paint engine. It idles until the studio hands it a stencil's canvas. Inking reveals
 // the design in the chosen colour: the pattern stamp, overwriting. The stencil's canvas carries
 // its own quad, so no screen-centred mesh is made.

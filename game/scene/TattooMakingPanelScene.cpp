@@ -24,11 +24,12 @@
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
 #include "engine/ui/Grid.h"
+#include "engine/ui/MyScrollView.h"
 #include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/ScrollView.h"
 #include "game/common/AssetPaths.h"
-#include "game/common/Layers.h"
 #include "game/common/Categories.h"
+#include "game/common/Layers.h"
 #include "game/common/Sprites.h"
 #include "game/common/Tags.h"
 #include "game/scene/PanelKit.h"
@@ -47,13 +48,13 @@ using ObjectRef = ink::Ref<ink::SceneObject>;
 
 // --- numbers tuned to the generated girls (1100 x 2100 pictures, upper back 460 wide)
 
-constexpr float kGirlScale = 0.58f;                // zoomed out: the whole girl on the page
-constexpr ink::Vec3 kZoomedIn{-40, -240, 0};       // her upper back in the upper half
-constexpr ink::Vec2 kUpperContainerAt{130, 70};    // puts the stencil limits on her back
-constexpr float kStencilSize = 300;                // the stencil's quad; its scale starts at 0.5
-constexpr float kProbeSize = 230;                  // the design's ink, a little inside the quad
-constexpr float kOutlineThickness = 10;            // of each "Boundry" collider
-constexpr ink::Vec3 kMachineRest{250, -210, 0};    // the needle's tip, right of her back
+constexpr float kGirlScale = 0.58f;              // zoomed out: the whole girl on the page
+constexpr ink::Vec3 kZoomedIn{-40, -240, 0};     // her upper back in the upper half
+constexpr ink::Vec2 kUpperContainerAt{130, 70};  // puts the stencil limits on her back
+constexpr float kStencilSize = 300;              // the stencil's quad; its scale starts at 0.5
+constexpr float kProbeSize = 230;                // the design's ink, a little inside the quad
+constexpr float kOutlineThickness = 10;          // of each "Boundry" collider
+constexpr ink::Vec3 kMachineRest{250, -210, 0};  // the needle's tip, right of her back
 constexpr float kMachineScale = 0.7f;
 
 // --- rows of the page
@@ -64,8 +65,8 @@ constexpr float kAdjustRow = -360;   // grow, shrink, turn, lock, delete
 constexpr float kOutsideRow = -430;  // zoomed out: above the banner
 constexpr float kSheetTop = 20;      // choosers rise up to here
 constexpr float kSheetBottom = -440;
-constexpr float kIcon = 104;         // round icon buttons
-constexpr float kSmallIcon = 96;     // six in a row across the page
+constexpr float kIcon = 104;      // round icon buttons
+constexpr float kSmallIcon = 96;  // six in a row across the page
 constexpr float kLabelSize = 26;
 
 constexpr ink::Color kSheetColour{0.99f, 0.96f, 0.97f, 0.96f};
@@ -110,13 +111,14 @@ ink::TexturePtr Cut(const kit::Art& art, const std::string& name) {
   tex->name = name;
   const int x0 = int(s->uv.x), y0 = int(s->uv.y);
   for (int y = 0; y < s->h; ++y)
-    std::copy_n(atlas.data().begin() + ((size_t(y0 + y) * atlas.width() + x0) * 4), size_t(s->w) * 4,
-                tex->mutableData().begin() + size_t(y) * s->w * 4);
+    std::copy_n(atlas.data().begin() + ((size_t(y0 + y) * atlas.width() + x0) * 4),
+                size_t(s->w) * 4, tex->mutableData().begin() + size_t(y) * s->w * 4);
   tex->Apply();
   return tex;
 }
 
-kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at, float width = 150) {
+kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
+                float width = 150) {
   return kit::Text(parent, "Label", text, at, {width, 34},
                    {.size = kLabelSize, .colour = kLabelColour, .bold = true});
 }
@@ -155,9 +157,9 @@ kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::st
 // The sheet's close button, top-right; it hides the sheet after its handlers.
 kit::Node CloseButton(kit::Node sheet, const kit::Art& art, float h) {
   ObjectRef me(sheet.get());
-  kit::Node close =
-      kit::SpriteButton(sheet, "CloseButton", art, sprites::kButtonClose, {296, h / 2 - 48}, {80, 80})
-          .Tappable(kit::kMinTap);
+  kit::Node close = kit::SpriteButton(sheet, "CloseButton", art, sprites::kButtonClose,
+                                      {296, h / 2 - 48}, {80, 80})
+                        .Tappable(kit::kMinTap);
   close.OnClick([me] {
     if (me) me->SetActive(false);
   });
@@ -171,7 +173,8 @@ void ShowHide(std::vector<std::function<void()>>& clicks, ObjectRef on, ObjectRe
   });
 }
 
-// A paged row: a window that slides over a grid of cells, with arrows either side.
+// A paged row: a window that slides over a grid of cells, a page at a time, with arrows either
+// side that show while there is more on their side.
 struct PagedRow {
   kit::Node items;  // the grid: its children are the items
   kit::Node previous, next;
@@ -183,11 +186,26 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, float cell,
   auto* view = scroll->AddComponent<ink::ScrollView>();
   view->movement = ink::ScrollView::Movement::Horizontal;
   view->viewRect = {-window / 2, -windowHeight / 2, window, windowHeight};
-  kit::Node items = kit::GridOf(scroll, "Items", {-window / 2 + cell / 2, 0}, {cell, windowHeight}, 0);
-  kit::Node previous =
-      kit::SpriteButton(parent, "PreviousArrow", art, sprites::kButtonPrevious, {-280, y}, {88, 88});
+  const float firstX = -window / 2 + cell / 2, lastX = window / 2 - cell / 2;
+  kit::Node items = kit::GridOf(scroll, "Items", {firstX, 0}, {cell, windowHeight}, 0);
+  auto* pager = items->AddComponent<ink::MyScrollView>();
+  pager->elementsPerPage = perPage;
+  pager->scrollView = ink::Ref<ink::ScrollView>(view);
+  // The thresholds are page positions seen through the camera (a layout unit is 1/640 of a world
+  // unit, and the camera's transform scales it once more); two units of slack keep the arrows
+  // hidden at rest.
+  constexpr float kSeen = 1.0f / (640.0f * 640.0f);
+  pager->previousArrowPosition = {(firstX - 2) * kSeen, 0, 0};
+  pager->nextArrowPosition = {(lastX + 2) * kSeen, 0, 0};
+
+  kit::Node previous = kit::SpriteButton(parent, "PreviousArrow", art, sprites::kButtonPrevious,
+                                         {-280, y}, {88, 88});
+  previous.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::PreviousPage));
   kit::Node next =
       kit::SpriteButton(parent, "NextArrow", art, sprites::kButtonNext, {280, y}, {88, 88});
+  next.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::NextPage));
+  pager->previousArrow = ink::Ref<ink::Widget>(previous.Get<ink::Widget>());
+  pager->nextArrow = ink::Ref<ink::Widget>(next.Get<ink::Widget>());
   return {items, previous, next};
 }
 
@@ -214,7 +232,8 @@ Outline ReadBackOutline(ink::Scene& scene, int girl) {
     nlohmann::json j = nlohmann::json::parse(in);
     out.width = j.at("width").get<float>();
     out.height = j.at("height").get<float>();
-    for (const auto& p : j.at("backOutline")) out.points.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+    for (const auto& p : j.at("backOutline"))
+      out.points.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
   } catch (const std::exception& e) {
     ink::Log::Warning("Broken asset: " + path.string() + ": " + e.what());
     out.points.clear();
@@ -270,8 +289,8 @@ void BuildStencil(ink::SceneObject& root) {
   ink->depth = 1;  // the ink covers the guide lines of every stencil
   canvas->AddComponent<ink::MeshCollider>();
 
-  kit::Node guide = kit::Picture(root, "Tattoo", nullptr, {0, 0}, {kStencilSize, kStencilSize})
-                        .Alpha(0.45f);
+  kit::Node guide =
+      kit::Picture(root, "Tattoo", nullptr, {0, 0}, {kStencilSize, kStencilSize}).Alpha(0.45f);
   kit::Node probe = kit::Group(guide, "Probe");
   auto* box = probe->AddComponent<ink::BoxCollider>();
   box->isTrigger = true;
@@ -280,7 +299,8 @@ void BuildStencil(ink::SceneObject& root) {
 }
 
 void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node girl = kit::Group(root, "Girl", {Panel::kZoomedOutPosition.x, Panel::kZoomedOutPosition.y});
+  kit::Node girl =
+      kit::Group(root, "Girl", {Panel::kZoomedOutPosition.x, Panel::kZoomedOutPosition.y});
   girl->transform().localScale = {kGirlScale, kGirlScale, kGirlScale};
   girl->AddComponent<ink::ClipPanel>();
   panel.girlCharacter = ObjectRef(girl.get());
@@ -291,11 +311,13 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.girlTexture = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());
 
   // Picture coordinates: origin at her centre, y up; her upper back spans x -230..230, y 200..470.
-  ink::BoxCollider* lower = BodyArea(girl, panel, "LowerTattooContainer", {0, -560}, {0, 0}, {380, 520});
-  ink::BoxCollider* middle = BodyArea(girl, panel, "MiddleTattooContainer", {0, 60}, {0, 0}, {420, 240});
-  ink::BoxCollider* upper = BodyArea(girl, panel, Panel::kUpperBodyArea,
-                                     {kUpperContainerAt.x, kUpperContainerAt.y},
-                                     {-kUpperContainerAt.x, 335 - kUpperContainerAt.y}, {460, 290});
+  ink::BoxCollider* lower =
+      BodyArea(girl, panel, "LowerTattooContainer", {0, -560}, {0, 0}, {380, 520});
+  ink::BoxCollider* middle =
+      BodyArea(girl, panel, "MiddleTattooContainer", {0, 60}, {0, 0}, {420, 240});
+  ink::BoxCollider* upper =
+      BodyArea(girl, panel, Panel::kUpperBodyArea, {kUpperContainerAt.x, kUpperContainerAt.y},
+               {-kUpperContainerAt.x, 335 - kUpperContainerAt.y}, {460, 290});
   panel.bodyColliders = {ink::Ref<ink::BoxCollider>(upper), ink::Ref<ink::BoxCollider>(middle),
                          ink::Ref<ink::BoxCollider>(lower)};
   panel.tattooParentUpper = ObjectRef(&upper->object());
@@ -306,13 +328,19 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   BuildBoundary(girl, ReadBackOutline(girl->scene(), gm ? gm->selectedCharacterIndex : 0));
 
   kit::Node guides = kit::Group(girl, "TapGuides");
-  kit::Node upperGuide = kit::Sprite(guides, "UpperGuide", art, sprites::kTapGuide, {0, 330}, {200, 200});
+  kit::Node upperGuide =
+      kit::Sprite(guides, "UpperGuide", art, sprites::kTapGuide, {0, 330}, {200, 200});
   kit::Pulse(upperGuide);
   // Readable at the zoomed-out size the guide is seen at.
   Caption(*upperGuide, "Tap her back", {0, -150}).Scale(1 / kGirlScale);
-  kit::Node middleGuide = kit::Sprite(guides, "MiddleGuide", art, sprites::kTapGuide, {0, 60}, {160, 160}).Active(false);
-  kit::Node lowerGuide = kit::Sprite(guides, "LowerGuide", art, sprites::kTapGuide, {0, -560}, {160, 160}).Active(false);
-  panel.tapGuides = {ObjectRef(upperGuide.get()), ObjectRef(middleGuide.get()), ObjectRef(lowerGuide.get())};
+  kit::Node middleGuide =
+      kit::Sprite(guides, "MiddleGuide", art, sprites::kTapGuide, {0, 60}, {160, 160})
+          .Active(false);
+  kit::Node lowerGuide =
+      kit::Sprite(guides, "LowerGuide", art, sprites::kTapGuide, {0, -560}, {160, 160})
+          .Active(false);
+  panel.tapGuides = {ObjectRef(upperGuide.get()), ObjectRef(middleGuide.get()),
+                     ObjectRef(lowerGuide.get())};
 }
 
 // --- the bars
@@ -322,13 +350,16 @@ void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.toolsGrid = ObjectRef(tools.get());
   kit::Sprite(tools, "Bar", art, sprites::kBar, {0, kToolRow - 22}, {720, 190}).Tappable(0);
 
-  kit::Node design = IconButton(tools, "DesignButton", art, sprites::kButtonDesign, "Designs", {-90, kToolRow});
-  kit::Node colour = IconButton(tools, "ColorButton", art, sprites::kButtonColour, "Inks", {90, kToolRow});
+  kit::Node design =
+      IconButton(tools, "DesignButton", art, sprites::kButtonDesign, "Designs", {-90, kToolRow});
+  kit::Node colour =
+      IconButton(tools, "ColorButton", art, sprites::kButtonColour, "Inks", {90, kToolRow});
   ink::TweenScale* designPulse = kit::Pulse(design);
   ink::TweenScale* colourPulse = kit::Pulse(colour);
   designPulse->SetEnabled(false);
   colourPulse->SetEnabled(false);
-  panel.buttonTweens = {ink::Ref<ink::TweenScale>(designPulse), ink::Ref<ink::TweenScale>(colourPulse)};
+  panel.buttonTweens = {ink::Ref<ink::TweenScale>(designPulse),
+                        ink::Ref<ink::TweenScale>(colourPulse)};
   panel.tattooColorButton = ink::Ref<ink::Button>(colour.Get<ink::Button>());
 
   design.OnClick(kit::Call(&panel, &Panel::OnTattooPatternButtonClicked));
@@ -346,19 +377,25 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   float x = -2.5f * step;
   IconButton(bar, "GrowButton", art, sprites::kButtonGrow, "Grow", {x, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnExpandButtonClicked));
-  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Shrink", {x += step, kAdjustRow}, kSmallIcon)
+  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Shrink", {x += step, kAdjustRow},
+             kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnShrinkButtonClicked));
-  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn", {x += step, kAdjustRow}, kSmallIcon)
+  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn",
+             {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnRotateLefButtonClicked));
-  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn", {x += step, kAdjustRow}, kSmallIcon)
+  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn",
+             {x += step, kAdjustRow}, kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnRotateRightButtonClicked));
 
   // The lock: one tap area; it locks in its open look and unlocks in its closed one.
-  kit::Node lock = kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kSmallIcon, kSmallIcon}).Tappable();
-  kit::Node open = kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kSmallIcon, kSmallIcon});
+  kit::Node lock =
+      kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kSmallIcon, kSmallIcon}).Tappable();
+  kit::Node open =
+      kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kSmallIcon, kSmallIcon});
   Caption(*open, "Lock", {0, -kSmallIcon / 2 - 20});
   kit::Node closed =
-      kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kSmallIcon, kSmallIcon}).Active(false);
+      kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kSmallIcon, kSmallIcon})
+          .Active(false);
   Caption(*closed, "Unlock", {0, -kSmallIcon / 2 - 20});
   panel.LockBtn = ObjectRef(lock.get());
   panel.openLockObject = ObjectRef(open.get());
@@ -373,7 +410,8 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
       target->OnLockCloseButtonClicked();
   });
 
-  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow}, kSmallIcon)
+  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow},
+             kSmallIcon)
       .OnClick(kit::Call(&panel, &Panel::OnDeleteButtonClicked));
 }
 
@@ -412,7 +450,8 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     panel.tattoosCategoryGrids.push_back(pageRef);
     kit::Text(page, "Name", c.label, {0, h / 2 - 46}, {420, 56},
               {.size = 40, .colour = kit::kTextDark, .bold = true});
-    kit::SpriteButton(page, "BackButton", art, sprites::kButtonPrevious, {-296, h / 2 - 48}, {80, 80})
+    kit::SpriteButton(page, "BackButton", art, sprites::kButtonPrevious, {-296, h / 2 - 48},
+                      {80, 80})
         .Tappable(kit::kMinTap)
         .ClickSound()
         .OnClick([pageRef, listRef] {
@@ -424,10 +463,11 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     auto& items = panel.*c.grid;
     for (int n = 1; n <= c.count; ++n) {
       const std::string name = std::to_string(n);
-      kit::Node item = kit::Sprite(row3.items, name, art, sprites::kGridItem, {0, 0}, {136, 136}).Tappable();
+      kit::Node item =
+          kit::Sprite(row3.items, name, art, sprites::kGridItem, {0, 0}, {136, 136}).Tappable();
       kit::Node thumb = kit::Picture(item, "Tattoo", nullptr, {0, 0}, {104, 104});
       kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {136, 136});
-      thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignPath(c.id, name));
+      thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignThumbPath(c.id, name));
       item.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooItemClicked, item));
       items.push_back(ObjectRef(item.get()));
     }
@@ -437,7 +477,8 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     clicks.push_back(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
     if (c.lockable >= 0) {
       panel.lockedCategoryTextures[size_t(c.lockable) + 1] = badge;
-      kit::Node lockMark = kit::Sprite(button, "Lock", art, sprites::kLockOverlay, {0, 0}, {112, 112});
+      kit::Node lockMark =
+          kit::Sprite(button, "Lock", art, sprites::kLockOverlay, {0, 0}, {112, 112});
       panel.lockedCategories[size_t(c.lockable)] = ObjectRef(lockMark.get());
       ink::Ref<Panel> target(&panel);
       ObjectRef self(button.get());
@@ -474,7 +515,7 @@ void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art
     const std::string name = std::to_string(n);
     kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();
     kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {90, 90});
-    thumbs->Add(*item.Get<ink::TextureWidget>(), assets::BackgroundPath(name));
+    thumbs->Add(*item.Get<ink::TextureWidget>(), assets::BackgroundThumbPath(name));
     item.OnClick(kit::CallWithSelf(&panel, &Panel::OnBackgroundClicked, item));
     panel.backgroundsList.push_back(ObjectRef(item.get()));
   }
@@ -504,9 +545,11 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   machine.OnRelease(kit::Call(&panel, &Panel::OnMachineReleased));
   panel.paintMachine = ObjectRef(machine.get());
 
-  kit::Node chip = kit::Picture(machine, "ColorChip", Cut(art, sprites::kSwatch), {body.x, body.y + 40}, {64, 64});
+  kit::Node chip = kit::Picture(machine, "ColorChip", Cut(art, sprites::kSwatch),
+                                {body.x, body.y + 40}, {64, 64});
   panel.machineSlotColor = ink::Ref<ink::TextureWidget>(chip.Get<ink::TextureWidget>());
-  kit::Node dot = kit::Sprite(machine, "Dot", art, sprites::kMachineDot, {0, 0}, {56, 56}).Active(false);
+  kit::Node dot =
+      kit::Sprite(machine, "Dot", art, sprites::kMachineDot, {0, 0}, {56, 56}).Active(false);
   panel.machineDot = ObjectRef(dot.get());
 
   IconButton(machinePanel, "UndoButton", art, sprites::kButtonRotateLeft, "Undo", {270, kAdjustRow})
@@ -516,7 +559,8 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 // --- hints, the corner buttons and the final screen
 
 void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node hand = kit::Sprite(root, "HandGesture", art, sprites::kHandGesture, {40, 60}, {136, 160});
+  kit::Node hand =
+      kit::Sprite(root, "HandGesture", art, sprites::kHandGesture, {40, 60}, {136, 160});
   kit::Tween<ink::TweenPosition>(hand, ink::Vec3{40, 60, 0}, ink::Vec3{110, 100, 0}, 0.8f,
                                  ink::TweenEase::EaseInOut, true)
       ->style = ink::TweenStyle::PingPong;
@@ -532,24 +576,27 @@ void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 }
 
 void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node finish = IconButton(root, "DoneButton2", art, sprites::kButtonFinish, "Finish", {270, kTopRow});
+  kit::Node finish =
+      IconButton(root, "DoneButton2", art, sprites::kButtonFinish, "Finish", {270, kTopRow});
   finish.OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
   panel.doneButton2 = ObjectRef(finish.get());
 
-  kit::Node girls = IconButton(root, "NextCharacterButton", art, sprites::kButtonPrevious, "Girls", {140, kTopRow});
+  kit::Node girls = IconButton(root, "NextCharacterButton", art, sprites::kButtonPrevious, "Girls",
+                               {140, kTopRow});
   girls.OnClick(kit::Call(&panel, &Panel::OnNextCharacterButtonClicked));
   panel.nextCharacterButton = ObjectRef(girls.get());
 
-  kit::Node backdrops = IconButton(root, "BackgroundsButton", art, sprites::kButtonBackgrounds, "Backdrop",
-                                   {270, kOutsideRow});
+  kit::Node backdrops = IconButton(root, "BackgroundsButton", art, sprites::kButtonBackgrounds,
+                                   "Backdrop", {270, kOutsideRow});
   backdrops.ClickSound();
   ShowHide(backdrops.Get<ink::Button>()->onClick, panel.bgsGrid, {});
   panel.backgroundsButton = ObjectRef(backdrops.get());
 
   // Offers the third girl while she is locked; the shipped catalogue starts her unlocked.
-  kit::Node unlock = kit::Picture(root, "UnlockCharacterButton", nullptr, {-270, kOutsideRow}, {kIcon, kIcon})
-                         .Tappable()
-                         .Active(false);
+  kit::Node unlock =
+      kit::Picture(root, "UnlockCharacterButton", nullptr, {-270, kOutsideRow}, {kIcon, kIcon})
+          .Tappable()
+          .Active(false);
   unlock.OnClick(kit::CallWithSelf(&panel, &Panel::OnUnlockCharacterClicked, unlock));
   panel.unlockCharacterButton = ObjectRef(unlock.get());
 }
@@ -583,7 +630,8 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
 }
 
 void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node bg = kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight});
+  kit::Node bg =
+      kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight});
   if (auto* assets = root.scene().GetModule<ink::Assets>())
     bg.Get<ink::TextureWidget>()->mainTexture = assets->LoadTexture(assets::BackgroundPath("1"));
   panel.bgTexture = ink::Ref<ink::TextureWidget>(bg.Get<ink::TextureWidget>());

@@ -47,8 +47,7 @@ ink::Vec3 TattooCollision::Clamp(ink::Vec3 p) {
 
 void TattooCollision::Start() {
   if (GameManager* gm = GameManager::Instance())
-    if (IsNarrowDesign(gm->tattooCategory, gm->tattooNumber))
-      transform().localScale = {0.5f, 1, 1};
+    if (IsNarrowDesign(gm->tattooCategory, gm->tattooNumber)) transform().localScale = {0.5f, 1, 1};
   _panel = ink::Ref<TattooMakingPanel>(scene().FindComponent<TattooMakingPanel>());
 }
 

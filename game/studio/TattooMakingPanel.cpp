@@ -10,15 +10,19 @@
 #include "engine/services/Links.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
+#include "game/ads/AdvertisementManager.h"
 #include "game/common/AssetPaths.h"
 #include "game/common/Categories.h"
 #include "game/common/Identity.h"
 #include "game/common/Messages.h"
 #include "game/paint/TattooPaint.h"
+#include "game/rewards/EmitShineParticles.h"
+#include "game/rewards/UnlockOffer.h"
+#include "game/shell/BannerAds.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
-#include "game/studio/StudioCalls.h"
+#include "game/studio/NativeShareTest.h"
 
 namespace inkvale {
 
@@ -31,7 +35,7 @@ constexpr float kDragHintSeconds = 3;
 constexpr float kRatePromptSeconds = 2;
 constexpr float kRotateStep = 15;
 constexpr float kScaleStep = 0.1f;
-constexpr float kLargestToGrow = 0.5f;    // grows while the x scale is at most this
+constexpr float kLargestToGrow = 0.5f;     // grows while the x scale is at most this
 constexpr float kSmallestToShrink = 0.3f;  // shrinks while the x scale is above this
 constexpr ink::Color kLockGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr const char* kTattooChild = "Tattoo";
@@ -107,6 +111,10 @@ GameNavigationController* Nav() {
   return GameNavigationController::Instance();
 }
 
+void PlaySparkles() {
+  if (auto* sparkles = EmitShineParticles::Instance()) sparkles->EmitTheParticles();
+}
+
 ink::TexturePtr PictureOf(const ink::SceneObject* o) {
   if (!o) return nullptr;
   auto* w = o->GetComponent<ink::TextureWidget>();
@@ -129,15 +137,14 @@ ink::Color32 TattooMakingPanel::ToInk(ink::Color c) {
 }
 
 void TattooMakingPanel::OnCreate() {
-  ink::RegisterOperations(*this,
-                          {{messages::kInitializeTattoosList, &TattooMakingPanel::InitializeTattoosList},
-                           {messages::kInitializeBackgroundsList,
-                            &TattooMakingPanel::InitializeBackgroundsList},
-                           {messages::kInitializeCategoryList, &TattooMakingPanel::InitializeCategoryList},
-                           {messages::kRewardUser, &TattooMakingPanel::RewardUser},
-                           {messages::kOnDoneButtonClicked, &TattooMakingPanel::OnDoneButtonClicked},
-                           {kSetGirlScale, &TattooMakingPanel::SetGirlScale},
-                           {kDisableDragHint, &TattooMakingPanel::DisableDragHint}});
+  ink::RegisterOperations(
+      *this, {{messages::kInitializeTattoosList, &TattooMakingPanel::InitializeTattoosList},
+              {messages::kInitializeBackgroundsList, &TattooMakingPanel::InitializeBackgroundsList},
+              {messages::kInitializeCategoryList, &TattooMakingPanel::InitializeCategoryList},
+              {messages::kRewardUser, &TattooMakingPanel::RewardUser},
+              {messages::kOnDoneButtonClicked, &TattooMakingPanel::OnDoneButtonClicked},
+              {kSetGirlScale, &TattooMakingPanel::SetGirlScale},
+              {kDisableDragHint, &TattooMakingPanel::DisableDragHint}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,7 +167,7 @@ void TattooMakingPanel::Start() {
       if (auto* clip = girlCharacter->GetComponent<ink::ClipPanel>()) clip->ClipTo(*girlTexture);
   }
   if (machineSlotColor && !tattooColors.empty()) machineSlotColor->color = tattooColors[0];
-  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+  if (tattooColorButton) tattooColorButton->SetInteractable(false);
 
   InitializeTattoosList();
   InitializeBackgroundsList();
@@ -204,7 +211,8 @@ void TattooMakingPanel::InitializeCategoryList() {
     ink::SceneObject* button = overlay->parent();
     auto* picture = button ? button->GetComponent<ink::TextureWidget>() : nullptr;
     if (list[i]->isLocked()) {
-      if (picture && !lockedCategoryTextures.empty()) picture->mainTexture = lockedCategoryTextures[0];
+      if (picture && !lockedCategoryTextures.empty())
+        picture->mainTexture = lockedCategoryTextures[0];
     } else {
       if (picture && i + 1 < lockedCategoryTextures.size())
         picture->mainTexture = lockedCategoryTextures[i + 1];
@@ -249,7 +257,7 @@ void TattooMakingPanel::OnTattooPatternButtonClicked() {
   for (auto& grid : tattoosCategoryGrids) Show(grid, false);
   for (auto& tween : buttonTweens)
     if (tween) tween->SetEnabled(false);
-  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+  if (tattooColorButton) tattooColorButton->SetInteractable(false);
   Show(tattooMachinePanel, false);
 }
 
@@ -275,7 +283,7 @@ void TattooMakingPanel::OnGirlBodyClicked(ink::SceneObject* bodyPartClicked) {
   Show(doneButton2, false);
   if (buttonTweens.size() > 0 && buttonTweens[0]) buttonTweens[0]->SetEnabled(true);
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(false);
-  if (tattooColorButton) tattooColorButton->SetEnabled(false);
+  if (tattooColorButton) tattooColorButton->SetInteractable(false);
   Show(backgroundsButton, false);
   Show(tattooAdjustGrid, false);
   if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = true;
@@ -309,8 +317,7 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   const ItemList& list = gm->*category->list;
   itemsToUnlock = &list;
   int number = 0;
-  if (!NameNumber(tattooClicked, number) || number < 1 ||
-      number > static_cast<int>(list.size())) {
+  if (!NameNumber(tattooClicked, number) || number < 1 || number > static_cast<int>(list.size())) {
     ink::Log::Warning("A design item named '" + tattooClicked->name() + "' has no design in " +
                       currentTattooCategory);
     return;
@@ -370,24 +377,28 @@ void TattooMakingPanel::OnExpandButtonClicked() {
   ClickSound();
   ink::SceneObject* s = tattoo.get();
   if (!s || tattooLocked || s->transform().localScale.x > kLargestToGrow) return;
-  s->transform().localScale = s->transform().localScale + ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+  s->transform().localScale =
+      s->transform().localScale + ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
 }
 
 void TattooMakingPanel::OnShrinkButtonClicked() {
   ClickSound();
   ink::SceneObject* s = tattoo.get();
   if (!s || tattooLocked || !(s->transform().localScale.x > kSmallestToShrink)) return;
-  s->transform().localScale = s->transform().localScale - ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+  s->transform().localScale =
+      s->transform().localScale - ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
 }
 
 void TattooMakingPanel::OnRotateLefButtonClicked() {
   ClickSound();
-  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) s->transform().localRotationZ += kRotateStep;
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked)
+    s->transform().localRotationZ += kRotateStep;
 }
 
 void TattooMakingPanel::OnRotateRightButtonClicked() {
   ClickSound();
-  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) s->transform().localRotationZ -= kRotateStep;
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked)
+    s->transform().localRotationZ -= kRotateStep;
 }
 
 void TattooMakingPanel::OnLockOpenButtonClicked() {
@@ -400,7 +411,7 @@ void TattooMakingPanel::OnLockOpenButtonClicked() {
   Show(openLockObject, false);
   Show(closeLockObject, true);
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(true);
-  if (tattooColorButton) tattooColorButton->SetEnabled(true);
+  if (tattooColorButton) tattooColorButton->SetInteractable(true);
   Show(handGesture, false);
   painitngStarted = true;
 }
@@ -553,7 +564,7 @@ void TattooMakingPanel::OnDoneButtonClicked() {
   Show(doneButton2, true);
   Show(backgroundsButton, true);
   if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = false;
-  studio::PlaySparkles();
+  PlaySparkles();
   if (!self) return;
   if (girlCharacter) {
     girlCharacter->transform().localPosition = kZoomedOutPosition;
@@ -566,14 +577,14 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
   ClickSound();
   for (size_t i = 0; i < 3 && i < tapGuides.size(); ++i) Show(tapGuides[i], false);
   Show(toolsGrid, false);
-  studio::PlaySparkles();
+  PlaySparkles();
   if (!self) return;
   Show(finalScreen, true);
   Show(doneButton2, false);
   Show(backgroundsButton, false);
   Show(dragHint, false);
   StartRoutine(ActiveRateUs());
-  studio::MarkFirstSessionPlayed();
+  if (auto* ads = AdvertisementManager::Instance()) ads->firstSessionPlayed(true);
 }
 
 ink::Routine TattooMakingPanel::ActiveRateUs() {
@@ -591,13 +602,13 @@ void TattooMakingPanel::OnNextCharacterButtonClicked() {
 
 void TattooMakingPanel::OnHomeButtonClicked() {
   ClickSound();
-  studio::HideBanner();
+  HideBannerAd();
   if (auto* nav = Nav()) nav->PopMenuToState(GameState::MainMenu);
 }
 
 void TattooMakingPanel::OnReplayButtonClicked() {
   ClickSound();
-  studio::HideBanner();
+  HideBannerAd();
   if (auto* nav = Nav()) nav->PopMenuToState(GameState::InkvalePanel);
 }
 
@@ -617,12 +628,16 @@ void TattooMakingPanel::OnUnlockCharacterClicked(ink::SceneObject* sp) {
 
 void TattooMakingPanel::OnShareButtonClicked() {
   ClickSound();
-  studio::Share();
+  if (auto* share = NativeShareTest::Instance()) share->OnShare();
 }
 
 void TattooMakingPanel::OfferUnlock(const BaseItemPtr& item, const std::string& text,
                                     ink::TexturePtr picture) {
-  studio::SetUnlockOffer(item, text, std::move(picture));
+  if (auto* offer = UnlockOffer::Instance()) {
+    offer->itemToUnlock = item;
+    offer->itemToUnlockText = text;
+    offer->itemToUnlockTexture = std::move(picture);
+  }
   if (auto* nav = Nav()) nav->PushPanel(GameState::WatchVideoPopUp);
 }
 

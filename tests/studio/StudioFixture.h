@@ -55,8 +55,12 @@ struct Studio : ::testing::Test {
     const std::string row = "TattooGrid/" + category + "Grid/Scroll/Items/";
     // Pages forward until the item shows in the window.
     bool tapped = false;
-    for (int page = 0; page < 12 && !(tapped = Tap(row + item)); ++page) {
-      ASSERT_TRUE(Tap("TattooGrid/" + category + "Grid/NextArrow"));
+    const std::string arrows = "TattooGrid/" + category + "Grid/";
+    bool forward = true;
+    for (int page = 0; page < 20 && !(tapped = Tap(row + item)); ++page) {
+      if (!Find(arrows + (forward ? "NextArrow" : "PreviousArrow"))->activeSelf())
+        forward = !forward;
+      ASSERT_TRUE(Tap(arrows + (forward ? "NextArrow" : "PreviousArrow")));
       game.Wait(0.6f);
     }
     ASSERT_TRUE(tapped) << "design " << category << "/" << item << " never showed";
@@ -90,7 +94,8 @@ struct Studio : ::testing::Test {
       ink::Vec2 d = to - from;
       float length = std::sqrt(d.x * d.x + d.y * d.y);
       int steps = std::max(1, int(std::ceil(length / unitsPerFrame)));
-      for (int k = 1; k <= steps; ++k) game.MoveTo(Screen(from + d * (float(k) / float(steps))) + offset);
+      for (int k = 1; k <= steps; ++k)
+        game.MoveTo(Screen(from + d * (float(k) / float(steps))) + offset);
     }
     game.Release(Screen(needlePath.back()) + offset);
   }
@@ -106,9 +111,7 @@ struct Studio : ::testing::Test {
     return path;
   }
 
-  void SavePng(const std::string& file) {
-    game.scene.GetModule<ink::Compositor>()->SavePng(file);
-  }
+  void SavePng(const std::string& file) { game.scene.GetModule<ink::Compositor>()->SavePng(file); }
 };
 
 }  // namespace studiotest

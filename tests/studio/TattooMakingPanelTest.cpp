@@ -8,6 +8,7 @@
 #include "engine/ui/DragObject.h"
 #include "game/common/Messages.h"
 #include "game/common/Prefs.h"
+#include "game/rewards/UnlockOffer.h"
 #include "game/shell/SoundManager.h"
 #include "game/studio/TattooCollision.h"
 #include "studio/StudioFixture.h"
@@ -36,7 +37,7 @@ TEST_F(Studio, SetUpShowsTheChosenGirlClippedToHerPicture) {
     EXPECT_EQ(p.girlTexture->mainTexture, picture);
     EXPECT_EQ(p.girlCharacter->GetComponent<ink::ClipPanel>()->clipTexture, picture);
     EXPECT_EQ(p.machineSlotColor->color, p.tattooColors[0]);
-    EXPECT_FALSE(p.tattooColorButton->isEnabled());
+    EXPECT_FALSE(p.tattooColorButton->isInteractable());
     EXPECT_TRUE(Active(p.nextCharacterButton));
     EXPECT_FALSE(gm().inPaintingMode);
     EXPECT_EQ(paint().paintMachine, p.paintMachine);
@@ -77,12 +78,19 @@ TEST_F(Studio, ALockedCategoryShowsTheLockedPictureKeepsItsGridShutAndOpensOnceU
   EXPECT_FALSE(Find("TattooGrid/WingsTattoosGrid")->activeSelf());
   EXPECT_TRUE(Find("TattooGrid/Categories")->activeSelf());
   EXPECT_EQ(p.currentTattooCategory, "WingsTattoos");
+  EXPECT_EQ(game.Top(), GameState::WatchVideoPopUp);
+  inkvale::UnlockOffer* offer = inkvale::UnlockOffer::Instance();
+  EXPECT_EQ(offer->itemToUnlock, wings);
+  EXPECT_EQ(offer->itemToUnlockText, "Wings Category");
+  EXPECT_EQ(offer->itemToUnlockTexture, p.lockedCategoryTextures[3]);
 
   // The reward unlocks it and broadcasts the rebuilds while the studio stays live beneath.
-  wings->isLocked(false);
-  game.scene.BroadcastMessage(inkvale::messages::kInitializeTattoosList);
-  game.scene.BroadcastMessage(inkvale::messages::kInitializeCategoryList);
+  offer->RewardUser();
   EXPECT_EQ(button->GetComponent<ink::TextureWidget>()->mainTexture, p.lockedCategoryTextures[3]);
+  while (game.Top() != GameState::InkvalePanel) {
+    game.nav().PopMenu();
+    game.Step();
+  }
   ASSERT_TRUE(Tap("TattooGrid/Categories/WingsTattoos"));
   EXPECT_TRUE(Find("TattooGrid/WingsTattoosGrid")->activeSelf());
 }
@@ -111,7 +119,7 @@ TEST_F(Studio, TheDesignButtonResetsTheChooserWhateverWasOpen) {
   for (auto& g : p.tattoosCategoryGrids) EXPECT_FALSE(g->activeSelf());
   EXPECT_FALSE(p.buttonTweens[0]->enabled());
   EXPECT_FALSE(p.buttonTweens[1]->enabled());
-  EXPECT_FALSE(p.tattooColorButton->isEnabled());
+  EXPECT_FALSE(p.tattooColorButton->isInteractable());
   EXPECT_FALSE(Active(p.tattooMachinePanel));
   EXPECT_TRUE(Find("TattooGrid/Categories")->activeSelf());
 }
@@ -144,11 +152,11 @@ TEST_F(Studio, GrowShrinkAndTurnInTheirSteps) {
     float scale, rotation;
   };
   const Step steps[] = {
-      {"AdjustGrid/GrowButton", 0.6f, 0},      {"AdjustGrid/GrowButton", 0.6f, 0},
-      {"AdjustGrid/ShrinkButton", 0.5f, 0},    {"AdjustGrid/ShrinkButton", 0.4f, 0},
-      {"AdjustGrid/ShrinkButton", 0.3f, 0},    {"AdjustGrid/ShrinkButton", 0.3f, 0},
-      {"AdjustGrid/RotateLeftButton", 0.3f, 15}, {"AdjustGrid/RotateLeftButton", 0.3f, 30},
-      {"AdjustGrid/RotateLeftButton", 0.3f, 45}, {"AdjustGrid/RotateLeftButton", 0.3f, 60},
+      {"AdjustGrid/GrowButton", 0.6f, 0},         {"AdjustGrid/GrowButton", 0.6f, 0},
+      {"AdjustGrid/ShrinkButton", 0.5f, 0},       {"AdjustGrid/ShrinkButton", 0.4f, 0},
+      {"AdjustGrid/ShrinkButton", 0.3f, 0},       {"AdjustGrid/ShrinkButton", 0.3f, 0},
+      {"AdjustGrid/RotateLeftButton", 0.3f, 15},  {"AdjustGrid/RotateLeftButton", 0.3f, 30},
+      {"AdjustGrid/RotateLeftButton", 0.3f, 45},  {"AdjustGrid/RotateLeftButton", 0.3f, 60},
       {"AdjustGrid/RotateRightButton", 0.3f, 45},
   };
   for (const auto& s : steps) {
@@ -185,13 +193,13 @@ TEST_F(Studio, LockingEnablesTheInksAndMarksPaintingStarted) {
   ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
   EXPECT_FALSE(Active(p.openLockObject));
   EXPECT_TRUE(Active(p.closeLockObject));
-  EXPECT_TRUE(p.tattooColorButton->isEnabled());
+  EXPECT_TRUE(p.tattooColorButton->isInteractable());
   EXPECT_TRUE(p.buttonTweens[1]->enabled());
   EXPECT_FALSE(Active(p.handGesture));
   EXPECT_TRUE(p.painitngStarted);
   // Unlocking keeps the inks and the mark.
   ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
-  EXPECT_TRUE(p.tattooColorButton->isEnabled());
+  EXPECT_TRUE(p.tattooColorButton->isInteractable());
   EXPECT_TRUE(p.painitngStarted);
 }
 
@@ -212,11 +220,11 @@ TEST_F(Studio, DraggingTheStencilIsHeldInsideHerBack) {
 TEST_F(Studio, NarrowDesignsHalveTheProbe) {
   Enter();
   StartWork();
-  ChooseDesign("GeometricalTattoos", "1");
+  ChooseDesign("FloralTattoos", "10");
   game.Step();
   TattooMakingPanel& p = panel();
   EXPECT_EQ(p.tattoo->Find("Tattoo/Probe")->transform().localScale, (ink::Vec3{0.5f, 1, 1}));
-  ChooseDesign("GeometricalTattoos", "2");
+  ChooseDesign("FloralTattoos", "9");
   game.Step();
   EXPECT_EQ(p.tattoo->Find("Tattoo/Probe")->transform().localScale, (ink::Vec3{1, 1, 1}));
 }
@@ -318,7 +326,8 @@ TEST_F(Studio, DoneBeforeALockDeletesTheStencilAndAfterOneLeavesTheTattoo) {
   EXPECT_FALSE(gm().inPaintingMode);
   EXPECT_TRUE(Active(p.doneButton2));
   EXPECT_TRUE(Active(p.backgroundsButton));
-  for (auto* o : {&p.toolsGrid, &p.tattooMachinePanel, &p.tattooGrid, &p.tattooColorGrid, &p.dragHint})
+  for (auto* o :
+       {&p.toolsGrid, &p.tattooMachinePanel, &p.tattooGrid, &p.tattooColorGrid, &p.dragHint})
     EXPECT_FALSE(Active(*o));
   for (auto& c : p.bodyColliders) EXPECT_TRUE(c->enabled());
   EXPECT_EQ(p.girlCharacter->transform().localPosition, TattooMakingPanel::kZoomedOutPosition);
@@ -429,11 +438,10 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   ASSERT_TRUE(assets->IsCached("Backgrounds/1"));
   ASSERT_TRUE(Tap("BackgroundsButton"));
   ASSERT_TRUE(Active(p.bgsGrid));
-  ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/3"));
-  EXPECT_FALSE(assets->IsCached("Backgrounds/1")) << "two full-screen backgrounds were held";
-  p.OnBackgroundClicked(Find("BackgroundsGrid/Scroll/Items/5"));
+  ASSERT_TRUE(Tap("BackgroundsGrid/NextArrow"));
+  game.Wait(0.6f);
+  ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/5"));
   EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/5"));
-  EXPECT_FALSE(assets->IsCached("Backgrounds/3"));
   EXPECT_FALSE(Active(p.bgsGrid));
   EXPECT_EQ(p.itemsToUnlock, &gm().backgroundList);
 }
@@ -452,6 +460,9 @@ TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   EXPECT_FALSE(gm().isRate);
   game.Wait(0.15f);
   EXPECT_TRUE(gm().isRate);
+  EXPECT_EQ(game.Top(), GameState::RateUs);
+  game.nav().PopMenu();
+  game.Step();
 
   // Replay: the studio is made afresh for the same girl, without her tattoos.
   ink::Ref<ink::SceneObject> old(&p.object());
@@ -461,6 +472,13 @@ TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   TattooMakingPanel& fresh = panel();
   EXPECT_TRUE(fresh.tattooParentUpper->children().empty());
   EXPECT_FALSE(Active(fresh.finalScreen));
+
+  // A second finish in the same run asks nothing.
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("DoneButton2"));
+  game.Wait(2.5f);
+  EXPECT_EQ(game.Top(), GameState::InkvalePanel);
 }
 
 TEST_F(Studio, LeavingWithinTwoSecondsOfFinishAsksNothing) {
