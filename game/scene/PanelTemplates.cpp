@@ -7,9 +7,10 @@ std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
   return {
       GDPRConsentScene(art),        GDPRConsentWithdrawalScene(art),
       MainMenuScene(art),           PrivacyPolicyScene(art),
-      RateScriptScene(art),         WatchVideoPopupScene(art),
+      RateScriptScene(art),         SelectionScreenScene(art),
+      TattooMakingPanelScene(art),  WatchVideoPopupScene(art),
       TryLaterVideoPopupScene(art), CongratzPopupScene(art),
-      DailyBonusPopupScene(art),    TattooMakingPanelScene(art),
+      DailyBonusPopupScene(art),
   };
 }
 

@@ -17,6 +17,7 @@ ink::Prefab GDPRConsentWithdrawalScene(const kit::Art& art);
 ink::Prefab MainMenuScene(const kit::Art& art);
 ink::Prefab PrivacyPolicyScene(const kit::Art& art);
 ink::Prefab RateScriptScene(const kit::Art& art);
+ink::Prefab SelectionScreenScene(const kit::Art& art);
 ink::Prefab WatchVideoPopupScene(const kit::Art& art);
 ink::Prefab TryLaterVideoPopupScene(const kit::Art& art);
 ink::Prefab CongratzPopupScene(const kit::Art& art);

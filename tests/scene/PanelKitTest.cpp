@@ -144,7 +144,7 @@ TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoo
     EXPECT_EQ(ref->object().GetComponent<BasePanel>(), ref.get());
     ++count[ref->state];
   }
-  const std::set<GameState> notYetBuilt = {GameState::SelectionPanel};
+  const std::set<GameState> notYetBuilt = {};
   for (int i = 0; i <= static_cast<int>(GameState::GDPRConsentWithdrawalPopup); ++i) {
     auto g = static_cast<GameState>(i);
     int expected = (g == GameState::ExitPopUp || notYetBuilt.count(g)) ? 0 : 1;

@@ -11,8 +11,7 @@ TEST(MainMenu, EachButtonPlaysTheClickAndOpensItsState) {
     const char* button;
     GameState opens;
   };
-  // The rating and privacy popups go over the menu; play leaves it. Daily bonus pushes its state
-  // whether or not its popup is there yet.
+  // The popups go over the menu; play leaves it.
   const Case cases[] = {
       {"Buttons/FeedbackButton", GameState::RateUs},
       {"Buttons/PrivacyButton", GameState::PrivacyPolicy},
@@ -26,10 +25,7 @@ TEST(MainMenu, EachButtonPlaysTheClickAndOpensItsState) {
     int clicks = gametest::Clicks(game);
     ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, c.button));
     EXPECT_EQ(gametest::Clicks(game), clicks + 1);
-    bool hasPanel = game.nav().GetMenuForState(c.opens) != nullptr;
-    if (hasPanel) {
-      EXPECT_EQ(game.Top(), c.opens);
-    }
+    EXPECT_EQ(game.Top(), c.opens);
     EXPECT_TRUE(gametest::Opened(game).empty());
   }
 }

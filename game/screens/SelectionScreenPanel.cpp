@@ -1,0 +1,92 @@
+#include "game/screens/SelectionScreenPanel.h"
+
+#include "engine/assets/Assets.h"
+#include "game/common/Messages.h"
+#include "game/rewards/UnlockOffer.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/GameNavigationController.h"
+#include "game/shell/SoundManager.h"
+
+namespace inkvale {
+
+namespace {
+
+void Click() {
+  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+}
+
+void Push(GameState g) {
+  if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(g);
+}
+
+}  // namespace
+
+void SelectionScreenPanel::OnCreate() {
+  ink::RegisterOperations(*this, {{messages::kInitializeCharacterList,
+                                   &SelectionScreenPanel::InitializeCharacterList}});
+}
+
+void SelectionScreenPanel::Start() {
+  InitializeCharacterList();
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->cameFromCharacterUnlock) {
+    // The third girl was just unlocked: from position 0 two steps show her.
+    gm->cameFromCharacterUnlock = false;
+    OnNextButtonClicked();
+    OnNextButtonClicked();
+  }
+  if (auto* store = ink::Assets::Current()) store->UnloadUnusedAssets();
+}
+
+void SelectionScreenPanel::InitializeCharacterList() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  for (size_t i = 0; i < gm->characterList.size() && i < girls.size(); ++i) {
+    ink::SceneObject* girl = girls[i].get();
+    if (!girl || girl->children().empty() || !gm->characterList[i]) continue;
+    if (!gm->characterList[i]->isLocked()) girl->children().front()->SetActive(false);
+  }
+}
+
+void SelectionScreenPanel::Show(int position) {
+  for (auto& g : girls)
+    if (g) g->SetActive(false);
+  index = position;
+  if (girls[index]) girls[index]->SetActive(true);
+}
+
+void SelectionScreenPanel::OnNextButtonClicked() {
+  Click();
+  Show(index + 1 > 2 ? 0 : index + 1);
+}
+
+void SelectionScreenPanel::OnPreviousButtonClicked() {
+  Click();
+  Show(index - 1 < 0 ? 2 : index - 1);
+}
+
+void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacter) {
+  Click();
+  // The scene names the girls "0", "1" and "2"; any other object is not a girl to choose.
+  if (!selectedCharacter) return;
+  const std::string& name = selectedCharacter->name();
+  if (name.size() != 1 || name[0] < '0' || name[0] > '2') return;
+  const int chosen = name[0] - '0';
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  gm->selectedCharacterIndex = chosen;
+  const BaseItemPtr girl =
+      chosen < static_cast<int>(gm->characterList.size()) ? gm->characterList[chosen] : nullptr;
+  if (girl && girl->isLocked()) {
+    if (UnlockOffer* offer = UnlockOffer::Instance()) {
+      offer->itemToUnlock = girl;
+      offer->itemToUnlockText = "Emelda";
+      offer->itemToUnlockTexture = girlIcon;
+    }
+    Push(GameState::WatchVideoPopUp);
+    return;
+  }
+  Push(GameState::InkvalePanel);
+}
+
+}  // namespace inkvale

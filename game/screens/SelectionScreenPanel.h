@@ -1,0 +1,34 @@
+#pragma once
+// The selection screen: one girl at a time, the arrows to step through the three, and a tap on
+// her to open the studio with her (or the unlock offer while she is locked).
+#include <array>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Texture.h"
+#include "game/shell/BasePanel.h"
+
+namespace inkvale {
+
+class SelectionScreenPanel : public BasePanel {
+ public:
+  ink::TexturePtr girlIcon;  // shown in the unlock offer for a locked girl
+  // The three girls in catalogue order, named "0", "1", "2"; each one's first child is her lock
+  // overlay.
+  std::array<ink::Ref<ink::SceneObject>, 3> girls;
+  int index = 0;
+
+  void OnNextButtonClicked();
+  void OnPreviousButtonClicked();
+  void OnCharacterClicked(ink::SceneObject* selectedCharacter);
+  // Hides the lock overlay of every girl that is unlocked (overlays are only ever removed).
+  void InitializeCharacterList();
+
+  void OnCreate() override;
+  void Start() override;
+
+ private:
+  void Show(int position);
+};
+
+}  // namespace inkvale

@@ -1,0 +1,122 @@
+// The selection screen on the real scene: stepping through the girls, their lock overlays, and a
+// tap on a girl.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/rewards/UnlockOffer.h"
+#include "game/screens/SelectionScreenPanel.h"
+#include "screens/ScreensFixture.h"
+
+using namespace inkvale;
+using gametest::GameScene;
+
+namespace {
+
+struct Selection : ::testing::Test {
+  GameScene game;
+  void Open() {
+    gametest::ToMainMenu(game);
+    ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, "PlayButton"));
+    game.Step();
+    ASSERT_EQ(game.Top(), GameState::SelectionPanel);
+  }
+  SelectionScreenPanel& Panel() {
+    return *game.Live(GameState::SelectionPanel)->GetComponent<SelectionScreenPanel>();
+  }
+  // The positions of the girls shown, as digits.
+  std::string Shown() {
+    std::string s;
+    for (int i = 0; i < 3; ++i)
+      if (game.Live(GameState::SelectionPanel, "Girls/" + std::to_string(i))->activeSelf())
+        s += char('0' + i);
+    return s;
+  }
+  bool LockShown(int i) {
+    return game.Live(GameState::SelectionPanel, "Girls/" + std::to_string(i) + "/Lock")
+        ->activeSelf();
+  }
+};
+
+}  // namespace
+
+TEST_F(Selection, TheArrowsStepThroughTheThreeGirlsAndWrapAround) {
+  Open();
+  EXPECT_EQ(Shown(), "0");
+  struct Step {
+    const char* button;
+    const char* shows;
+  };
+  const Step steps[] = {{"NextButton", "1"},     {"NextButton", "2"},     {"NextButton", "0"},
+                        {"PreviousButton", "2"}, {"PreviousButton", "1"}, {"PreviousButton", "0"}};
+  for (const Step& s : steps) {
+    int clicks = gametest::Clicks(game);
+    ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, s.button));
+    EXPECT_EQ(Shown(), s.shows) << s.button;
+    EXPECT_EQ(Panel().index, s.shows[0] - '0');
+    EXPECT_EQ(gametest::Clicks(game), clicks + 1);
+  }
+}
+
+TEST_F(Selection, ATapOnAGirlChoosesHerAndOpensTheStudio) {
+  Open();
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "NextButton"));
+  int clicks = gametest::Clicks(game);
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "Girls/1"));
+  EXPECT_EQ(gametest::Clicks(game), clicks + 1);
+  EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 1);
+  if (game.nav().GetMenuForState(GameState::InkvalePanel)) {
+    EXPECT_EQ(game.Top(), GameState::InkvalePanel);
+  } else {
+    EXPECT_EQ(game.nav().navigationStack.back(), GameState::SelectionPanel);  // no studio yet
+  }
+}
+
+TEST_F(Selection, AnObjectNotNamedAfterAGirlOnlyClicks) {
+  Open();
+  gametest::Manager().selectedCharacterIndex = 2;
+  for (const char* name : {"3", "-1", "", "01", "x", "1 "}) {
+    SCOPED_TRACE(std::string("'") + name + "'");
+    auto* stranger = game.scene.CreateObject(name);
+    int clicks = gametest::Clicks(game);
+    Panel().OnCharacterClicked(stranger);
+    game.Step();
+    EXPECT_EQ(gametest::Clicks(game), clicks + 1);
+    EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 2);
+    EXPECT_EQ(game.Top(), GameState::SelectionPanel);
+  }
+  Panel().OnCharacterClicked(nullptr);
+}
+
+TEST_F(Selection, LockOverlaysShowOnlyOnLockedGirlsAndALockedGirlOpensTheOffer) {
+  game.scene.GetModule<ink::PreferenceStore>()->SetString("3_Character", "True");
+  Open();
+  EXPECT_FALSE(LockShown(0));
+  EXPECT_FALSE(LockShown(1));
+  EXPECT_TRUE(LockShown(2));
+
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "PreviousButton"));
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "Girls/2"));
+  EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 2);
+  EXPECT_EQ(game.Top(), GameState::WatchVideoPopUp);
+  UnlockOffer* offer = UnlockOffer::Instance();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->itemToUnlock, gametest::Manager().characterList[2]);
+  EXPECT_EQ(offer->itemToUnlockText, "Emelda");
+  EXPECT_EQ(offer->itemToUnlockTexture, Panel().girlIcon);
+  EXPECT_NE(offer->itemToUnlockTexture, nullptr);
+
+  // Her unlock lets every screen rebuild its lists: her overlay goes.
+  gametest::Manager().characterList[2]->isLocked(false);
+  game.scene.BroadcastMessage("InitializeCharacterList");
+  EXPECT_FALSE(LockShown(2));
+}
+
+TEST_F(Selection, AfterTheThirdGirlsUnlockTheScreenShowsHerDirectly) {
+  gametest::ToMainMenu(game);
+  gametest::Manager().cameFromCharacterUnlock = true;
+  game.nav().PushPanel(GameState::SelectionPanel);
+  game.Step();
+  EXPECT_EQ(Shown(), "2");
+  EXPECT_EQ(Panel().index, 2);
+  EXPECT_FALSE(gametest::Manager().cameFromCharacterUnlock);
+}
