@@ -36,7 +36,7 @@ TEST(FrontDoorScript, AFirstStartWalksFromConsentToTheChosenGirl) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
 
-  // Every step shows something new, up to the girl the player goes on with.
+  // Every step shows something new.
   const char* shots[] = {"1-consent.png",   "2-agreed.png",    "3-main-menu.png",
                          "4-selection.png", "5-next-girl.png", "6-girl-tapped.png"};
   std::set<std::string> pictures;
@@ -45,14 +45,12 @@ TEST(FrontDoorScript, AFirstStartWalksFromConsentToTheChosenGirl) {
     EXPECT_GT(png.size(), 1000u) << shot;
     pictures.insert(png);
   }
-  EXPECT_GE(pictures.size(), 5u);
+  EXPECT_EQ(pictures.size(), 6u);
 
   auto after = nlohmann::json::parse(Read(dir / "shots" / "after.json"));
   std::vector<std::string> stack = after["navigation"]["stack"];
-  ASSERT_GE(stack.size(), 3u);
-  EXPECT_EQ(stack[0], "GDPRConsentPopup");
-  EXPECT_EQ(stack[1], "MainMenu");
-  EXPECT_EQ(stack[2], "SelectionPanel");
+  EXPECT_EQ(stack, (std::vector<std::string>{"GDPRConsentPopup", "MainMenu", "SelectionPanel",
+                                             "InkvalePanel"}));
   auto prefs = nlohmann::json::parse(Read(dir / "data" / "prefs.json"));
   EXPECT_EQ(prefs["ADS_ENABLED"], 1);
 }

@@ -64,11 +64,7 @@ TEST_F(Selection, ATapOnAGirlChoosesHerAndOpensTheStudio) {
   ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "Girls/1"));
   EXPECT_EQ(gametest::Clicks(game), clicks + 1);
   EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 1);
-  if (game.nav().GetMenuForState(GameState::InkvalePanel)) {
-    EXPECT_EQ(game.Top(), GameState::InkvalePanel);
-  } else {
-    EXPECT_EQ(game.nav().navigationStack.back(), GameState::SelectionPanel);  // no studio yet
-  }
+  EXPECT_EQ(game.Top(), GameState::InkvalePanel);
 }
 
 TEST_F(Selection, AnObjectNotNamedAfterAGirlOnlyClicks) {
