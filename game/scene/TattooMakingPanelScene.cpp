@@ -548,8 +548,10 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node chip = kit::Picture(machine, "ColorChip", Cut(art, sprites::kSwatch),
                                 {body.x, body.y + 40}, {64, 64});
   panel.machineSlotColor = ink::Ref<ink::TextureWidget>(chip.Get<ink::TextureWidget>());
+  // The machine's light, on its frame above the coils.
   kit::Node dot =
-      kit::Sprite(machine, "Dot", art, sprites::kMachineDot, {0, 0}, {56, 56}).Active(false);
+      kit::Sprite(machine, "Dot", art, sprites::kMachineDot, {body.x, body.y + 118}, {56, 56})
+          .Active(false);
   panel.machineDot = ObjectRef(dot.get());
 
   IconButton(machinePanel, "UndoButton", art, sprites::kButtonRotateLeft, "Undo", {270, kAdjustRow})
