@@ -170,7 +170,11 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
     auto next = now + std::chrono::duration_cast<Clock::duration>(period);
     if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
   }
-  return ShutdownAndCheck(scene, kExitOk);
+  int code = kExitOk;
+  if (!options.screenshot.empty() && !compositor->SavePng(options.screenshot))
+    code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "'",
+                kExitFailure);
+  return ShutdownAndCheck(scene, code);
 }
 
 }  // namespace

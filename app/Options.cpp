@@ -165,10 +165,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       r.error = Fail("--script needs --headless");
       return r;
     }
-    if (!o.screenshot.empty()) {
-      r.error = Fail("--screenshot needs --headless");
-      return r;
-    }
     if (!o.dump.empty()) {
       r.error = Fail("--dump needs --headless");
       return r;
@@ -190,7 +186,8 @@ std::string UsageText() {
          "  --data-dir DIR     where preferences and pictures go (or INKVALE_DATA_DIR);\n"
          "                     default $XDG_DATA_HOME/inkvale, else ~/.local/share/inkvale\n"
          "  --script FILE      play a script of taps, drags, holds, waits and keys (headless)\n"
-         "  --screenshot FILE  write the last frame as PNG at the end (headless)\n"
+         "  --screenshot FILE  write the last frame as PNG at the end (headless, or the window's\n"
+         "                     last frame when it closes or --frames runs out)\n"
          "  --dump FILE        write the live scene as JSON at the end (headless)\n"
          "  --seed N           seed every random choice of the game (default: the clock), so\n"
          "                     two runs with the same seed and script play alike\n"

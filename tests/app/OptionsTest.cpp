@@ -117,7 +117,6 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--frames", "99999999999999999999"},
        "inkvale: --frames must be a positive integer, not '99999999999999999999'"},
       {{"--frames", "1", "--frames", "2"}, "inkvale: --frames given twice"},
-      {{"--screenshot", "a.png"}, "inkvale: --screenshot needs --headless"},
       {{"--script", "s.txt"}, "inkvale: --script needs --headless"},
       {{"--headless", "--data-dir"}, "inkvale: --data-dir needs a value"},
       {{"--seed", "-1"},

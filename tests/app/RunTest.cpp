@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/Png.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +78,7 @@ TEST_F(InkvaleRun, HeadlessFramesQuitCleanlyAndSaveThePreferences) {
 
 TEST_F(InkvaleRun, WrongOptionsPrintOneLineAndExitTwo) {
   for (const char* args :
-       {"--bogus", "--headless --frames 0", "--headless --frames", "--screenshot out.png",
+       {"--bogus", "--headless --frames 0", "--headless --frames", "--script s.txt",
         "--headless --data-dir", "--headless --now 2024-13-01T00:00:00", "--headless --seed many",
         "--headless --lock 3_WingsCategory,99_WingsCategory"}) {
     Result bad = Run(args, "XDG_DATA_HOME='" + (dir / "xdg").string() + "'");
@@ -188,4 +189,30 @@ TEST_F(InkvaleRun, TheWindowOpensUnderXvfbAndQuitsCleanly) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << Read(err);
   EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+}
+
+TEST_F(InkvaleRun, TheWindowShowsTheConsentPopupWithinTheFirstSecond) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path err = dir / "stderr.txt";
+  // 60 frames at the display's 60 Hz: the first second of a first start.
+  std::string cmd = "cd '" + dir.string() +
+                    "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+                    "'-screen 0 1024x1280x24' '" +
+                    INKVALE_BINARY
+                    "' --frames 60 --screenshot first-second.png --data-dir data 2>'" +
+                    err.string() + "'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(err);
+  std::string why;
+  ink::TexturePtr shot = ink::LoadPng(dir / "first-second.png", &why);
+  ASSERT_TRUE(shot) << why;
+  // The popup's light panel in the middle, the dimmed black page around it.
+  int w = shot->width(), h = shot->height();
+  ink::Color middle = shot->GetPixel(w / 2, h / 2);
+  ink::Color corner = shot->GetPixel(w / 20, h / 20);
+  EXPECT_GT(middle.r, 0.85f);
+  EXPECT_GT(middle.g, 0.8f);
+  EXPECT_LT(corner.r + corner.g + corner.b, 0.3f);
 }
