@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/EngineSetup.h"
+#include "app/FrameStats.h"
 #include "app/GameDump.h"
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
@@ -68,6 +69,11 @@ std::optional<std::string> UnknownLockKey(const std::vector<std::string>& keys) 
   return std::nullopt;
 }
 
+// Printed after the shutdown, so the peak memory covers the whole run.
+void PrintFrameStats(const Options& options, const FrameStats& stats) {
+  if (options.frameStats) std::cout << stats.Line(PeakResidentMb()) << std::endl;
+}
+
 bool FolderOfExists(const std::filesystem::path& file) {
   auto dir = file.parent_path();
   std::error_code ec;
@@ -88,10 +94,16 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   config.lockKeys = options.lockKeys;
   config.showRedraw = options.showRedraw;
   config.fullRedraw = options.fullRedraw;
+  if (options.size) {
+    config.width = options.size->width;
+    config.height = options.size->height;
+  }
   AddEngineModules(scene, config);
   BuildGame(scene);
   SceneScriptHost host(scene, options.frames, [] { return gInterrupted.load(); });
   host.SetDumpTop(AddGameDumpTop);
+  FrameStats stats;
+  if (options.frameStats) host.TimeFrames(&stats);
 
   int code = kExitOk;
   if (script) {
@@ -121,7 +133,9 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
           Fail("inkvale: cannot write dump '" + options.dump.string() + "': " + why, kExitFailure);
   }
   // The preference store saves itself here, also after a failed script line.
-  return ShutdownAndCheck(scene, code);
+  code = ShutdownAndCheck(scene, code);
+  PrintFrameStats(options, stats);
+  return code;
 }
 
 int RunWindow(const Options& options, const std::filesystem::path& dataDir,
@@ -155,6 +169,7 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   const auto period = std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate()));
   auto last = Clock::now();
   long frames = 0;
+  FrameStats stats;
   while (!scene.quitRequested()) {
     if (!window.PumpEvents(input)) break;  // window closed
     if (compositor->width() != window.pixelWidth() || compositor->height() != window.pixelHeight())
@@ -164,7 +179,9 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
     float dt = std::chrono::duration<float>(now - last).count();
     dt = std::clamp(dt, 0.0f, 0.1f);
     last = now;
+    auto work = Clock::now();
     scene.Step(dt);
+    if (options.frameStats) stats.Add(Clock::now() - work);
     window.Present(*compositor);
     if (options.frames && ++frames >= *options.frames) break;
     auto next = now + std::chrono::duration_cast<Clock::duration>(period);
@@ -174,7 +191,9 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   if (!options.screenshot.empty() && !compositor->SavePng(options.screenshot))
     code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "'",
                 kExitFailure);
-  return ShutdownAndCheck(scene, code);
+  code = ShutdownAndCheck(scene, code);
+  PrintFrameStats(options, stats);
+  return code;
 }
 
 }  // namespace

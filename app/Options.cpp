@@ -19,7 +19,7 @@ constexpr KnownOption kOptions[] = {
     {"--headless", false},    {"--help", false},        {"--frames", true}, {"--data-dir", true},
     {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
     {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},   {"--ads", true},
-    {"--lock", true},
+    {"--lock", true},         {"--frame-stats", false}, {"--size", true},
 };
 
 std::string Fail(const std::string& what) {
@@ -31,6 +31,18 @@ bool ParsePositive(const std::string& text, long& out) {
   const char* e = b + text.size();
   auto [p, ec] = std::from_chars(b, e, out);
   return ec == std::errc() && p == e && out > 0;
+}
+
+// "WxH", each side from 1 to kMaxSide pixels.
+constexpr int kMaxSide = 8192;
+bool ParseSize(const std::string& text, Options::Size& out) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long w = 0, h = 0;
+  if (!ParsePositive(text.substr(0, x), w) || !ParsePositive(text.substr(x + 1), h)) return false;
+  if (w > kMaxSide || h > kMaxSide) return false;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
 }
 
 bool ParseSeed(const std::string& text, uint64_t& out) {
@@ -90,6 +102,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       if (name == "--help") o.help = true;
       if (name == "--show-redraw") o.showRedraw = true;
       if (name == "--full-redraw") o.fullRedraw = true;
+      if (name == "--frame-stats") o.frameStats = true;
       continue;
     }
     if (!value) {
@@ -151,6 +164,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
+    } else if (name == "--size") {
+      Options::Size size;
+      if (!ParseSize(*value, size)) {
+        r.error = Fail("--size must be WIDTHxHEIGHT in pixels, each from 1 to " +
+                       std::to_string(kMaxSide) + ", not '" + *value + "'");
+        return r;
+      }
+      o.size = size;
     } else if (name == "--now") {
       o.now = ink::ParseIsoLocal(*value);
       if (!o.now) {
@@ -169,6 +190,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       r.error = Fail("--dump needs --headless");
       return r;
     }
+    if (o.size) {
+      r.error = Fail("--size needs --headless (the window's size is the window's)");
+      return r;
+    }
   }
   if (o.dataDir.empty())
     if (auto v = env("INKVALE_DATA_DIR"); v && !v->empty()) o.dataDir = *v;
@@ -180,6 +205,7 @@ std::string UsageText() {
          "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "               [--ads house|none|instant] [--lock KEY[,KEY...]]\n"
          "               [--show-redraw] [--full-redraw] [--dump FILE]\n"
+         "               [--frame-stats] [--size WxH]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
@@ -199,7 +225,12 @@ std::string UsageText() {
          "  --lock KEYS        start these items locked in this run, e.g. 3_WingsCategory\n"
          "                     (keys are id_itemName, separated by commas)\n"
          "  --show-redraw      tint the areas each frame redraws, for that frame\n"
-         "  --full-redraw      redraw every frame whole, even when nothing changed\n";
+         "  --full-redraw      redraw every frame whole, even when nothing changed\n"
+         "  --frame-stats      at exit, print the frames run, the median, 95th percentile and\n"
+         "                     largest work time of a frame (input to drawing, without the\n"
+         "                     wait for the display) and the peak resident memory\n"
+         "  --size WxH         the framebuffer in pixels, e.g. 1080x1920 (headless; default\n"
+         "                     540x960)\n";
 }
 
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,

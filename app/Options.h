@@ -37,6 +37,13 @@ struct Options {
   std::vector<std::string> lockKeys;
   bool showRedraw = false;  // tint what each frame redraws
   bool fullRedraw = false;  // redraw every frame whole
+  // Print the frame figures at exit (FrameStats.h).
+  bool frameStats = false;
+  // The headless framebuffer in pixels; none: the window's default size.
+  struct Size {
+    int width = 0, height = 0;
+  };
+  std::optional<Size> size;
 };
 
 // Reads an environment variable; nullopt when unset.

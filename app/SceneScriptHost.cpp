@@ -49,7 +49,9 @@ void SceneScriptHost::KeyPress(ink::Key k) {
 }
 
 void SceneScriptHost::StepFrame() {
+  auto start = FrameStats::Clock::now();
   scene_.Step(1.0f / kHeadlessRate);
+  if (stats_) stats_->Add(FrameStats::Clock::now() - start);
   ++frames_;
 }
 

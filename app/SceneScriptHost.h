@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/FrameStats.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "engine/core/Scene.h"
@@ -30,6 +31,8 @@ class SceneScriptHost : public ScriptHost {
   void SetDumpTop(DumpTop top) { dumpTop_ = std::move(top); }
 
   long frames() const { return frames_; }
+  // Times every frame's step into stats from now on (none: not timed).
+  void TimeFrames(FrameStats* stats) { stats_ = stats; }
 
  private:
   ink::Input& input();
@@ -38,6 +41,7 @@ class SceneScriptHost : public ScriptHost {
   std::function<bool()> stop_;
   long frames_ = 0;
   DumpTop dumpTop_;
+  FrameStats* stats_ = nullptr;
 };
 
 }  // namespace inkvale::app

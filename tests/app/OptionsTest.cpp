@@ -67,6 +67,15 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(Parse({"--ads=none"}).options.ads, inkvale::AdsMode::None);
   EXPECT_EQ(none.options.ads, inkvale::AdsMode::House);
   EXPECT_FALSE(none.options.seed || none.options.now);
+
+  auto figures = Parse({"--headless", "--frame-stats", "--size", "1080x1920"});
+  ASSERT_TRUE(figures.ok()) << figures.error;
+  EXPECT_TRUE(figures.options.frameStats);
+  ASSERT_TRUE(figures.options.size);
+  EXPECT_EQ(figures.options.size->width, 1080);
+  EXPECT_EQ(figures.options.size->height, 1920);
+  EXPECT_FALSE(none.options.frameStats || none.options.size);
+  EXPECT_TRUE(Parse({"--frame-stats"}).options.frameStats);  // the window's figures too
 }
 
 // Every option the help text names is one the parser knows (a handled option missing from the
@@ -130,6 +139,9 @@ TEST(Options, BadCommandLinesGiveOneLine) {
        "inkvale: --lock needs item keys separated by commas, not '3_WingsCategory,'"},
       {{"--now", "tomorrow"},
        "inkvale: --now must be a local time YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+      {{"--frame-stats=1"}, "inkvale: --frame-stats takes no value"},
+      {{"--size", "540x960"},
+       "inkvale: --size needs --headless (the window's size is the window's)"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);
@@ -138,6 +150,19 @@ TEST(Options, BadCommandLinesGiveOneLine) {
     EXPECT_EQ(r.error, c.error) << joined;
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
   }
+}
+
+TEST(Options, SizesOutsideOnePixelTo8192AreRefused) {
+  for (const char* bad : {"540", "540x", "x960", "0x960", "540x0", "540x-1", "8193x100", "540X960",
+                          " 540x960", "540x960x2", "5.5x9"}) {
+    auto r = Parse({"--headless", "--size", bad});
+    EXPECT_EQ(r.error, std::string("inkvale: --size must be WIDTHxHEIGHT in pixels, each from 1 to "
+                                   "8192, not '") +
+                           bad + "'");
+  }
+  auto edge = Parse({"--headless", "--size=1x8192"});
+  ASSERT_TRUE(edge.ok()) << edge.error;
+  EXPECT_EQ(edge.options.size->height, 8192);
 }
 
 TEST(Options, DataFolderResolution) {

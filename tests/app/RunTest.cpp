@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -173,6 +175,53 @@ TEST_F(InkvaleRun, PreferencesThatCannotBeSavedFailTheRun) {
   EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
 }
 
+namespace {
+
+struct Figures {
+  long frames = -1;
+  double median = -1, p95 = -1, max = -1, peakMb = -1;
+};
+
+// The --frame-stats line among a run's output, or nullopt when there is none.
+std::optional<Figures> FindFigures(const std::string& out) {
+  auto at = out.find("frame-stats: ");
+  if (at == std::string::npos) return std::nullopt;
+  Figures f;
+  if (std::sscanf(out.c_str() + at,
+                  "frame-stats: frames=%ld median_ms=%lf p95_ms=%lf max_ms=%lf peak_rss_mb=%lf",
+                  &f.frames, &f.median, &f.p95, &f.max, &f.peakMb) != 5)
+    return std::nullopt;
+  return f;
+}
+
+void ExpectSane(const Figures& f, long frames) {
+  EXPECT_EQ(f.frames, frames);
+  EXPECT_GT(f.median, 0);
+  EXPECT_LE(f.median, f.p95);
+  EXPECT_LE(f.p95, f.max);
+  EXPECT_LT(f.max, 60000);  // a frame, not the whole run or a unit off by a thousand
+  // The game's pictures alone take megabytes; a gigabyte read as kilobytes would show here.
+  EXPECT_GT(f.peakMb, 10);
+  EXPECT_LT(f.peakMb, 8192);
+}
+
+}  // namespace
+
+TEST_F(InkvaleRun, FrameStatsPrintOneLineAtExitAtTheSizeAsked) {
+  Result r =
+      Run("--headless --frames 20 --frame-stats --size 270x480 --screenshot last.png "
+          "--data-dir data");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto figures = FindFigures(r.out);
+  ASSERT_TRUE(figures) << r.out;
+  ExpectSane(*figures, 20);
+  EXPECT_EQ(Lines(r.out), 1) << r.out;
+  EXPECT_EQ(PngSize(Read(dir / "last.png")), std::make_pair(270, 480));
+
+  // Without the option the output stays quiet.
+  EXPECT_FALSE(FindFigures(Run("--headless --frames 2 --data-dir data").out));
+}
+
 TEST_F(InkvaleRun, TheWindowOpensUnderXvfbAndQuitsCleanly) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";
@@ -183,12 +232,15 @@ TEST_F(InkvaleRun, TheWindowOpensUnderXvfbAndQuitsCleanly) {
   std::string cmd = "cd '" + dir.string() +
                     "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
                     "'-screen 0 1024x1280x24' '" +
-                    INKVALE_BINARY "' --frames 5 --data-dir data >'" + out.string() + "' 2>'" +
-                    err.string() + "'";
+                    INKVALE_BINARY "' --frames 5 --frame-stats --data-dir data >'" + out.string() +
+                    "' 2>'" + err.string() + "'";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << Read(err);
   EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+  auto figures = FindFigures(Read(out));
+  ASSERT_TRUE(figures) << Read(out);
+  ExpectSane(*figures, 5);
 }
 
 TEST_F(InkvaleRun, TheWindowShowsTheConsentPopupWithinTheFirstSecond) {

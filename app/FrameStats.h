@@ -1,0 +1,29 @@
+#pragma once
+// Frame figures for --frame-stats: the work time of every frame (the scene's step, input to
+// drawing, without the wait for the display) and, at the end, one line with their median, 95th
+// percentile and largest value and the process's peak resident memory.
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace inkvale::app {
+
+class FrameStats {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void Add(Clock::duration work) { work_.push_back(work); }
+  long frames() const { return static_cast<long>(work_.size()); }
+
+  // "frame-stats: frames=600 median_ms=1.234 p95_ms=2.345 max_ms=3.456 peak_rss_mb=123.4".
+  // Percentiles by nearest rank (the value at rank ceil(p * frames)); all zero with no frame.
+  std::string Line(double peakResidentMb) const;
+
+ private:
+  std::vector<Clock::duration> work_;
+};
+
+// The process's largest resident set so far, in MB (getrusage).
+double PeakResidentMb();
+
+}  // namespace inkvale::app
