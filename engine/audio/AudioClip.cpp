@@ -1,9 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -141,13 +140,11 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const uint8_t* data, size_t size,
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) {
     Log::Warning("Could not load sound '" + path + "': file not found");
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   std::string why;
   auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), &why);
   if (!clip) Log::Warning("Could not load sound '" + path + "': " + why);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -159,15 +159,9 @@ TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
 }
 
 TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open the file";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read the file";
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    if (error) *error = std::ifstream(path) ? "cannot read the file" : "cannot open the file";
     return nullptr;
   }
   TexturePtr tex = DecodePng(bytes.data(), bytes.size(), error);
