@@ -318,18 +318,20 @@ class Runner {
       }
     }
 
-    const auto deadline = start + timeout;
-    std::optional<Clock::time_point> killAt;
-    if (kill && kill->moment == Moment::AfterDelay) killAt = start + kill->delay;
+    auto deadline = start + timeout;
+    // A timed kill's moment; never for the others.
+    auto killAt =
+        kill && kill->moment == Moment::AfterDelay ? start + kill->delay : Clock::time_point::max();
     while (!ended) {
       auto now = Clock::now();
-      if (killAt && now >= *killAt) {
+      if (now >= killAt) {
         ::kill(pid, SIGKILL);
-        killAt.reset();
+        killAt = Clock::time_point::max();
       }
       if (now >= deadline) {
         ADD_FAILURE() << "the run did not end within " << timeout.count() << " ms; killed";
         ::kill(pid, SIGKILL);
+        deadline = Clock::time_point::max();
       }
       Drain(fd, albumWatch, out);
       int st = 0;
