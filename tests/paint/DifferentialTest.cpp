@@ -318,6 +318,14 @@ TEST(PaintDifferential, StampsMatchTheReferenceInEveryForm) {
     start.brushSize = radii[rng.Int(0, std::size(radii) - 1)];
     const bool pattern = rng.Chance(0.5);
     if (pattern) start.useAdditiveColors = false;
+    if (pattern && rng.Chance(0.25)) {
+      // A byte length that does not match the pattern's size: the sample index then wraps at
+      // another length, worked out in floats as it is defined.
+      const int cells = start.customPatternWidth * start.customPatternHeight;
+      const int delta =
+          rng.Chance(0.5) || cells == 1 ? rng.Int(1, 3) : -rng.Int(1, std::min(3, cells - 1));
+      start.patternBrushBytes.resize(static_cast<size_t>(cells + delta) * 4, 200);
+    }
     const uint32_t seed = rng.gen();
     for (const bool wide : {true, false}) {
       Rng steps(seed);
