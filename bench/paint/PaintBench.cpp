@@ -2,7 +2,8 @@
 // - fills against OpenCV's cv::floodFill (4-connectivity, the RGBA8 canvas seen as one 32-bit
 //   channel), with a memset of the same bytes as the floor;
 // - circle and pattern stamps against pixman's fastest way to the same dab at the same positions
-//   (for the pattern: a box copy of an ink-coloured pattern image, which writes more than ours);
+//   (for the pattern: a box copy of an ink-coloured pattern image, which writes more than ours),
+//   ours once with the widest vectors the processor has and once with SSE2 only;
 // - one stroke frame through the real scene (ray cast, pattern stamps, line, upload).
 // The output ends with one "spread" line per comparison (the range each side's repetitions ran
 // in) and then one "ratio <name> <ours over peer>" line per comparison, fastest against fastest.
@@ -252,7 +253,8 @@ float Strength(Stamp kind) {
   return kind == Stamp::BlendedUneven ? 0.3f : 0.5f;
 }
 
-void SetUpStampPainter(CanvasPainter& p, Stamp kind) {
+void SetUpStampPainter(CanvasPainter& p, Stamp kind, bool wide) {
+  p.useWideVectors = wide;
   p.texWidth = p.texHeight = kCanvas;
   p.pixels.assign(kCanvas * kCanvas * 4, 0);
   p.brushSize = kRadius;
@@ -279,9 +281,11 @@ void OurStamp(CanvasPainter& p, Stamp kind, int x, int y) {
     p.DrawCircle(x, y);
 }
 
-void BM_OurStamp(benchmark::State& state, Stamp kind) {
+// wide: with the widest vectors the processor has, else with SSE2 only (what a processor
+// without AVX-512 runs).
+void BM_OurStamp(benchmark::State& state, Stamp kind, bool wide) {
   CanvasPainter p;
-  SetUpStampPainter(p, kind);
+  SetUpStampPainter(p, kind, wide);
   for (auto _ : state) {
     for (auto [x, y] : StampPositions()) OurStamp(p, kind, x, y);
     benchmark::ClobberMemory();
@@ -409,9 +413,9 @@ struct StampCheck {
   size_t copyOnly = 0;  // pixels only the box copy wrote (ours kept the painted value)
   int maxDiff = 0, allowed = 0;
 };
-StampCheck CheckStamps(Stamp kind, Peer peer) {
+StampCheck CheckStamps(Stamp kind, Peer peer, bool wide) {
   CanvasPainter p;
-  SetUpStampPainter(p, kind);
+  SetUpStampPainter(p, kind, wide);
   PixmanDab dab(kind, peer);
   std::vector<uint8_t> painted(p.pixels.size());
   std::mt19937 rng(77);
@@ -612,7 +616,10 @@ int main(int argc, char** argv) {
                                                   {"blended-circle-0.3", Stamp::BlendedUneven},
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
-  for (auto [name, kind] : stamps) Register(std::string("stamp/ours/") + name, BM_OurStamp, kind);
+  for (auto [name, kind] : stamps) {
+    Register(std::string("stamp/ours/") + name, BM_OurStamp, kind, true);
+    Register(std::string("stamp/ours-sse2/") + name, BM_OurStamp, kind, false);
+  }
   for (const StampRace& race : kStampRaces)
     Register(race.PeerName(), BM_PixmanStamp, race.kind, race.peer);
   Register("stroke/frame", BM_StrokeFrame);
@@ -686,21 +693,27 @@ int main(int argc, char** argv) {
         "It is the peer of the threshold fill too: cv::floodFill takes loDiff/upDiff only on 1- "
         "or 3-channel images, not on 4-channel RGBA, and the exact fill does less than ours "
         "(no tolerance test, no lock mask)\n");
-  for (const StampRace& race : kStampRaces) {
-    const std::string ours = std::string("stamp/ours/") + race.stamp, peer = race.PeerName();
-    if (!has(ours) || !has(peer)) continue;
-    const StampCheck check = CheckStamps(race.kind, race.peer);
-    std::printf(
-        "stamp %-18s vs %-20s ns/stamp: ours %.0f, peer %.0f; 500 dabs on a painted canvas: "
-        "%zu pixels changed, largest channel difference %d (allowed %d), %zu pixels beyond it",
-        race.stamp, race.peerName, r[ours].nsPerIteration / kStamps,
-        r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
-        check.beyond);
-    if (race.peer == Peer::ColouredCopy)
-      std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
-    std::printf(" %s\n", check.beyond == 0 && check.changed > 0 ? "(same)" : "(MISMATCH)");
-    compare(race.ratio, ours, peer);
-  }
+  for (const bool wide : {true, false})
+    for (const StampRace& race : kStampRaces) {
+      const std::string ours = std::string(wide ? "stamp/ours/" : "stamp/ours-sse2/") + race.stamp,
+                        peer = race.PeerName();
+      if (!has(ours) || !has(peer)) continue;
+      const StampCheck check = CheckStamps(race.kind, race.peer, wide);
+      std::printf(
+          "stamp %-18s%s vs %-20s ns/stamp: ours %.0f, peer %.0f; 500 dabs on a painted canvas: "
+          "%zu pixels changed, largest channel difference %d (allowed %d), %zu pixels beyond it",
+          race.stamp, wide ? "" : " (sse2)", race.peerName, r[ours].nsPerIteration / kStamps,
+          r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
+          check.beyond);
+      if (race.peer == Peer::ColouredCopy)
+        std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
+      std::printf(" %s\n", check.beyond == 0 && check.changed > 0 ? "(same)" : "(MISMATCH)");
+      // The SSE2-only lines: "stamp-pattern-vs-coloured-copy" becomes
+      // "stamp-pattern-sse2-vs-coloured-copy".
+      std::string name = race.ratio;
+      if (!wide) name.insert(name.find("-vs-"), "-sse2");
+      compare(name, ours, peer);
+    }
   for (const char* k : {"stroke/frame", "stroke/paint-only"})
     if (has(k))
       std::printf("%s: %.1f us per frame, %.1f allocations per frame\n", k,
