@@ -125,10 +125,12 @@ kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
 
 // A word under a button on the page: light on a dark backing, readable on every backdrop.
 kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at) {
-  const float width = 22 + 15 * float(text.size());
+  const float width = 28 + 16 * float(text.size());
   kit::Node backing = kit::Fill(parent, "Caption", at, {width, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
   kit::Text(backing, "Label", text, {0, 1}, {width, 34},
-            {.size = kLabelSize, .colour = kit::kTextLight, .bold = true});
+            {.size = kLabelSize, .colour = kit::kTextLight, .bold = true})
+      .Get<ink::Label>()
+      ->wrap = false;  // one short word: never broken
   return backing;
 }
 
