@@ -26,5 +26,11 @@ ink::Prefab TattooMakingPanelScene(const kit::Art& art);
 
 // Corner bars: not panels of their own, screens put them on their templates.
 kit::Node SettingsBar(ink::SceneObject& root, const kit::Art& art);  // sound, consent, camera
+// The expandable bar: a menu button sliding home, replay and sound out below it. The screen binds
+// its own actions to home and replay as well.
+struct ExpandableBarButtons {
+  kit::Node bar, menu, home, replay, sound;
+};
+ExpandableBarButtons ExpandableBar(ink::SceneObject& root, const kit::Art& art, ink::Vec2 at);
 
 }  // namespace inkvale

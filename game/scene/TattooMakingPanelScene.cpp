@@ -35,6 +35,7 @@
 #include "game/scene/PanelKit.h"
 #include "game/scene/Panels.h"
 #include "game/shell/GameManager.h"
+#include "game/studio/CaptureScreenShot.h"
 #include "game/studio/SetRenderQueueParticles.h"
 #include "game/studio/TattooCollision.h"
 #include "game/studio/TattooMakingPanel.h"
@@ -596,6 +597,11 @@ void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   ShowHide(backdrops.Get<ink::Button>()->onClick, panel.bgsGrid, {});
   panel.backgroundsButton = ObjectRef(backdrops.get());
 
+  // Top-left: the expandable bar. Its home and replay leave the studio as the final screen's do.
+  auto corner = ExpandableBar(root, art, {-270, kTopRow});
+  corner.home.OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
+  corner.replay.OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
+
   // Offers the third girl while she is locked; the shipped catalogue starts her unlocked.
   kit::Node unlock =
       kit::Picture(root, "UnlockCharacterButton", nullptr, {-270, kOutsideRow}, {kIcon, kIcon})
@@ -628,9 +634,28 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-80, y})
       .OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
   // The picture taking belongs to the camera button's own component.
-  IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y});
+  kit::Node camera =
+      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y});
   IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {240, y})
       .OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
+  auto* capture = camera->AddComponent<CaptureScreenShot>();
+  camera.OnClick(kit::Call(capture, &CaptureScreenShot::OnClick));
+}
+
+// The camera's flash: a white page over everything, fading out in the flash's 0.2 s. The camera
+// button hides the buttons still showing on the final screen for the picture.
+void BuildCameraFlash(ink::SceneObject& root) {
+  kit::Node flash = kit::Fill(root, "CameraFlash", {0, 0},
+                              {2 * kit::kPageWidth, 2 * kit::kPageHeight}, ink::Color::White())
+                        .Active(false);
+  kit::Tween<ink::TweenAlpha>(flash, 1.0f, 0.0f, CaptureScreenShot::kFlashSeconds,
+                              ink::TweenEase::EaseIn);
+  auto* capture = root.Find("FinalScreen/CameraButton")->GetComponent<CaptureScreenShot>();
+  capture->cameraFlashObject = flash.get();
+  for (const char* b :
+       {"FinalScreen/HomeButton", "FinalScreen/ReplayButton", "FinalScreen/CameraButton",
+        "FinalScreen/ShareButton", "NextCharacterButton", "CornerBar"})
+    if (ink::SceneObject* o = root.Find(b)) capture->buttons.push_back(o);
 }
 
 void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
@@ -650,6 +675,7 @@ void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   BuildDesignChooser(root, panel, art);
   BuildInkChooser(root, panel, art);
   BuildFinalScreen(root, panel, art);
+  BuildCameraFlash(root);  // last: over everything
 
   panel.tattooPrefab = ink::Prefab("TattooOnBody", BuildStencil);
 

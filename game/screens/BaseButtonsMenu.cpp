@@ -6,6 +6,7 @@
 #include "engine/ui/Tween.h"
 #include "game/common/Sprites.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/SoundManager.h"
 
 namespace inkvale {
 
@@ -77,6 +78,15 @@ void BaseButtonsMenu::OnSoundButtonClicked() {
     SetSoundSprite(gm->isSoundPaused ? sprites::kButtonMute : sprites::kButtonSound);
   }
   Pop(SoundButton);
+}
+
+void BaseButtonsMenu::FollowSoundPaused() {
+  auto* sm = SoundManager::Instance();
+  if (!sm) return;
+  if (SoundPaused())
+    sm->PlayMuteSound();
+  else
+    sm->PlayUnMuteSound();
 }
 
 void BaseButtonsMenu::showNextButton() {

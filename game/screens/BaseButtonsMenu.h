@@ -24,6 +24,9 @@ class BaseButtonsMenu : public ink::Component {
   void OnSoundButtonClicked();
   void toogleEnable();
   void showNextButton();
+  // Silences the game, or lets it play again, as the sound-paused flag now says: bound after
+  // OnSoundButtonClicked, which only changes the flag and the icon.
+  void FollowSoundPaused();
 
   void Start() override;
   void OnDisable() override;
