@@ -27,6 +27,7 @@
 #include "engine/ui/MyScrollView.h"
 #include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
 #include "game/common/Categories.h"
 #include "game/common/Layers.h"
@@ -126,12 +127,15 @@ kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
 
 // A word under a button on the page: light on a dark backing, readable on every backdrop.
 kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at) {
-  const float width = 28 + 16 * float(text.size());
-  kit::Node backing = kit::Fill(parent, "Caption", at, {width, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
-  kit::Text(backing, "Label", text, {0, 1}, {width, 34},
-            {.size = kLabelSize, .colour = kit::kTextLight, .bold = true})
-      .Get<ink::Label>()
-      ->wrap = false;  // one short word: never broken
+  kit::Node backing = kit::Fill(parent, "Caption", at, {0, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
+  kit::Node label = kit::Text(backing, "Label", text, {0, 1}, {400, 34},
+                              {.size = kLabelSize, .colour = kit::kTextLight, .bold = true});
+  // The backing fits the word as the font draws it, so no word wraps inside it.
+  auto* l = label.Get<ink::Label>();
+  l->wrap = false;
+  const float width = l->PrintedSize().x + 22;
+  ink::ui::SetSize(*l, width, 34);
+  ink::ui::SetSize(*backing.Get<ink::Widget>(), width, 36);
   return backing;
 }
 
