@@ -1,6 +1,6 @@
-// Stamps and lines of stamps. The circle is written span by span (one row of the circle at a
-// time) instead of cell by cell over its bounding square; every pixel of the circle is visited
-// once either way, so the bytes are the same.
+// Stamps and lines of stamps. The circle is written row by row (span by span, or over its
+// bounding box with the circle's cells as a mask) instead of cell by cell over its bounding
+// square; every pixel of the circle is visited once either way, so the bytes are the same.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The pattern stamp and the blended circle's integer form have 16-pixel forms for processors
-// with AVX-512, chosen when they run. Both are integer steps, so they give the same bytes as
-// the narrower forms.
+// The pattern stamp, the overwriting circle and the blended circle's integer form have
+// 16-pixel forms for processors with AVX-512, chosen when they run. All are integer steps, so
+// they give the same bytes as the narrower forms.
 #define INKVALE_PAINT_AVX512 1
 #define INKVALE_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
 #include <immintrin.h>
@@ -568,11 +568,7 @@ INKVALE_AVX512_TARGET void PatternStampAvx512(const CircleRows& rows, Pixel32* c
     };
     for (int g = 0; g < n; g += 16) {
       __mmask16 k = span(g);
-      if constexpr (Lock) {
-        const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (at + g) * 4);
-        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
-                                         _mm512_set1_epi32(1));
-      }
+      if constexpr (Lock) k = MarkedOf(k, slots + (at + g) * 4);
       const __m512i v = _mm512_maskz_loadu_epi32(k, words + g);
       _mm512_mask_storeu_epi32(out + g, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
     }
@@ -595,22 +591,14 @@ INKVALE_AVX512_TARGET void PatternBoxAvx512(Pixel32* out, const uint32_t* words,
   for (int64_t row = 0; row < rows; ++row, out += w, words += planeW, bits += rowWords) {
     for (int g = 0; g < whole; g += 16) {
       __mmask16 k = lanes(bits, g);
-      if constexpr (Lock) {
-        const __m512i slot = _mm512_loadu_si512(slots + (row * w + g) * 4);
-        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
-                                         _mm512_set1_epi32(1));
-      }
+      if constexpr (Lock) k = MarkedOf(k, slots + (row * w + g) * 4);
       const __m512i v = _mm512_loadu_si512(words + g);
       _mm512_mask_storeu_epi32(out + g, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
     }
     if (whole < n) {
       // Part of a step: the load masked too, so nothing past the box is read.
       __mmask16 k = lanes(bits, whole) & lastLanes;
-      if constexpr (Lock) {
-        const __m512i slot = _mm512_maskz_loadu_epi32(k, slots + (row * w + whole) * 4);
-        k = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(slot, _mm512_set1_epi32(0xff)),
-                                         _mm512_set1_epi32(1));
-      }
+      if constexpr (Lock) k = MarkedOf(k, slots + (row * w + whole) * 4);
       const __m512i v = _mm512_maskz_loadu_epi32(k, words + whole);
       _mm512_mask_storeu_epi32(out + whole, _mm512_mask_test_epi32_mask(k, v, alphaBits), v);
     }
