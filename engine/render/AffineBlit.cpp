@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -99,12 +100,15 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
   if (!(std::fabs(xx) < lim && std::fabs(yx) < lim && std::fabs(xy) < lim && std::fabs(yy) < lim &&
         std::fabs(x0) < 1e8 && std::fabs(y0) < 1e8))
     return false;
-  const int bx0 = std::max(box[0], 0), by0 = std::max(box[1], 0);
-  const int bx1 = std::min(box[2], dst.width), by1 = std::min(box[3], dst.height);
+  const int bx0 = std::max(box[0], dst.originX), by0 = std::max(box[1], dst.originY);
+  const int bx1 = std::min(box[2], dst.originX + dst.width);
+  const int by1 = std::min(box[3], dst.originY + dst.height);
   if (bx0 >= bx1 || by0 >= by1 || alpha == 0 || src.width <= 0 || src.height <= 0) return true;
-  if (bx1 > 32767 || by1 > 32767) return false;
+  if (std::max(std::abs(bx0), std::abs(bx1)) > 32767 ||
+      std::max(std::abs(by0), std::abs(by1)) > 32767)
+    return false;
 
-  // Positions step in 32.32 fixed point from an exact start on each row, so a long row does
+  // Positions step in 32.32 fixed point from column 0 of each row, so a long row does
   // not drift; the texel and its 7-bit weight come from the top bits, as in pixman's 16.16.
   constexpr double kOne = 4294967296.0;
   const int64_t dux = int64_t(std::llround(xx * kOne)), dvx = int64_t(std::llround(yx * kOne));
@@ -127,12 +131,14 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
     const int ex = std::min(bx1, int(std::ceil(to - 0.5)) + 2);
     if (sx >= ex) continue;
 
-    // Sample positions less half a texel: the top-left texel of each 2 x 2 footprint.
-    const double px = sx + 0.5;
-    int64_t u = int64_t(std::llround((xx * px + xy * py + x0 - 0.5) * kOne));
-    int64_t v = int64_t(std::llround((yx * px + yy * py + y0 - 0.5) * kOne));
+    // Sample positions less half a texel: the top-left texel of each 2 x 2 footprint. The row
+    // starts from column 0 in whole steps, the same for every box that includes a pixel.
+    const int64_t u0 = int64_t(std::llround((xx * 0.5 + xy * py + x0 - 0.5) * kOne));
+    const int64_t v0 = int64_t(std::llround((yx * 0.5 + yy * py + y0 - 0.5) * kOne));
+    int64_t u = u0 + int64_t(sx) * dux, v = v0 + int64_t(sx) * dvx;
     uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst.pixels) +
-                                              size_t(y) * dst.stride);
+                                              size_t(y - dst.originY) * dst.stride) -
+                  dst.originX;
     for (int x = sx; x < ex; ++x, u += dux, v += dvx) {
       const int tx = int(u >> 32), ty = int(v >> 32);
       if (tx < -1 || ty < -1 || tx >= w || ty >= h) continue;

@@ -14,6 +14,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Png.h"
 #include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/Resample.h"
 #include "engine/render/internal/SurfaceCache.h"
 
 namespace ink {
@@ -175,7 +176,9 @@ struct Compositor::Group {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   cairo_pattern_t* pattern = nullptr;
+  pixman_image_t* image = nullptr;  // the layer's pixels, for masking it by a clip picture
   ~Group() {
+    if (image) pixman_image_unref(image);
     if (pattern) cairo_pattern_destroy(pattern);
     if (cr) cairo_destroy(cr);
     if (surface) cairo_surface_destroy(surface);
@@ -197,6 +200,8 @@ Compositor::Compositor(int width, int height)
 
 Compositor::~Compositor() {
   groups_.clear();
+  if (scratchCr_) cairo_destroy(scratchCr_);
+  if (scratch_) cairo_surface_destroy(scratch_);
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);
 }
@@ -212,6 +217,10 @@ void Compositor::Resize(int width, int height) {
   if (surface_ && width == width_ && height == height_) return;
   wholeNext_ = true;
   groups_.clear();
+  if (scratchCr_) cairo_destroy(scratchCr_);
+  if (scratch_) cairo_surface_destroy(scratch_);
+  scratchCr_ = nullptr;
+  scratch_ = nullptr;
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);
   width_ = width;
@@ -254,10 +263,6 @@ void Compositor::Render(Scene& scene) {
     wholeNext_ = true;
   }
   cache_->BeginFrame();
-  // A full redraw every frame may blit still pictures from copies resampled in place; a
-  // frame drawn in parts must not, or a part redrawn later would differ from its
-  // neighbours by the copies' rounding.
-  cache_->SetPlacing(fullRedraw_);
 
   Camera* cam = Camera::MainOf(scene);
   Mat4 screen =
@@ -281,12 +286,16 @@ void Compositor::Render(Scene& scene) {
     for (const PixelBox& b : dirty_) area += b.area();
     whole = double(area) > kWholeShare * double(width_) * double(height_);
   }
-  // Only whole frames are drawn for now: cairo rasterizes a shape a level differently on a
-  // target cut to a box than on the whole framebuffer, so a box redrawn alone would not match
-  // its neighbours. The changed boxes still decide whether anything is drawn at all.
-  whole = whole || !dirty_.empty();
+  if (!whole && !scratch_) {
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    scratchCr_ = cairo_create(scratch_);
+  }
+  whole = whole || cairo_status(scratchCr_) != CAIRO_STATUS_SUCCESS;
   redrawn_.clear();
-  if (whole) redrawn_.push_back({0, 0, width_, height_});
+  if (whole)
+    redrawn_.push_back({0, 0, width_, height_});
+  else
+    redrawn_ = dirty_;
   std::swap(seen_, seenBefore_);
   lastView_ = frame_->view;
   lastBackground_ = bg;
@@ -301,7 +310,25 @@ void Compositor::Render(Scene& scene) {
 
   PixelBox all = redrawn_[0];
   for (const PixelBox& b : redrawn_) all = Union(all, b);
-  DrawArea(cr_, all, bg);
+  if (whole) {
+    DrawArea(cr_, all, bg);
+  } else {
+    // Each box is drawn on a scratch framebuffer of the same size, with no clip: what cairo
+    // draws (fills, text, cut pictures) is then drawn whole, exactly as in a full redraw, and
+    // only the box is copied out. Whole pictures stay inside the box (DrawContext::SetArea).
+    cairo_surface_flush(surface_);
+    for (const PixelBox& b : redrawn_) {
+      DrawArea(scratchCr_, b, bg);
+      cairo_surface_flush(scratch_);
+      const uint8_t* from = cairo_image_surface_get_data(scratch_);
+      uint8_t* to = cairo_image_surface_get_data(surface_);
+      const int fs = cairo_image_surface_get_stride(scratch_), ts = stride();
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(to + size_t(y) * ts + size_t(b.x0) * 4,
+                    from + size_t(y) * fs + size_t(b.x0) * 4, size_t(b.x1 - b.x0) * 4);
+      cairo_surface_mark_dirty_rectangle(surface_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+  }
 
   if (showRedraw_) {
     // Tinted for this frame only: the next one redraws these boxes clean.
@@ -324,12 +351,16 @@ void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
+  cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
   cairo_paint(cr);
+  cairo_reset_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  int box[4] = {area.x0, area.y0, area.x1, area.y1};
-  DrawUnit(0, cr, 0, box);
+  const int box[4] = {0, 0, width_, height_};
+  const int limit[4] = {area.x0, area.y0, area.x1, area.y1};
+  DrawUnit(0, cr, 0, box, limit);
   cairo_restore(cr);
 }
 
@@ -448,46 +479,117 @@ bool Compositor::Diff() {
   return true;
 }
 
-void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4]) {
+namespace {
+bool Meets(const PixelBox& b, const int area[4]) {
+  return b.x0 < area[2] && area[0] < b.x1 && b.y0 < area[3] && area[1] < b.y1;
+}
+// Composites a clip layer onto cr's target through the clip picture (toDevice: its pixels ->
+// the framebuffer's) within area, with the compositor's own sampling; false: cairo must.
+bool MaskLayer(cairo_t* cr, cairo_surface_t* layer, pixman_image_t*& layerImage,
+               TextureSurfaceCache& cache, const Texture& tex, TextureSurfaceCache::Entry& maskPic,
+               const cairo_matrix_t& toDevice, cairo_filter_t filter, const int area[4]) {
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  cairo_matrix_t toPicture = toDevice;
+  resample::Placement p;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || !maskPic.image ||
+      cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS ||
+      !resample::Place(toPicture, tex.width(), tex.height(), filter == CAIRO_FILTER_BILINEAR, p))
+    return false;
+  // Only a clip of whole-pixel rectangles (an enclosing clip layer's box) can be honoured.
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  bool ok = clip->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; ok && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& c = clip->rectangles[i];
+    ok = c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.width == std::floor(c.width) &&
+         c.height == std::floor(c.height);
+  }
+  pixman_image_t* dst = ok ? resample::ImageOf(target) : nullptr;
+  if (!dst) {
+    cairo_rectangle_list_destroy(clip);
+    return false;
+  }
+  if (!layerImage) layerImage = resample::ImageOf(layer);
+  if (!layerImage) {
+    cairo_rectangle_list_destroy(clip);
+    pixman_image_unref(dst);
+    return false;
+  }
+  TextureSurfaceCache::Placed* placed =
+      cache.GetPlaced(tex, Color::White(), p, true, cairo_image_surface_get_width(target),
+                      cairo_image_surface_get_height(target));
+  cairo_surface_flush(layer);
+  cairo_surface_flush(target);
+  for (int i = 0; i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& c = clip->rectangles[i];
+    const int b[4] = {std::max({area[0], int(c.x), p.foot[0]}),
+                      std::max({area[1], int(c.y), p.foot[1]}),
+                      std::min({area[2], int(c.x + c.width), p.foot[2]}),
+                      std::min({area[3], int(c.y + c.height), p.foot[3]})};
+    if (b[0] >= b[2] || b[1] >= b[3]) continue;
+    if (placed)
+      resample::OverMaskedCopy(dst, b, layerImage, placed->image, placed->x, placed->y);
+    else
+      resample::OverMasked(dst, b, layerImage, maskPic.image, p);
+    cairo_surface_mark_dirty_rectangle(target, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+  }
+  cairo_rectangle_list_destroy(clip);
+  pixman_image_unref(dst);
+  return true;
+}
+
+}  // namespace
+
+void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]) {
   // Entries are read by index: a sub-unit's drawing never adds entries, but keep it cheap
   // and safe.
   const size_t n = frame_->units[unit].entries.size();
   for (size_t i = 0; i < n; ++i) {
     const DrawList::Entry& e = frame_->units[unit].entries[i];
+    // What cannot reach the area cannot change it. (A full redraw draws everything: the area
+    // is the whole framebuffer then, and boxes of graphics that cannot say are too.)
+    if (!Meets(e.box, area)) continue;
     if (!e.graphic) {
-      DrawClipUnit(e.unit, cr, level, box);
+      DrawClipUnit(e.unit, cr, level, box, area);
       continue;
     }
     if (!e.visible) continue;
     cairo_save(cr);
     cairo_set_matrix(cr, &e.m);
     DrawContext ctx(cr, e.opacity, cache_.get());
+    ctx.SetArea(area[0], area[1], area[2], area[3]);
     e.graphic->Draw(ctx);
     cairo_restore(cr);
   }
 }
 
-void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]) {
+void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4],
+                              const int area[4]) {
   if (frame_->units[unit].entries.empty()) return;  // nothing inside to clip
   ClipGroup* clip = frame_->units[unit].clip;
   Rect r = clip->EffectiveRect();
   const bool masked = clip->clipTexture && clip->clipTexture->width() > 0 &&
                       clip->clipTexture->height() > 0 && r.width > 0 && r.height > 0;
   if (!masked && !(r.width > 0 && r.height > 0)) {
-    if (clip->clipTexture) return;   // an empty clip picture shows nothing
-    DrawUnit(unit, cr, level, box);  // nothing to clip by: only grouped for ordering
+    if (clip->clipTexture) return;         // an empty clip picture shows nothing
+    DrawUnit(unit, cr, level, box, area);  // nothing to clip by: only grouped for ordering
     return;
   }
   cairo_matrix_t m = ToCairo(frame_->view * clip->transform().LocalToWorld());
   if (!Invertible(m)) return;
 
-  // The clip area in framebuffer pixels, within the area of the layer drawn into.
+  // The clip area in framebuffer pixels, within the area of the layer drawn into. It is the
+  // same whichever part of the frame is redrawn, so that what cairo draws inside is clipped
+  // the same; the part to redraw (la) only limits what is cleared, sampled and composited.
   const auto [x0, y0, x1, y1] = TransformedBounds(m, r.x, r.y, r.x + r.width, r.y + r.height);
   int nb[4] = {std::max(box[0], int(std::floor(std::max(x0, -1e9)))),
                std::max(box[1], int(std::floor(std::max(y0, -1e9)))),
                std::min(box[2], int(std::ceil(std::min(x1, 1e9)))),
                std::min(box[3], int(std::ceil(std::min(y1, 1e9))))};
   if (nb[0] >= nb[2] || nb[1] >= nb[3]) return;
+  const int la[4] = {std::max(nb[0], area[0]), std::max(nb[1], area[1]), std::min(nb[2], area[2]),
+                     std::min(nb[3], area[3])};
+  if (la[0] >= la[2] || la[1] >= la[3]) return;
 
   if (!masked) {
     cairo_save(cr);
@@ -495,7 +597,7 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
     cairo_new_path(cr);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    DrawUnit(unit, cr, level, nb);
+    DrawUnit(unit, cr, level, nb, la);
     cairo_restore(cr);
     return;
   }
@@ -505,25 +607,20 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
   Group& g = GroupAt(level);
   cairo_save(g.cr);
   cairo_identity_matrix(g.cr);
-  cairo_rectangle(g.cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
+  cairo_rectangle(g.cr, la[0], la[1], la[2] - la[0], la[3] - la[1]);
   cairo_clip(g.cr);
   cairo_set_operator(g.cr, CAIRO_OPERATOR_CLEAR);
   cairo_paint(g.cr);
+  cairo_reset_clip(g.cr);
+  cairo_rectangle(g.cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
+  cairo_clip(g.cr);
   cairo_set_operator(g.cr, CAIRO_OPERATOR_OVER);
-  DrawUnit(unit, g.cr, level + 1, nb);
+  DrawUnit(unit, g.cr, level + 1, nb, la);
   cairo_restore(g.cr);
 
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_new_path(cr);
-  cairo_rectangle(cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
-  cairo_clip(cr);
-  cairo_matrix_t identity;
-  cairo_matrix_init_identity(&identity);
-  cairo_pattern_set_matrix(g.pattern, &identity);
-  cairo_set_source(cr, g.pattern);
   // User space = the clip picture's pixels (row 0 at its top) laid over the clip rectangle.
   const Texture& tex = *clip->clipTexture;
+  cairo_save(cr);
   cairo_set_matrix(cr, &m);
   cairo_translate(cr, r.x, double(r.y) + r.height);
   cairo_scale(cr, r.width / tex.width(), -double(r.height) / tex.height());
@@ -531,13 +628,18 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
       tex.filterMode == FilterMode::Point ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
   cairo_matrix_t toDevice;
   cairo_get_matrix(cr, &toDevice);
-  if (auto* placed =
-          cache_->GetPlaced(tex, Color::White(), toDevice, filter, true, width_, height_)) {
-    // A clip that stays put: its mask already resampled to the framebuffer's pixels.
-    cairo_identity_matrix(cr);
-    cairo_mask(cr, placed->pattern);
-  } else {
-    cairo_pattern_set_matrix(maskPic->pattern, &identity);
+  cairo_identity_matrix(cr);
+  if (!MaskLayer(cr, g.surface, g.image, *cache_, tex, *maskPic, toDevice, filter, la)) {
+    // cairo's own mask, clipped to the layer's box as in every frame.
+    cairo_rectangle(cr, nb[0], nb[1], nb[2] - nb[0], nb[3] - nb[1]);
+    cairo_clip(cr);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(g.pattern, &identity);
+    cairo_set_source(cr, g.pattern);
+    cairo_matrix_t patternMatrix = toDevice;
+    cairo_matrix_invert(&patternMatrix);
+    cairo_pattern_set_matrix(maskPic->pattern, &patternMatrix);
     cairo_pattern_set_filter(maskPic->pattern, filter);
     cairo_pattern_set_extend(maskPic->pattern, CAIRO_EXTEND_NONE);
     cairo_mask(cr, maskPic->pattern);

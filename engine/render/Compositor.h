@@ -10,16 +10,18 @@
 // Changed areas: the framebuffer is kept between frames. Each frame every graphic's screen box
 // and a fingerprint of its state (Graphic::Summarize, its transform, inherited opacity and
 // clip group) are compared with the frame before, giving the boxes of what appeared, went or
-// changed, before and after. A frame where nothing changed draws nothing; any other frame is
-// drawn whole for now (see Render). The picture is the same as a fresh full redraw's, pixel
-// for pixel.
+// changed, before and after. A frame where nothing changed draws nothing; otherwise only those
+// boxes are redrawn (the whole frame when they cover more than half of it), each on a scratch
+// framebuffer from the graphics that reach it, and copied in. The picture is the same as a
+// fresh full redraw's, byte for byte: whole pictures are sampled so that a pixel's value does
+// not depend on the part drawn (internal/Resample.h), and what cairo draws is drawn whole, as
+// cairo's rounding does depend on the target's extents and clip.
 //
-// Speed: each texture is premultiplied once per version; a picture drawn at the same place as
-// on the frame before is blitted from a copy already resampled there
-// (internal/SurfaceCache.h), so a frame where little moves costs little more than copying its
-// pixels. Pictures that move are resampled by pixman when only scaled (its scaled fast paths
-// are quick); turned ones by the engine's own blitter (internal/AffineBlit.h), which pixman
-// would serve only per texel.
+// Speed: each texture is premultiplied once per version; a whole picture drawn at the same
+// place as on an earlier frame is blitted from a copy already resampled there
+// (internal/SurfaceCache.h), with the same bytes as resampling it. Pictures that move are
+// resampled by pixman when only scaled (its scaled fast paths are quick); turned ones by the
+// engine's own blitter (internal/AffineBlit.h), which pixman would serve only per texel.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,8 +76,7 @@ class Compositor : public SceneModule {
   long framesRendered() const { return frames_; }
 
   // Redraws every frame whole (a development switch, `--full-redraw`, to compare against), as
-  // the compositor did before it tracked changes: still pictures then come from copies
-  // resampled in place (within a level of a fresh draw).
+  // the compositor did before it tracked changes. The picture is the same either way.
   void SetFullRedraw(bool on) { fullRedraw_ = on; }
   // Tints the areas each frame redraws for that one frame (`--show-redraw`).
   void SetShowRedraw(bool on) { showRedraw_ = on; }
@@ -115,14 +116,19 @@ class Compositor : public SceneModule {
   void AddDirty(PixelBox b);
   // Paints the background and every entry reaching area (framebuffer pixels) into cr.
   void DrawArea(cairo_t* cr, const PixelBox& area, Color bg);
-  // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers.
-  void DrawUnit(int unit, cairo_t* cr, int level, const int box[4]);
-  void DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]);
+  // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers, the
+  // same for every part of a frame; area: the part being redrawn.
+  void DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
+  void DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
+
   Group& GroupAt(int level);
 
   int width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
+  // Parts of a frame are drawn here, then copied into the framebuffer.
+  cairo_surface_t* scratch_ = nullptr;
+  cairo_t* scratchCr_ = nullptr;
   std::unique_ptr<TextureSurfaceCache> cache_;
   std::unique_ptr<Frame> frame_;  // draw lists, kept between frames so they do not reallocate
   std::vector<std::unique_ptr<Group>> groups_;  // one layer per clip nesting level

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/internal/AffineBlit.h"
-#include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/Resample.h"
 #include "engine/render/internal/SurfaceCache.h"
 
 namespace ink {
@@ -16,7 +15,10 @@ class Source {
  public:
   Source(TextureSurfaceCache* cache, const Texture& tex, Color tint) {
     if (cache) {
-      if (auto* e = cache->Get(tex, tint)) pattern_ = e->pattern;
+      if (auto* e = cache->Get(tex, tint)) {
+        pattern_ = e->pattern;
+        image_ = e->image;
+      }
       return;
     }
     if (tex.width() == 0 || tex.height() == 0) return;
@@ -30,15 +32,19 @@ class Source {
                                  {byte(tint.r), byte(tint.g), byte(tint.b), 255});
     cairo_surface_mark_dirty(temp_.surface);
     temp_.pattern = cairo_pattern_create_for_surface(temp_.surface);
+    temp_.image = resample::ImageOf(temp_.surface);
     pattern_ = temp_.pattern;
+    image_ = temp_.image;
   }
   ~Source() { TextureSurfaceCache::Release(temp_); }
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
   cairo_pattern_t* pattern() const { return pattern_; }
+  pixman_image_t* image() const { return image_; }
 
  private:
   cairo_pattern_t* pattern_ = nullptr;
+  pixman_image_t* image_ = nullptr;
   TextureSurfaceCache::Entry temp_;
 };
 
@@ -67,57 +73,33 @@ bool LocalToPattern(const Texture& tex, const cairo_matrix_t& uvToLocal, cairo_m
   return true;
 }
 
-// When the picture has sat at this very place before, blits its placed copy instead of
-// resampling it; false when there is none (yet).
-bool PaintPlaced(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Color tint,
-                 const cairo_matrix_t& userToPattern, float alpha,
-                 const TextureSurfaceCache::Window* window = nullptr) {
-  if (!cache) return false;
+// Draws the whole of a clamped picture through userToPattern (user space -> the picture's
+// pixels, row 0 at its top) with the compositor's own sampling (internal/Resample.h), within
+// area; false leaves the draw to cairo. Whether it can depends on the transform and on cairo's
+// state (OVER onto a plain ARGB32 image, clipped by whole-pixel rectangles at most), never on
+// the area, so a part redrawn later takes the same way as the whole did.
+bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Color tint,
+                pixman_image_t* picture, const cairo_matrix_t& userToPattern, float alpha,
+                const int area[4]) {
+  if (!picture || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
   cairo_surface_t* target = cairo_get_group_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-  cairo_matrix_t toDevice = userToPattern, ctm;
-  if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_get_matrix(cr, &ctm);
-  cairo_matrix_multiply(&toDevice, &toDevice, &ctm);
-  TextureSurfaceCache::Placed* p = cache->GetPlaced(tex, tint, toDevice, FilterOf(tex), false,
-                                                    cairo_image_surface_get_width(target),
-                                                    cairo_image_surface_get_height(target), window);
-  if (!p) return false;
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source(cr, p->pattern);
-  cairo_paint_with_alpha(cr, alpha);
-  cairo_restore(cr);
-  return true;
-}
-
-// Draws the whole of pat's picture through userToPattern with the engine's own blitter when
-// the picture is turned and cairo's state allows it (OVER onto a plain ARGB32 image, clipped
-// by whole-pixel rectangles at most); false leaves the draw to cairo. Scaled-only pictures
-// stay with pixman, whose scaled fast paths serve them well.
-bool BlitTurned(cairo_t* cr, cairo_pattern_t* pat, const cairo_matrix_t& userToPattern,
-                cairo_filter_t filter, float alpha) {
-  if (filter != CAIRO_FILTER_BILINEAR || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-    return false;
-  cairo_matrix_t ctm, toPicture;
-  cairo_get_matrix(cr, &ctm);
-  cairo_matrix_t deviceToUser = ctm;
-  if (cairo_matrix_invert(&deviceToUser) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_matrix_multiply(&toPicture, &deviceToUser, &userToPattern);
-  if (toPicture.xy == 0 && toPicture.yx == 0) return false;
-
-  cairo_surface_t* target = cairo_get_group_target(cr);
-  cairo_surface_t* picture = nullptr;
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
-      cairo_pattern_get_surface(pat, &picture) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
     return false;
   double ox, oy, sx, sy;
   cairo_surface_get_device_offset(target, &ox, &oy);
   cairo_surface_get_device_scale(target, &sx, &sy);
   if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+
+  cairo_matrix_t ctm, toPicture;
+  cairo_get_matrix(cr, &ctm);
+  cairo_matrix_t deviceToUser = ctm;
+  if (cairo_matrix_invert(&deviceToUser) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_matrix_multiply(&toPicture, &deviceToUser, &userToPattern);
+  resample::Placement p;
+  if (!resample::Place(toPicture, pixman_image_get_width(picture), pixman_image_get_height(picture),
+                       FilterOf(tex) == CAIRO_FILTER_BILINEAR, p))
+    return false;
 
   // The clip in pixels: only whole-pixel rectangles can be honoured here.
   cairo_identity_matrix(cr);
@@ -129,43 +111,32 @@ bool BlitTurned(cairo_t* cr, cairo_pattern_t* pat, const cairo_matrix_t& userToP
     ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
          r.height == std::floor(r.height);
   }
-  if (!ok) {
+  pixman_image_t* dst = ok ? resample::ImageOf(target) : nullptr;
+  if (!dst) {
     cairo_rectangle_list_destroy(clip);
     return false;
   }
-
-  // The picture's footprint on the target, a pixel wider all round for filter bleed.
-  cairo_matrix_t toDevice = toPicture;
-  cairo_matrix_invert(&toDevice);
-  const int pw = cairo_image_surface_get_width(picture),
-            ph = cairo_image_surface_get_height(picture);
-  const auto [x0, y0, x1, y1] = TransformedBounds(toDevice, 0, 0, pw, ph);
-  const blit::Target dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
-                         cairo_image_surface_get_width(target),
-                         cairo_image_surface_get_height(target),
-                         cairo_image_surface_get_stride(target)};
-  const blit::Picture src{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture)),
-                          pw, ph, cairo_image_surface_get_stride(picture)};
-  const double lo = -1e6, hi = 1e6;
-  const int foot[4] = {
-      int(std::floor(std::clamp(x0, lo, hi))) - 1, int(std::floor(std::clamp(y0, lo, hi))) - 1,
-      int(std::ceil(std::clamp(x1, lo, hi))) + 1, int(std::ceil(std::clamp(y1, lo, hi))) + 1};
-  // Alpha as cairo hands it to pixman: 16 bits, of which pixman keeps the top 8.
-  const uint8_t a8 = uint8_t((unsigned(Clamp01(alpha) * 65535.0f + 0.5f)) >> 8);
+  const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+  const uint8_t a8 = resample::AlphaByte(alpha);
+  TextureSurfaceCache::Placed* placed =
+      cache && a8 ? cache->GetPlaced(tex, tint, p, false, tw, th) : nullptr;
   cairo_surface_flush(target);
-  for (int i = 0; ok && i < clip->num_rectangles; ++i) {
+  for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
-    const int box[4] = {std::max(foot[0], int(r.x)), std::max(foot[1], int(r.y)),
-                        std::min(foot[2], int(r.x + r.width)),
-                        std::min(foot[3], int(r.y + r.height))};
+    const int box[4] = {std::max({p.foot[0], int(r.x), area[0], 0}),
+                        std::max({p.foot[1], int(r.y), area[1], 0}),
+                        std::min({p.foot[2], int(r.x + r.width), area[2], tw}),
+                        std::min({p.foot[3], int(r.y + r.height), area[3], th})};
     if (box[0] >= box[2] || box[1] >= box[3]) continue;
-    ok = blit::BilinearOver(dst, box, src, toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy,
-                            toPicture.x0, toPicture.y0, a8);
-    if (ok)
-      cairo_surface_mark_dirty_rectangle(target, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    if (placed)
+      resample::OverCopy(dst, box, placed->image, placed->x, placed->y, a8);
+    else
+      resample::Over(dst, box, picture, p, a8);
+    cairo_surface_mark_dirty_rectangle(target, box[0], box[1], box[2] - box[0], box[3] - box[1]);
   }
   cairo_rectangle_list_destroy(clip);
-  return ok;
+  pixman_image_unref(dst);
+  return true;
 }
 
 }  // namespace
@@ -190,18 +161,12 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   // A whole clamped picture bounds itself: no clip needed, which keeps pixman on its fast
   // paths. A part of one, or a repeating one, is cut to the destination rectangle.
   if (whole && !repeat) {
-    if (PaintPlaced(cr_, cache_, tex, tint, m, alpha)) return;
-    if (BlitTurned(cr_, pat, m, FilterOf(tex), alpha)) return;
+    if (PaintWhole(cr_, cache_, tex, tint, source.image(), m, alpha, area_)) return;
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
     cairo_set_source(cr_, pat);
     cairo_paint_with_alpha(cr_, alpha);
   } else {
     const cairo_extend_t extend = repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD;
-    // The destination rectangle in the picture's pixels (row 0 at its top).
-    const TextureSurfaceCache::Window window{s.x, double(tex.height()) - s.y - s.height,
-                                             double(s.x) + s.width, double(tex.height()) - s.y,
-                                             extend};
-    if (PaintPlaced(cr_, cache_, tex, tint, m, alpha, &window)) return;
     cairo_pattern_set_extend(pat, extend);
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -276,11 +241,10 @@ void DrawContext::DrawTextureMapped(const Texture& tex, const cairo_matrix_t& uv
   const float alpha = Clamp01(opacity_) * Clamp01(tint.a);
   cairo_matrix_t m;
   if (!(alpha > 0) || !LocalToPattern(tex, uvToLocal, m)) return;
-  if (PaintPlaced(cr_, cache_, tex, tint, m, alpha)) return;
   Source source(cache_, tex, tint);
   cairo_pattern_t* pat = source.pattern();
   if (!pat) return;
-  if (BlitTurned(cr_, pat, m, FilterOf(tex), alpha)) return;
+  if (PaintWhole(cr_, cache_, tex, tint, source.image(), m, alpha, area_)) return;
   cairo_pattern_set_matrix(pat, &m);
   cairo_pattern_set_filter(pat, FilterOf(tex));
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);

@@ -19,6 +19,16 @@ class DrawContext {
   DrawContext(cairo_t* cr, float opacity, TextureSurfaceCache* cache)
       : cr_(cr), opacity_(opacity), cache_(cache) {}
 
+  // The compositor redrawing part of a frame: framebuffer pixels outside this area (x0, y0,
+  // x1, y1 from the top-left corner) may be left as they are. What cairo draws still draws
+  // whole (cairo rounds a level differently when cut to an area); pictures stay inside it.
+  void SetArea(int x0, int y0, int x1, int y1) {
+    area_[0] = x0;
+    area_[1] = y0;
+    area_[2] = x1;
+    area_[3] = y1;
+  }
+
   // Raw cairo, already transformed to local units (y up). Restore what you change.
   cairo_t* cairo() const { return cr_; }
   float opacity() const { return opacity_; }
@@ -38,6 +48,7 @@ class DrawContext {
   cairo_t* cr_;
   float opacity_;
   TextureSurfaceCache* cache_ = nullptr;
+  int area_[4] = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 };
 
 }  // namespace ink

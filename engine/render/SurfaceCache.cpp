@@ -1,7 +1,7 @@
 #include "engine/render/internal/SurfaceCache.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/internal/Bounds.h"
@@ -34,10 +34,8 @@ TextureSurfaceCache::~TextureSurfaceCache() {
 }
 
 void TextureSurfaceCache::Release(Placed& p) {
-  if (p.pattern) cairo_pattern_destroy(p.pattern);
-  if (p.surface) cairo_surface_destroy(p.surface);
-  p.pattern = nullptr;
-  p.surface = nullptr;
+  if (p.image) pixman_image_unref(p.image);
+  p.image = nullptr;
 }
 
 size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const {
@@ -46,113 +44,67 @@ size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const 
   mix(k.id);
   mix(k.version);
   mix(k.tint);
-  mix(uint64_t(k.filter) << 1 | k.alphaOnly);
+  mix(uint64_t(k.bilinear) << 1 | k.alphaOnly);
   for (int b : k.box) mix(uint32_t(b));
-  for (double d : k.m) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    mix(bits);
-  }
+  for (pixman_fixed_t f : k.fixed) mix(uint32_t(f));
   return size_t(h);
 }
 
 TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, Color tint,
-                                                            const cairo_matrix_t& toDevice,
-                                                            cairo_filter_t filter, bool alphaOnly,
-                                                            int targetWidth, int targetHeight,
-                                                            const Window* window) {
+                                                            const resample::Placement& p,
+                                                            bool alphaOnly, int targetWidth,
+                                                            int targetHeight) {
   if (!placing_) return nullptr;
+  const cairo_matrix_t& m = p.toPicture;
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
-  if (toDevice.xx == 1 && toDevice.yy == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
-      toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0))
+  if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+      m.y0 == std::floor(m.y0))
     return nullptr;
-  cairo_matrix_t toPicture = toDevice;
-  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return nullptr;
-
-  const Window whole{0, 0, double(tex.width()), double(tex.height()), CAIRO_EXTEND_NONE};
-  const Window& win = window ? *window : whole;
-  // The drawn part's footprint on the target, a pixel wider all round for filter bleed.
-  const auto [x0, y0, x1, y1] = TransformedBounds(toDevice, win.x0, win.y0, win.x1, win.y1);
-  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0 + x1 + y0 + y1)) return nullptr;
-  int box[4] = {int(std::max(0.0, std::floor(x0) - 1)), int(std::max(0.0, std::floor(y0) - 1)),
-                int(std::min(double(targetWidth), std::ceil(x1) + 1)),
-                int(std::min(double(targetHeight), std::ceil(y1) + 1))};
+  const int box[4] = {std::max(p.foot[0], 0), std::max(p.foot[1], 0),
+                      std::min(p.foot[2], targetWidth), std::min(p.foot[3], targetHeight)};
   if (box[0] >= box[2] || box[1] >= box[3]) return nullptr;
 
   Color32 t{TintByte(tint.r), TintByte(tint.g), TintByte(tint.b), 255};
-  PlacedKey key{
-      tex.id(),
-      tex.version(),
-      uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b,
-      int(filter),
-      alphaOnly,
-      {box[0], box[1], box[2], box[3]},
-      {toPicture.xx, toPicture.yx, toPicture.xy, toPicture.yy, toPicture.x0, toPicture.y0},
-      {window ? win.x0 : 0, window ? win.y0 : 0, window ? win.x1 : 0, window ? win.y1 : 0},
-      window ? int(win.extend) : -1};
+  PlacedKey key{tex.id(),
+                tex.version(),
+                uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b,
+                p.bilinear,
+                alphaOnly,
+                {box[0], box[1], box[2], box[3]},
+                {p.fixed.matrix[0][0], p.fixed.matrix[0][1], p.fixed.matrix[0][2],
+                 p.fixed.matrix[1][0], p.fixed.matrix[1][1], p.fixed.matrix[1][2]},
+                {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}};
   if (auto it = placed_.find(key); it != placed_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  // A copy costs a resample of the whole footprint: made the second time a placement is
+  // asked for on a later frame. A frame redrawn in parts may not draw a still picture on
+  // every frame, so "later" is any frame the placement is still remembered from.
   auto cand = candidates_.find(key);
-  if (cand == candidates_.end() || cand->second < frame_ - 1) {
-    candidates_[key] = frame_;
+  if (cand == candidates_.end()) {
+    candidates_.emplace(key, frame_);
     return nullptr;
   }
-  if (cand->second == frame_) return nullptr;  // asked twice in one frame: still not stable
+  if (cand->second == frame_) return nullptr;  // asked twice in one frame: not yet seen still
   candidates_.erase(cand);
 
   Entry* e = Get(tex, tint);
   if (!e) return nullptr;
-  const int w = box[2] - box[0], h = box[3] - box[1];
-  Placed p;
-  p.surface = cairo_image_surface_create(alphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(p.surface) != CAIRO_STATUS_SUCCESS) {
-    Release(p);
-    return nullptr;
-  }
-  // Resample exactly as the direct draw would: the same matrix, filter and edges, shifted to
-  // the copy's corner, written with SOURCE so the copy holds the sampled picture itself.
-  cairo_t* cr = cairo_create(p.surface);
-  cairo_matrix_t shifted = toPicture;
-  cairo_matrix_t offset;
-  cairo_matrix_init_translate(&offset, box[0], box[1]);
-  cairo_matrix_multiply(&shifted, &offset, &toPicture);
-  cairo_pattern_set_matrix(e->pattern, &shifted);
-  cairo_pattern_set_filter(e->pattern, filter);
-  cairo_pattern_set_extend(e->pattern, win.extend);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source(cr, e->pattern);
-  if (window) {
-    // The cut edge, antialiased as the clip of the direct draw; SOURCE through a shape on a
-    // clear copy leaves picture times coverage.
-    cairo_matrix_t toCopy = toDevice;
-    cairo_matrix_t back;
-    cairo_matrix_init_translate(&back, -box[0], -box[1]);
-    cairo_matrix_multiply(&toCopy, &toDevice, &back);
-    cairo_set_matrix(cr, &toCopy);
-    cairo_rectangle(cr, win.x0, win.y0, win.x1 - win.x0, win.y1 - win.y0);
-    cairo_identity_matrix(cr);
-    cairo_fill(cr);
-  } else {
-    cairo_paint(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(p.surface);
-
-  p.pattern = cairo_pattern_create_for_surface(p.surface);
-  cairo_matrix_t place;
-  cairo_matrix_init_translate(&place, -box[0], -box[1]);
-  cairo_pattern_set_matrix(p.pattern, &place);
-  cairo_pattern_set_filter(p.pattern, CAIRO_FILTER_NEAREST);
-  cairo_pattern_set_extend(p.pattern, CAIRO_EXTEND_NONE);
-  p.x = box[0];
-  p.y = box[1];
-  p.lastUsed = frame_;
-  return &placed_.emplace(key, p).first->second;
+  Placed placed;
+  placed.image = pixman_image_create_bits(alphaOnly ? PIXMAN_a8 : PIXMAN_a8r8g8b8, box[2] - box[0],
+                                          box[3] - box[1], nullptr, 0);
+  if (!placed.image) return nullptr;
+  resample::Sample(placed.image, box[0], box[1], e->image, p);
+  placed.x = box[0];
+  placed.y = box[1];
+  placed.lastUsed = frame_;
+  return &placed_.emplace(key, placed).first->second;
 }
 
 void TextureSurfaceCache::Release(Entry& e) {
+  if (e.image) pixman_image_unref(e.image);
+  e.image = nullptr;
   if (e.pattern) cairo_pattern_destroy(e.pattern);
   if (e.surface) cairo_surface_destroy(e.surface);
   e.pattern = nullptr;
@@ -205,6 +157,7 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
       return nullptr;
     }
     e.pattern = cairo_pattern_create_for_surface(e.surface);
+    e.image = resample::ImageOf(e.surface);
     e.width = tex.width();
     e.height = tex.height();
   }
@@ -228,7 +181,8 @@ void TextureSurfaceCache::BeginFrame() {
       ++it;
     }
   }
-  std::erase_if(candidates_, [this](const auto& kv) { return kv.second < frame_ - 1; });
+  std::erase_if(candidates_,
+                [this](const auto& kv) { return kv.second < frame_ - kKeepPlacedFrames; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     bool gone = e.owner.expired() && e.lastUsed < frame_ - 1;

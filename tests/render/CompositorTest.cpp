@@ -370,9 +370,8 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) 
 }
 }  // namespace
 
-// Pictures that stay put are blitted from copies resampled on an earlier frame: the frames
-// must be what the direct draws gave (pixman's paths for the two may round a channel apart),
-// and a move must not show a stale copy.
+// Whole pictures that stay put are blitted from copies resampled on an earlier frame: the
+// frames must be the very bytes the direct draws gave, and a move must not show a stale copy.
 TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
   RenderScene rs(64, 64);
   TexturePtr pic = MakeTexture(
@@ -412,22 +411,37 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
   tiled->src = {0.5f, 0, 10, 5};
   tiled->transform().localRotationZ = 10;
 
+  // Magnified 5 times: its bilinear fade reaches 2.5 pixels past its edge, and neither the
+  // draw nor its copy may cut it.
+  TexturePtr dot = MakeTexture(
+      2, 2,
+      [](int x, int y) {
+        return Color32{200, uint8_t(80 * x), uint8_t(80 * y), 255};
+      },
+      FilterMode::Bilinear);
+  Sprite* big = AddSprite(rs.scene, "Big", {24.3f, -24, 0}, dot, {-1, -1, 2, 2});
+  big->transform().localScale = {5, 5, 1};
+
   auto frame = [&] {
     rs.scene.Step(kStep);
     const uint8_t* p = rs.compositor.pixels();
     return std::vector<uint8_t>(p, p + size_t(rs.compositor.stride()) * 64);
   };
-  rs.compositor.SetFullRedraw(true);  // placed copies serve only frames redrawn whole
+  rs.compositor.SetFullRedraw(true);  // every frame drawn whole, from copies once there are
   std::vector<uint8_t> direct = frame();
   EXPECT_EQ(rs.compositor.surfaces().placedCount(), 0u);
-  frame();
-  EXPECT_LE(MaxDifference(frame(), direct), 1);
-  EXPECT_EQ(rs.compositor.surfaces().placedCount(), 5u);  // four pictures and the clip mask
+  // The big picture's left edge is at x = 51.3: the pixel centred 1.8 past it still shows a
+  // faint fade.
+  EXPECT_NE(rs.At(49, 8), kBlack);
+  EXPECT_EQ(frame(), direct);
+  EXPECT_NE(rs.At(49, 8), kBlack);
+  // The three whole pictures and the clip mask; parts and tiles are cairo's to draw.
+  EXPECT_EQ(rs.compositor.surfaces().placedCount(), 4u);
 
   // Moved by a fraction of a pixel: drawn afresh (not the old copy), then kept as drawn.
   turned->transform().localPosition.x += 0.4f;
   std::vector<uint8_t> moved = frame();
   EXPECT_GT(MaxDifference(moved, direct), 8);
-  frame();
-  EXPECT_LE(MaxDifference(frame(), moved), 1);
+  EXPECT_EQ(frame(), moved);
+  EXPECT_EQ(frame(), moved);
 }

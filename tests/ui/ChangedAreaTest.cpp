@@ -1,5 +1,7 @@
 // Redrawing only what changed must leave exactly the picture a full redraw leaves: random
-// scenes of every kind of graphic, changed at random frame after frame, drawn both ways.
+// scenes of every kind of graphic, changed at random frame after frame, drawn both ways (the
+// tracked compositor redraws boxes and blits still pictures from placed copies; the fresh one
+// draws everything whole and directly).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/internal/SurfaceCache.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteWidget.h"
@@ -224,7 +227,8 @@ struct World {
 }  // namespace
 
 TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
-  int idle = 0, frames = 0;
+  int idle = 0, frames = 0, partial = 0;
+  size_t placed = 0;
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     World w(seed);
     std::string log;
@@ -237,6 +241,8 @@ TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
       w.full->Render(w.scene);
       ++frames;
       const auto& boxes = w.tracked.lastRedraw();
+      partial += !boxes.empty() && !(boxes.size() == 1 && boxes[0].area() == long(kW) * kH);
+      placed = std::max(placed, w.tracked.surfaces().placedCount());
       if (boxes.empty()) {
         ++idle;
         EXPECT_EQ(w.tracked.changeCount(), before);
@@ -249,5 +255,9 @@ TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
     }
   }
   // The comparison means something only if frames with nothing to draw happened often.
+  // The comparison means something only if frames with nothing to draw, frames redrawn in
+  // parts and pictures blitted from placed copies all happened often.
   EXPECT_GT(idle, frames / 10);
+  EXPECT_GT(partial, frames / 5);
+  EXPECT_GT(placed, 8u);
 }

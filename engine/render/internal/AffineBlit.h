@@ -3,9 +3,10 @@
 // drawn turned (pixman's own fast paths only cover scaled pictures; a turned one goes through
 // its general per-texel fetch, several times slower). It samples as pixman does: at pixel
 // centres, 7-bit weights, nothing outside the picture (extend none), and composites with the
-// same rounding; positions are held more exactly (32.32 fixed point from an exact start on
-// each row), so a channel lands at most a weight step (2 levels) from pixman's. It walks only
-// the part of each row the picture can reach.
+// same rounding; positions are held more exactly (32.32 fixed point, stepped from column 0 of
+// each row), so a channel lands at most a weight step (2 levels) from pixman's. A pixel's value
+// depends only on its place on the target, never on the box drawn, so a frame redrawn in parts
+// matches one drawn whole. It walks only the part of each row the picture can reach.
 #include <cstdint>
 
 namespace ink::blit {
@@ -20,10 +21,14 @@ struct Target {
   uint32_t* pixels;
   int width, height;
   int stride;  // bytes
+  // The target pixel that pixels[0] holds: a copy of part of a larger target samples as that
+  // target would.
+  int originX = 0, originY = 0;
 };
 
 // toSource maps target pixel coordinates to picture pixel coordinates (x' = xx x + xy y + x0,
-// y' = yx x + yy y + y0). Only target pixels inside box (x0, y0, x1, y1) change. alpha scales
+// y' = yx x + yy y + y0). Only target pixels inside box (x0, y0, x1, y1) change (coordinates
+// of the larger target when the origin is not 0). alpha scales
 // the picture (255 = as is). False when the transform does not fit fixed point, leaving the
 // target untouched for another path to draw.
 bool BilinearOver(const Target& dst, const int box[4], const Picture& src, double xx, double yx,

@@ -4,6 +4,7 @@
 // frame of unchanged pictures costs no conversion. Copies carry a tint's colour baked in (the
 // tint's alpha is applied at paint time), keyed by texture id and tint.
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/Resample.h"
 
 namespace ink {
 
@@ -22,6 +24,7 @@ class TextureSurfaceCache {
     int width = 0, height = 0;
     cairo_surface_t* surface = nullptr;
     cairo_pattern_t* pattern = nullptr;  // reused for every draw of this copy
+    pixman_image_t* image = nullptr;     // the same pixels, for the compositor's own sampling
     long lastUsed = 0;
   };
 
@@ -34,32 +37,22 @@ class TextureSurfaceCache {
   // texture with pixels, null for an empty one.
   Entry* Get(const Texture& tex, Color tint = Color::White());
 
-  // A picture already resampled into place on the target: what a draw of entry e through
-  // patternToDevice (pixels of the copy -> target pixels) with filter leaves, as a copy
-  // aligned to the target's pixels, so the draw becomes a plain blit. Only pictures that stay
-  // put get one: null until the same placement is asked for on two frames in a row (moving
-  // pictures are drawn directly), and for placements that need no resampling. alphaOnly keeps
-  // just the alpha (for clip masks). The copy covers the part inside the target's size.
+  // A picture already resampled into place on the target: what resample::Over of entry e
+  // under placement p lays down, as a copy aligned to the target's pixels, so that the draw
+  // becomes a plain blit with the same bytes. Only pictures that stay put get one: null the
+  // first time a placement is asked for (a picture that moves every frame never gets one),
+  // and for placements that need no resampling. alphaOnly keeps just the alpha (for clip
+  // masks). The copy covers the part of the footprint inside the target's size.
   struct Placed {
-    cairo_surface_t* surface = nullptr;
-    cairo_pattern_t* pattern = nullptr;  // identity-filtered, matrix set to the offset
-    int x = 0, y = 0;                    // the copy's top-left corner on the target
+    pixman_image_t* image = nullptr;
+    int x = 0, y = 0;  // the copy's top-left corner on the target
     long lastUsed = 0;
   };
-  // window: the part of the picture drawn, in the copy's pixels (x0, y0, x1, y1), cut with
-  // an antialiased edge as a clipped draw would be, and the extend mode outside the picture;
-  // null for the whole picture with nothing outside it.
-  struct Window {
-    double x0, y0, x1, y1;
-    cairo_extend_t extend;
-  };
-  Placed* GetPlaced(const Texture& tex, Color tint, const cairo_matrix_t& patternToDevice,
-                    cairo_filter_t filter, bool alphaOnly, int targetWidth, int targetHeight,
-                    const Window* window = nullptr);
+  Placed* GetPlaced(const Texture& tex, Color tint, const resample::Placement& p, bool alphaOnly,
+                    int targetWidth, int targetHeight);
 
-  // Placed copies are a level off a direct draw in places, so a picture drawn from one is not
-  // the same to the bit as a fresh draw: off, GetPlaced gives none and the picture on screen
-  // depends only on the scene (what redrawing part of a frame needs). On by default.
+  // Off, GetPlaced gives no copies (every picture is resampled where it is drawn). On by
+  // default.
   void SetPlacing(bool on) { placing_ = on; }
 
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while.
@@ -89,12 +82,10 @@ class TextureSurfaceCache {
   struct PlacedKey {
     uint64_t id, version;
     uint32_t tint;
-    int filter;
-    bool alphaOnly;
+    bool bilinear, alphaOnly;
     int box[4];
-    double m[6];  // target -> picture pixels
-    double window[4];
-    int extend;
+    pixman_fixed_t fixed[6];  // target -> picture pixels as sampled
+    double m[6];              // and as the blitter steps it
     bool operator==(const PlacedKey&) const = default;
   };
   struct PlacedKeyHash {
@@ -104,7 +95,7 @@ class TextureSurfaceCache {
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::unordered_map<PlacedKey, Placed, PlacedKeyHash> placed_;
-  // Placements asked for this frame and the last one without a copy yet.
+  // Placements asked for recently without a copy yet, and the frame they were last asked for.
   std::unordered_map<PlacedKey, long, PlacedKeyHash> candidates_;
   long frame_ = 0;
   uint64_t builds_ = 0;

@@ -1,0 +1,158 @@
+#include "engine/render/internal/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/internal/AffineBlit.h"
+#include "engine/render/internal/Bounds.h"
+
+namespace ink::resample {
+
+namespace {
+
+// Width and height of a pixel area, or 0 when it is empty.
+bool Size(const int area[4], int& w, int& h) {
+  w = area[2] - area[0];
+  h = area[3] - area[1];
+  return w > 0 && h > 0;
+}
+
+void SetSampling(pixman_image_t* picture, const Placement& p) {
+  pixman_image_set_transform(picture, &p.fixed);
+  pixman_image_set_filter(picture, p.bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                          nullptr, 0);
+  pixman_image_set_repeat(picture, PIXMAN_REPEAT_NONE);
+}
+
+void ClearSampling(pixman_image_t* picture) {
+  pixman_image_set_transform(picture, nullptr);
+  pixman_image_set_filter(picture, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+// A solid mask of alpha, or null for 255 (no mask needed).
+pixman_image_t* AlphaMask(uint8_t alpha) {
+  if (alpha == 255) return nullptr;
+  const pixman_color_t c{0, 0, 0, uint16_t(alpha * 257)};
+  return pixman_image_create_solid_fill(&c);
+}
+
+blit::Picture PictureOf(pixman_image_t* img) {
+  return {pixman_image_get_data(img), pixman_image_get_width(img), pixman_image_get_height(img),
+          pixman_image_get_stride(img)};
+}
+
+}  // namespace
+
+bool Place(const cairo_matrix_t& m, int pw, int ph, bool bilinear, Placement& out) {
+  if (pw <= 0 || ph <= 0) return false;
+  const double det = m.xx * m.yy - m.xy * m.yx;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  // Entries in 16.16 with room to spare; the translation is the picture position seen from
+  // target pixel (0, 0), which must fit as well.
+  const double lim = 16384.0, tlim = 30000.0;
+  if (!(std::fabs(m.xx) < lim && std::fabs(m.yx) < lim && std::fabs(m.xy) < lim &&
+        std::fabs(m.yy) < lim && std::fabs(m.x0) < tlim && std::fabs(m.y0) < tlim))
+    return false;
+  cairo_matrix_t toTarget = m;
+  if (cairo_matrix_invert(&toTarget) != CAIRO_STATUS_SUCCESS) return false;
+  // Bilinear sampling reaches half a texel past the picture's edge.
+  const double e = bilinear ? 0.5 : 0.0;
+  const auto [x0, y0, x1, y1] = TransformedBounds(toTarget, -e, -e, pw + e, ph + e);
+  if (!std::isfinite(x0 + y0 + x1 + y1)) return false;
+  const double lo = -1e6, hi = 1e6;
+  out.foot[0] = int(std::floor(std::clamp(x0, lo, hi))) - 1;
+  out.foot[1] = int(std::floor(std::clamp(y0, lo, hi))) - 1;
+  out.foot[2] = int(std::ceil(std::clamp(x1, lo, hi))) + 1;
+  out.foot[3] = int(std::ceil(std::clamp(y1, lo, hi))) + 1;
+  out.toPicture = m;
+  out.bilinear = bilinear;
+  out.turned = bilinear && (m.xy != 0 || m.yx != 0);
+
+  // 16.16 entries, and the translation set so that the pixel at the footprint's centre
+  // samples where the exact matrix says; nothing here depends on the part later drawn.
+  auto fix = [](double v) { return pixman_fixed_t(std::llround(v * 65536.0)); };
+  const double cx = std::floor(std::clamp((x0 + x1) / 2, -20000.0, 20000.0)) + 0.5;
+  const double cy = std::floor(std::clamp((y0 + y1) / 2, -20000.0, 20000.0)) + 0.5;
+  const pixman_fixed_t fxx = fix(m.xx), fxy = fix(m.xy), fyx = fix(m.yx), fyy = fix(m.yy);
+  const double u = m.xx * cx + m.xy * cy + m.x0, v = m.yx * cx + m.yy * cy + m.y0;
+  const double tx = u - (double(fxx) * cx + double(fxy) * cy) / 65536.0;
+  const double ty = v - (double(fyx) * cx + double(fyy) * cy) / 65536.0;
+  if (!(std::fabs(tx) < 32000 && std::fabs(ty) < 32000)) return false;
+  out.fixed = {{{fxx, fxy, fix(tx)}, {fyx, fyy, fix(ty)}, {0, 0, pixman_fixed_1}}};
+  return true;
+}
+
+void Over(pixman_image_t* target, const int area[4], pixman_image_t* picture, const Placement& p,
+          uint8_t alpha) {
+  int w, h;
+  if (!Size(area, w, h) || alpha == 0) return;
+  if (p.turned) {
+    const blit::Target dst{pixman_image_get_data(target), pixman_image_get_width(target),
+                           pixman_image_get_height(target), pixman_image_get_stride(target)};
+    const cairo_matrix_t& m = p.toPicture;
+    blit::BilinearOver(dst, area, PictureOf(picture), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, alpha);
+    return;
+  }
+  SetSampling(picture, p);
+  pixman_image_t* mask = AlphaMask(alpha);
+  pixman_image_composite32(PIXMAN_OP_OVER, picture, mask, target, area[0], area[1], 0, 0, area[0],
+                           area[1], w, h);
+  if (mask) pixman_image_unref(mask);
+  ClearSampling(picture);
+}
+
+void Sample(pixman_image_t* copy, int x, int y, pixman_image_t* picture, const Placement& p) {
+  const int w = pixman_image_get_width(copy), h = pixman_image_get_height(copy);
+  if (p.turned && pixman_image_get_format(copy) == PIXMAN_a8r8g8b8) {
+    // Over a clear copy leaves the sampled picture itself.
+    const blit::Target dst{pixman_image_get_data(copy), w, h, pixman_image_get_stride(copy), x, y};
+    const int area[4] = {x, y, x + w, y + h};
+    const cairo_matrix_t& m = p.toPicture;
+    blit::BilinearOver(dst, area, PictureOf(picture), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, 255);
+    return;
+  }
+  SetSampling(picture, p);
+  pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, copy, x, y, 0, 0, 0, 0, w, h);
+  ClearSampling(picture);
+}
+
+void OverCopy(pixman_image_t* target, const int area[4], pixman_image_t* copy, int x, int y,
+              uint8_t alpha) {
+  int w, h;
+  if (!Size(area, w, h) || alpha == 0) return;
+  pixman_image_t* mask = AlphaMask(alpha);
+  pixman_image_composite32(PIXMAN_OP_OVER, copy, mask, target, area[0] - x, area[1] - y, 0, 0,
+                           area[0], area[1], w, h);
+  if (mask) pixman_image_unref(mask);
+}
+
+void OverMasked(pixman_image_t* target, const int area[4], pixman_image_t* source,
+                pixman_image_t* mask, const Placement& p) {
+  int w, h;
+  if (!Size(area, w, h)) return;
+  SetSampling(mask, p);
+  pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, area[0], area[1], area[0], area[1],
+                           area[0], area[1], w, h);
+  ClearSampling(mask);
+}
+
+void OverMaskedCopy(pixman_image_t* target, const int area[4], pixman_image_t* source,
+                    pixman_image_t* maskCopy, int x, int y) {
+  int w, h;
+  if (!Size(area, w, h)) return;
+  pixman_image_composite32(PIXMAN_OP_OVER, source, maskCopy, target, area[0], area[1], area[0] - x,
+                           area[1] - y, area[0], area[1], w, h);
+}
+
+pixman_image_t* ImageOf(cairo_surface_t* s) {
+  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  const cairo_format_t f = cairo_image_surface_get_format(s);
+  if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_A8) return nullptr;
+  return pixman_image_create_bits(f == CAIRO_FORMAT_A8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8,
+                                  cairo_image_surface_get_width(s),
+                                  cairo_image_surface_get_height(s),
+                                  reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+                                  cairo_image_surface_get_stride(s));
+}
+
+}  // namespace ink::resample
