@@ -1,6 +1,12 @@
 // The compositor on a studio-like frame at 540 x 960, side by side with the same draws made
-// directly with pixman_image_composite32 (same transforms, filters and mask) and with a
-// memcpy of the framebuffer's bytes as the floor. Ends with one "ratio" line per comparison.
+// directly with pixman_image_composite32 (same transforms, filters and mask), once resampling
+// every picture on every frame and once with a cache of resampled pictures as ours has (a
+// picture drawn where it was drawn on the frame before is blitted from its copy), and with a
+// memcpy of the framebuffer's bytes as the floor. Three frames: still (nothing changed),
+// moving (every picture moved by a fraction of a pixel) and inking (the stencil canvas
+// re-uploaded and the machine moved, over the girl and the background). Repetitions of every
+// side are interleaved at random and timed by the wall clock; the pixels of every kind of
+// frame are compared with the peers' first. Ends with one "ratio" line per comparison.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -33,6 +39,11 @@ struct Picture : Graphic {
   TexturePtr tex;
   Rect rect;
   void Draw(DrawContext& ctx) override { ctx.DrawTexture(*tex, rect, color); }
+  bool Summarize(DrawSummary& s) const override {
+    s.Add(color);
+    s.IncludePicture(*tex, rect, {}, color);
+    return true;
+  }
 };
 
 TexturePtr Make(int w, int h, auto f) {
@@ -97,6 +108,17 @@ struct Studio {
       return Color32{250, uint8_t(120 + x), 90, Edge(std::sqrt(dx * dx + dy * dy) - 10)};
     });
     auto label = MakeLabel();
+    // The stencil being inked has a canvas of its own; the machine follows the finger.
+    canvas = Make(256, 256, [&](int x, int y) {
+      const uint8_t* p = stencil->data().data() + (size_t(y) * 256 + x) * 4;
+      return Color32{p[0], p[1], p[2], p[3]};
+    });
+    auto machine = Make(120, 200, [](int x, int y) {
+      float dx = std::max(std::fabs(x + 0.5f - 60) - 40, 0.0f);
+      float dy = std::max(std::fabs(y + 0.5f - 100) - 80, 0.0f);
+      return Color32{uint8_t(70 + x), 70, uint8_t(90 + y / 2),
+                     Edge(std::sqrt(dx * dx + dy * dy) - 18)};
+    });
 
     Add(root, "Background", {0, 0}, 0, 1, background, false);
     SceneObject* girlGroup = scene.CreateObject("Girl", root);
@@ -104,13 +126,15 @@ struct Studio {
     girlClip = girlGroup->AddComponent<ClipGroup>();
     girlClip->clipTexture = girl;
     Add(girlGroup, "Picture", {0, 0}, 0, 1, girl, true);
-    Add(girlGroup, "Stencil0", {-60, 300}, 20, 1.2f, stencil, true);
+    Add(girlGroup, "Stencil0", {-60, 300}, 20, 1.2f, canvas, true);
     Add(girlGroup, "Stencil1", {80, 0}, -35, 0.9f, stencil, true);
     Add(girlGroup, "Stencil2", {-40, -320}, 60, 1.5f, stencil, true);
     for (int i = 0; i < 30; ++i)
       Add(root, "Button", {-300.0f + 120 * (i % 6), -560.0f + 110 * (i / 6)}, 0, 1, button, false);
     for (int i = 0; i < 10; ++i)
       Add(root, "Label", {-200.0f + 400 * (i % 2), 600.0f - 60 * (i / 2)}, 0, 1, label, false);
+    machineIndex = items.size();
+    Add(root, "Machine", {40, 260}, 0, 1, machine, false);
   }
 
   void Add(SceneObject* parent, const char* name, Vec2 pos, float rot, float scale, TexturePtr tex,
@@ -158,7 +182,30 @@ struct Studio {
       t.localPosition = {base[i].x + d, base[i].y - d, 0};
     }
   }
+
+  // A frame of inking: a dab of ink on the stencil's canvas, uploaded again, and the machine a
+  // little further along; everything else where Move(0) put it.
+  void Ink(long frame) {
+    Move(0);
+    const int cx = 40 + int(frame * 7 % 176), cy = 40 + int(frame * 3 % 176);
+    uint8_t* p = canvas->mutableData().data();
+    for (int y = cy - 6; y <= cy + 6; ++y)
+      for (int x = cx - 6; x <= cx + 6; ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 36) {
+          uint8_t* q = p + (size_t(y) * 256 + x) * 4;
+          q[0] = uint8_t(120 + frame % 100);
+          q[1] = 30;
+          q[2] = 60;
+          q[3] = 255;
+        }
+    canvas->Apply();
+    const float d = float(frame % 61) * 0.7f;
+    items[machineIndex].graphic->transform().localPosition = {base[machineIndex].x + d,
+                                                              base[machineIndex].y - d / 2, 0};
+  }
   std::vector<Vec2> base;
+  TexturePtr canvas;
+  size_t machineIndex = 0;
 };
 
 // Local units -> framebuffer pixels, the compositor's matrix for an object.
@@ -171,46 +218,71 @@ cairo_matrix_t DeviceMatrix(const Studio& st, const SceneObject& o) {
   return m;
 }
 
-// The same frame drawn with pixman directly: every picture premultiplied once, each draw one
-// composite with its transform and bilinear filter; the clip panel's pictures go into a layer
-// (cleared over the clip's box) that is composited with the clip picture as its mask.
+// The same frame drawn with pixman directly: every picture premultiplied once (again when its
+// texture is applied again), each draw one composite with its transform and bilinear filter;
+// the clip panel's pictures go into a layer (cleared over the clip's box) that is composited
+// with the clip picture as its mask. With the cache, a picture (or the mask) drawn with the same
+// transform and pixels as on the frame before is blitted from a copy resampled then, as ours.
 struct PixmanPeer {
+  // A resampled copy of one draw and what it was made from.
+  struct Copy {
+    pixman_image_t* image = nullptr;
+    int box[4] = {};
+    pixman_transform_t t{};
+    uint64_t version = 0;
+    bool seen = false;  // drawn on the frame before with t and version
+    bool made = false;
+  };
   struct Draw {
+    const Texture* tex;
     pixman_image_t* src;
     bool clipped;
     int box[4];
+    pixman_transform_t t;
+    Copy copy;
+  };
+  struct Bits {
+    std::vector<uint32_t> pixels;
+    uint64_t version = 0;
   };
   std::vector<uint32_t> fb, layerBits;
   pixman_image_t* dst;
   pixman_image_t* layer;
   pixman_image_t* mask;
+  const Texture* maskTex;
+  pixman_transform_t maskT;
+  Copy maskCopy;
   int clipBox[4] = {};
-  std::map<const Texture*, std::vector<uint32_t>> bits;
+  std::map<const Texture*, Bits> bits;
   std::vector<pixman_image_t*> images;
   std::vector<Draw> draws;
 
+  // Premultiplies t into its bits when they are older than its pixels.
+  void Refresh(const Texture& t) {
+    Bits& b = bits[&t];
+    if (b.version == t.version()) return;
+    b.version = t.version();
+    b.pixels.resize(size_t(t.width()) * t.height());
+    const uint8_t* s = t.data().data();
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) {
+        const uint8_t* p = s + (size_t(t.height() - 1 - y) * t.width() + x) * 4;
+        uint32_t a = p[3];
+        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+        b.pixels[size_t(y) * t.width() + x] = a << 24 | pm(p[0]) << 16 | pm(p[1]) << 8 | pm(p[2]);
+      }
+  }
+
   pixman_image_t* Image(const Texture& t) {
-    auto& b = bits[&t];
-    if (b.empty()) {
-      b.resize(size_t(t.width()) * t.height());
-      const uint8_t* s = t.data().data();
-      for (int y = 0; y < t.height(); ++y)
-        for (int x = 0; x < t.width(); ++x) {
-          const uint8_t* p = s + (size_t(t.height() - 1 - y) * t.width() + x) * 4;
-          uint32_t a = p[3];
-          auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-          b[size_t(y) * t.width() + x] = a << 24 | pm(p[0]) << 16 | pm(p[1]) << 8 | pm(p[2]);
-        }
-    }
-    pixman_image_t* img =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width(), t.height(), b.data(), t.width() * 4);
+    Refresh(t);
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, t.width(), t.height(),
+                                                   bits[&t].pixels.data(), t.width() * 4);
     images.push_back(img);
     return img;
   }
 
   // dest pixels -> picture pixels for a picture laid over rect under device matrix d.
-  static void SetTransform(pixman_image_t* img, const cairo_matrix_t& d, const Rect& r, int w,
-                           int h) {
+  static pixman_transform_t Transform(const cairo_matrix_t& d, const Rect& r, int w, int h) {
     cairo_matrix_t inv = d, pat, t;
     cairo_matrix_invert(&inv);
     double sx = w / r.width, sy = h / r.height;
@@ -219,15 +291,19 @@ struct PixmanPeer {
     pixman_f_transform f = {{{t.xx, t.xy, t.x0}, {t.yx, t.yy, t.y0}, {0, 0, 1}}};
     pixman_transform_t fixed;
     pixman_transform_from_pixman_f_transform(&fixed, &f);
-    pixman_image_set_transform(img, &fixed);
+    return fixed;
+  }
+  static void Sampling(pixman_image_t* img, const pixman_transform_t& t) {
+    pixman_image_set_transform(img, &t);
     pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(img, PIXMAN_REPEAT_NONE);
   }
 
-  // The picture's own footprint, no filter bleed: a picture whose edges fall on whole pixels
-  // then samples inside itself only, which pixman serves on its fastest paths.
-  static void Footprint(const cairo_matrix_t& d, const Rect& r, int box[4]) {
-    const auto [x0, y0, x1, y1] = TransformedBounds(d, r.x, r.y, r.x + r.width, r.y + r.height);
+  // The picture's footprint with the half texel of bilinear bleed, in whole pixels.
+  static void Footprint(const cairo_matrix_t& d, const Rect& r, int w, int h, int box[4]) {
+    const double ex = 0.5 * r.width / w, ey = 0.5 * r.height / h;
+    const auto [x0, y0, x1, y1] =
+        TransformedBounds(d, r.x - ex, r.y - ey, r.x + r.width + ex, r.y + r.height + ey);
     box[0] = std::max(0, int(std::floor(x0)));
     box[1] = std::max(0, int(std::floor(y0)));
     box[2] = std::min(kWidth, int(std::ceil(x1)));
@@ -239,27 +315,33 @@ struct PixmanPeer {
     dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, fb.data(), kWidth * 4);
     layer =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, layerBits.data(), kWidth * 4);
-    mask = Image(*st.girlClip->clipTexture);
-    for (const Item& it : st.items) draws.push_back({Image(*it.graphic->tex), it.clipped, {}});
+    maskTex = st.girlClip->clipTexture.get();
+    mask = Image(*maskTex);
+    for (const Item& it : st.items)
+      draws.push_back({it.graphic->tex.get(), Image(*it.graphic->tex), it.clipped, {}, {}, {}});
     Place(st);
   }
   ~PixmanPeer() {
+    for (Draw& d : draws)
+      if (d.copy.image) pixman_image_unref(d.copy.image);
+    if (maskCopy.image) pixman_image_unref(maskCopy.image);
     for (auto* i : images) pixman_image_unref(i);
     pixman_image_unref(layer);
     pixman_image_unref(dst);
   }
 
-  // Transforms and boxes from where the scene's objects are now.
+  // Transforms, boxes and pixels from where the scene's objects are now.
   void Place(const Studio& st) {
-    const Texture& clipTex = *st.girlClip->clipTexture;
     cairo_matrix_t clipM = DeviceMatrix(st, st.girlClip->object());
-    SetTransform(mask, clipM, st.girlClip->EffectiveRect(), clipTex.width(), clipTex.height());
-    Footprint(clipM, st.girlClip->EffectiveRect(), clipBox);
+    const Rect clipR = st.girlClip->EffectiveRect();
+    maskT = Transform(clipM, clipR, maskTex->width(), maskTex->height());
+    Footprint(clipM, clipR, maskTex->width(), maskTex->height(), clipBox);
     for (size_t i = 0; i < st.items.size(); ++i) {
       const Picture& p = *st.items[i].graphic;
+      Refresh(*p.tex);
       cairo_matrix_t d = DeviceMatrix(st, p.object());
-      SetTransform(draws[i].src, d, p.rect, p.tex->width(), p.tex->height());
-      Footprint(d, p.rect, draws[i].box);
+      draws[i].t = Transform(d, p.rect, p.tex->width(), p.tex->height());
+      Footprint(d, p.rect, p.tex->width(), p.tex->height(), draws[i].box);
     }
   }
 
@@ -271,71 +353,140 @@ struct PixmanPeer {
                                box[1], w, h);
   }
 
-  void Frame() {
+  // The copy to blit for a draw with transform t of pixels of the given version, made when the
+  // same draw was made on the frame before; null: draw directly.
+  static pixman_image_t* CopyFor(Copy& c, pixman_image_t* src, const pixman_transform_t& t,
+                                 uint64_t version, const int box[4], pixman_format_code_t format) {
+    const bool same = c.seen && c.version == version && std::memcmp(&c.t, &t, sizeof t) == 0 &&
+                      std::equal(box, box + 4, c.box);
+    if (same && c.made) return c.image;
+    c.seen = true;
+    c.made = false;
+    c.t = t;
+    c.version = version;
+    std::copy(box, box + 4, c.box);
+    if (!same) return nullptr;
+    const int w = box[2] - box[0], h = box[3] - box[1];
+    if (w <= 0 || h <= 0) return nullptr;
+    if (c.image) pixman_image_unref(c.image);
+    c.image = pixman_image_create_bits(format, w, h, nullptr, 0);
+    Sampling(src, t);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, c.image, box[0], box[1], 0, 0, 0, 0, w,
+                             h);
+    c.made = true;
+    return c.image;
+  }
+
+  void DrawOne(Draw& d, pixman_image_t* to, bool cached) {
+    pixman_image_t* copy =
+        cached ? CopyFor(d.copy, d.src, d.t, bits[d.tex].version, d.box, PIXMAN_a8r8g8b8) : nullptr;
+    if (copy) {
+      const int w = d.box[2] - d.box[0], h = d.box[3] - d.box[1];
+      pixman_image_composite32(PIXMAN_OP_OVER, copy, nullptr, to, 0, 0, 0, 0, d.box[0], d.box[1], w,
+                               h);
+      return;
+    }
+    Sampling(d.src, d.t);
+    Composite(d.src, nullptr, to, d.box);
+  }
+
+  void Frame(bool cached) {
     pixman_color_t black = {0, 0, 0, 0xffff}, clear = {0, 0, 0, 0};
     pixman_rectangle16_t all = {0, 0, kWidth, kHeight};
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &black, 1, &all);
     for (size_t i = 0; i < draws.size(); ++i) {
       if (!draws[i].clipped) {
-        Composite(draws[i].src, nullptr, dst, draws[i].box);
+        DrawOne(draws[i], dst, cached);
         continue;
       }
       pixman_rectangle16_t b = {int16_t(clipBox[0]), int16_t(clipBox[1]),
                                 uint16_t(clipBox[2] - clipBox[0]),
                                 uint16_t(clipBox[3] - clipBox[1])};
       pixman_image_fill_rectangles(PIXMAN_OP_SRC, layer, &clear, 1, &b);
-      for (; i < draws.size() && draws[i].clipped; ++i)
-        Composite(draws[i].src, nullptr, layer, draws[i].box);
+      for (; i < draws.size() && draws[i].clipped; ++i) DrawOne(draws[i], layer, cached);
       --i;
       int w = clipBox[2] - clipBox[0], h = clipBox[3] - clipBox[1];
-      pixman_image_composite32(PIXMAN_OP_OVER, layer, mask, dst, clipBox[0], clipBox[1], clipBox[0],
-                               clipBox[1], clipBox[0], clipBox[1], w, h);
+      pixman_image_t* mc =
+          cached ? CopyFor(maskCopy, mask, maskT, bits[maskTex].version, clipBox, PIXMAN_a8)
+                 : nullptr;
+      if (mc) {
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, mc, dst, clipBox[0], clipBox[1], 0, 0,
+                                 clipBox[0], clipBox[1], w, h);
+      } else {
+        Sampling(mask, maskT);
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, mask, dst, clipBox[0], clipBox[1],
+                                 clipBox[0], clipBox[1], clipBox[0], clipBox[1], w, h);
+      }
     }
   }
 };
 
 Studio* g_studio;
 PixmanPeer* g_peer;
+long g_inkFrame = 0;
 
-// A frame of the studio as it stands (the player choosing, inking elsewhere): nothing moved
-// since the last frame.
-void BM_CompositorStudioFrame(benchmark::State& state) {
+// The still frame: what the player sees while choosing, or inking elsewhere. Ours has nothing
+// to draw; the peers draw it whole.
+void Still() {
   g_studio->Move(0);
+  g_studio->compositor.Render(g_studio->scene);  // whatever the last benchmark left changed
+  g_peer->Place(*g_studio);
+}
+
+void BM_CompositorStill(benchmark::State& state) {
+  Still();
   for (auto _ : state) {
     g_studio->compositor.Render(g_studio->scene);
     benchmark::DoNotOptimize(g_studio->compositor.pixels());
   }
 }
 
-void BM_PixmanStudioFrame(benchmark::State& state) {
-  g_studio->Move(0);
-  g_peer->Place(*g_studio);
+void BM_PixmanStill(benchmark::State& state, bool cached) {
+  Still();
+  g_peer->Frame(cached);
   for (auto _ : state) {
-    g_peer->Frame();
+    g_peer->Frame(cached);
     benchmark::DoNotOptimize(g_peer->fb.data());
   }
 }
 
-// Every picture moved since the last frame: no placed copy can be reused.
-void BM_CompositorStudioFrameMoving(benchmark::State& state) {
+// Every picture moved since the last frame: no copy can be reused, by either side.
+void BM_CompositorMoving(benchmark::State& state) {
   long frame = 0;
   for (auto _ : state) {
     g_studio->Move(++frame);
     g_studio->compositor.Render(g_studio->scene);
     benchmark::DoNotOptimize(g_studio->compositor.pixels());
   }
-  g_studio->Move(0);
 }
 
-void BM_PixmanStudioFrameMoving(benchmark::State& state) {
+void BM_PixmanMoving(benchmark::State& state) {
   long frame = 0;
   for (auto _ : state) {
     g_studio->Move(++frame);
     g_peer->Place(*g_studio);
-    g_peer->Frame();
+    g_peer->Frame(false);
     benchmark::DoNotOptimize(g_peer->fb.data());
   }
-  g_studio->Move(0);
+}
+
+// The inking frame: ours redraws the changed boxes; the peer redraws the frame whole, with its
+// cache serving what stayed put. Both take the canvas's new pixels from the texture.
+void BM_CompositorInking(benchmark::State& state) {
+  for (auto _ : state) {
+    g_studio->Ink(++g_inkFrame);
+    g_studio->compositor.Render(g_studio->scene);
+    benchmark::DoNotOptimize(g_studio->compositor.pixels());
+  }
+}
+
+void BM_CachedPixmanInking(benchmark::State& state) {
+  for (auto _ : state) {
+    g_studio->Ink(++g_inkFrame);
+    g_peer->Place(*g_studio);
+    g_peer->Frame(true);
+    benchmark::DoNotOptimize(g_peer->fb.data());
+  }
 }
 
 void BM_MemcpyFramebuffer(benchmark::State& state) {
@@ -347,36 +498,40 @@ void BM_MemcpyFramebuffer(benchmark::State& state) {
   }
 }
 
-// Repeated, and the fastest repetition kept: the machine is shared and a slow repetition says
-// more about the neighbours than about the code.
-BENCHMARK(BM_CompositorStudioFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_PixmanStudioFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_CompositorStudioFrameMoving)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5);
-BENCHMARK(BM_PixmanStudioFrameMoving)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_MemcpyFramebuffer)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
-
 class Recorder : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ms;  // CPU time per iteration
+  std::map<std::string, std::vector<double>> ms;  // wall clock per iteration, every repetition
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        double t = r.GetAdjustedCPUTime();
-        auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
-        if (!fresh) it->second = std::min(it->second, t);
-      }
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+        ms[r.run_name.function_name].push_back(r.real_accumulated_time * 1e3 /
+                                               double(r.iterations));
     ConsoleReporter::ReportRuns(runs);
+  }
+  // The fastest repetition: the least disturbed by whatever else the machine runs.
+  double Fastest(const std::string& k) const {
+    auto it = ms.find(k);
+    return it == ms.end() || it->second.empty()
+               ? 0
+               : *std::min_element(it->second.begin(), it->second.end());
+  }
+  double Median(const std::string& k) const {
+    auto it = ms.find(k);
+    if (it == ms.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
 };
 
-// How far the peer's frame is from ours: it must draw the same picture to be a fair peer.
-void CompareFrames(const Compositor& c, const std::vector<uint32_t>& fb) {
+// How far a peer's frame is from ours: it must draw the same picture to be a fair peer. The
+// two fix pixman's transform to 16.16 a little differently, which moves a bilinear weight by
+// a step on some pixels.
+void CompareFrames(const char* what, const uint8_t* ours, int stride,
+                   const std::vector<uint32_t>& fb) {
   int worst = 0, off = 0;
   for (int y = 0; y < kHeight; ++y) {
-    const uint32_t* a = reinterpret_cast<const uint32_t*>(c.pixels() + size_t(y) * c.stride());
+    const uint32_t* a = reinterpret_cast<const uint32_t*>(ours + size_t(y) * stride);
     for (int x = 0; x < kWidth; ++x) {
       int d = 0;
       for (int k = 0; k < 32; k += 8)
@@ -386,8 +541,59 @@ void CompareFrames(const Compositor& c, const std::vector<uint32_t>& fb) {
       off += d > 2;
     }
   }
-  std::printf("peer frame vs ours: %d of %d pixels differ by more than 2, at most by %d\n", off,
+  std::printf("%s: %d of %d pixels differ by more than 2, at most by %d\n", what, off,
               kWidth * kHeight, worst);
+}
+
+// Our frame against a fresh compositor's full redraw of the same scene: must be none.
+long DifferFromFullRedraw(Studio& st) {
+  Compositor full(kWidth, kHeight);
+  full.Render(st.scene);
+  long n = 0;
+  for (int y = 0; y < kHeight; ++y)
+    n += std::memcmp(st.compositor.pixels() + size_t(y) * st.compositor.stride(),
+                     full.pixels() + size_t(y) * full.stride(), size_t(kWidth) * 4) != 0;
+  return n;
+}
+
+void CheckPixels(Studio& st, PixmanPeer& peer) {
+  st.Move(0);
+  st.compositor.Render(st.scene);
+  peer.Place(st);
+  peer.Frame(false);
+  CompareFrames("still frame, pixman direct vs ours", st.compositor.pixels(),
+                st.compositor.stride(), peer.fb);
+  peer.Frame(true);
+  peer.Frame(true);  // from its copies now
+  CompareFrames("still frame, cached pixman vs ours", st.compositor.pixels(),
+                st.compositor.stride(), peer.fb);
+  for (long f = 1; f <= 3; ++f) {
+    st.Move(f * 31);
+    st.compositor.Render(st.scene);
+    peer.Place(st);
+    peer.Frame(false);
+  }
+  CompareFrames("moving frame, pixman direct vs ours", st.compositor.pixels(),
+                st.compositor.stride(), peer.fb);
+  long partial = 0, rows = 0;
+  for (long f = 1; f <= 8; ++f) {
+    st.Ink(++g_inkFrame);
+    st.compositor.Render(st.scene);
+    partial += st.compositor.lastRedraw().size() != 1 ||
+               st.compositor.lastRedraw()[0].area() != long(kWidth) * kHeight;
+    rows += DifferFromFullRedraw(st);
+    peer.Place(st);
+    peer.Frame(true);
+  }
+  CompareFrames("inking frame, cached pixman vs ours", st.compositor.pixels(),
+                st.compositor.stride(), peer.fb);
+  long area = 0;
+  for (const PixelBox& b : st.compositor.lastRedraw()) area += b.area();
+  std::printf(
+      "inking frames: %ld of 8 redrawn in parts (the last one %.1f%% of the framebuffer); rows "
+      "differing from a full redraw: %ld%s\n",
+      partial, 100.0 * double(area) / (double(kWidth) * kHeight), rows,
+      rows ? " (MISMATCH)" : " (same)");
 }
 
 }  // namespace
@@ -398,27 +604,55 @@ int main(int argc, char** argv) {
   PixmanPeer peer(studio);
   g_studio = &studio;
   g_peer = &peer;
-  studio.compositor.Render(studio.scene);
-  peer.Frame();
-  CompareFrames(studio.compositor, peer.fb);
+  CheckPixels(studio, peer);
 
-  benchmark::Initialize(&argc, argv);
+  auto reg = [](const char* name, auto fn, auto... args) {
+    benchmark::RegisterBenchmark(name, fn, args...)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(9)
+        ->UseRealTime();
+  };
+  reg("compositor/still", BM_CompositorStill);
+  reg("pixman/still", BM_PixmanStill, false);
+  reg("cached-pixman/still", BM_PixmanStill, true);
+  reg("compositor/moving", BM_CompositorMoving);
+  reg("pixman/moving", BM_PixmanMoving);
+  reg("compositor/inking", BM_CompositorInking);
+  reg("cached-pixman/inking", BM_CachedPixmanInking);
+  reg("memcpy/framebuffer", BM_MemcpyFramebuffer);
+
+  // Repetitions of ours and of the peers are interleaved in random order, so that a busy spell
+  // on a shared machine does not fall on one side of a comparison only (a flag given on the
+  // command line wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i)
+    given = given || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
+  if (!given) args.insert(args.begin() + 1, interleave.data());
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
   Recorder rec;
   benchmark::RunSpecifiedBenchmarks(&rec);
   benchmark::Shutdown();
 
-  double ours = rec.ms["BM_CompositorStudioFrame"], pix = rec.ms["BM_PixmanStudioFrame"],
-         oursMoving = rec.ms["BM_CompositorStudioFrameMoving"],
-         pixMoving = rec.ms["BM_PixmanStudioFrameMoving"], mem = rec.ms["BM_MemcpyFramebuffer"];
-  if (!(ours > 0 && pix > 0 && oursMoving > 0 && pixMoving > 0 && mem > 0)) return 1;
-  std::printf("studio frame %dx%d, fastest of 5: ours %.3f ms, pixman direct %.3f ms\n", kWidth,
-              kHeight, ours, pix);
-  std::printf("studio frame, everything moving: ours %.3f ms, pixman direct %.3f ms\n", oursMoving,
-              pixMoving);
-  std::printf("memcpy of the framebuffer's %d bytes: %.3f ms\n", kWidth * kHeight * 4, mem);
-  std::printf("ratio compositor-studio-frame %.2f\n", ours / pix);
-  std::printf("ratio compositor-studio-frame-moving %.2f\n", oursMoving / pixMoving);
-  std::printf("ratio compositor-studio-frame-over-memcpy %.2f\n", ours / mem);
-  std::printf("ratio compositor-studio-frame-moving-over-memcpy %.2f\n", oursMoving / mem);
+  const char* names[] = {"compositor/still",     "pixman/still",      "cached-pixman/still",
+                         "compositor/moving",    "pixman/moving",     "compositor/inking",
+                         "cached-pixman/inking", "memcpy/framebuffer"};
+  for (const char* n : names)
+    if (!(rec.Fastest(n) > 0)) return 1;
+  for (const char* n : names)
+    std::printf("%-22s fastest %.3f ms, median %.3f ms of %zu repetitions\n", n, rec.Fastest(n),
+                rec.Median(n), rec.ms[n].size());
+  auto ratio = [&](const char* name, const char* ours, const char* peer) {
+    std::printf("ratio %s %.2f\n", name, rec.Fastest(ours) / rec.Fastest(peer));
+  };
+  ratio("compositor-studio-frame", "compositor/still", "pixman/still");
+  ratio("compositor-still-vs-cached-pixman", "compositor/still", "cached-pixman/still");
+  ratio("compositor-studio-frame-moving", "compositor/moving", "pixman/moving");
+  ratio("compositor-inking-vs-full-redraw", "compositor/inking", "cached-pixman/inking");
+  ratio("compositor-studio-frame-over-memcpy", "compositor/still", "memcpy/framebuffer");
+  ratio("compositor-studio-frame-moving-over-memcpy", "compositor/moving", "memcpy/framebuffer");
   return 0;
 }

@@ -170,6 +170,12 @@ struct Compositor::Seen {
   uint64_t id;   // the graphic's or clip group's instance id
   uint64_t sig;  // its fingerprint
   PixelBox box;
+  // For a graphic that draws one whole picture: the fingerprint without texture versions,
+  // the picture's version shown, and (this frame only) what it draws and where.
+  uint64_t still = 0;
+  uint64_t texId = 0, version = 0;
+  DrawSummary::Picture picture;
+  cairo_matrix_t m{};
 };
 
 struct Compositor::Group {
@@ -384,7 +390,17 @@ void Compositor::Track(int unit, uint64_t clipId) {
       }
       AddMatrix(s, e.m);
       s.Add(e.opacity);
-      seen_.push_back({e.graphic->instanceId(), s.hash(), e.box});
+      Seen& seen = seen_.emplace_back();
+      seen.id = e.graphic->instanceId();
+      seen.sig = s.hash();
+      seen.box = e.box;
+      if (const DrawSummary::Picture* pic = s.picture(); pic && e.visible) {
+        seen.still = s.hashWithoutVersions();
+        seen.texId = pic->tex->id();
+        seen.version = pic->tex->version();
+        seen.picture = *pic;
+        seen.m = e.m;
+      }
       continue;
     }
     ClipGroup* clip = f.units[e.unit].clip;
@@ -401,7 +417,10 @@ void Compositor::Track(int unit, uint64_t clipId) {
     s.AddTexture(clip->clipTexture.get());
     s.Add(r);
     AddMatrix(s, e.m);
-    seen_.push_back({clip->instanceId(), s.hash(), e.box});
+    Seen& seen = seen_.emplace_back();
+    seen.id = clip->instanceId();
+    seen.sig = s.hash();
+    seen.box = e.box;
     Track(e.unit, clip->instanceId());
   }
 }
@@ -443,9 +462,16 @@ bool Compositor::Diff() {
   const std::vector<Seen>& now = seen_;
   const std::vector<Seen>& before = seenBefore_;
   auto compare = [this](const Seen& a, const Seen& b) {
-    if (a.sig == b.sig && a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 && a.box.x1 == b.box.x1 &&
-        a.box.y1 == b.box.y1)
+    const bool sameBox = a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 && a.box.x1 == b.box.x1 &&
+                         a.box.y1 == b.box.y1;
+    if (a.sig == b.sig && sameBox) return;
+    PixelBox part;
+    // (Only this frame's picture is looked at: last frame's texture may be gone.)
+    if (sameBox && a.texId && a.texId == b.texId && a.still == b.still &&
+        ChangedPart(a, b.version, part)) {
+      AddDirty(part);  // only the picture's pixels changed: redraw those that did
       return;
+    }
     AddDirty(a.box);
     AddDirty(b.box);
   };
@@ -539,6 +565,27 @@ bool MaskLayer(cairo_t* cr, cairo_surface_t* layer, pixman_image_t*& layerImage,
 }
 
 }  // namespace
+
+bool Compositor::ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& out) {
+  const Texture& tex = *now.picture.tex;
+  TextureSurfaceCache::Entry* e = cache_->Get(tex, now.picture.tint);  // rebuilds it if need be
+  if (!e || e->version != now.version || e->changedFrom != shownVersion) return false;
+  out = {};
+  if (e->changed[0] >= e->changed[2] || e->changed[1] >= e->changed[3]) return true;  // no change
+  // The changed texels (copy rows run from the top) in local units, a texel wider all round:
+  // bilinear samples reach that far from a pixel's own texels.
+  const Rect& d = now.picture.dest;
+  const float w = float(tex.width()), h = float(tex.height());
+  const float sx = d.width / w, sy = d.height / h;
+  const float ax = d.x + (e->changed[0] - 1) * sx, bx = d.x + (e->changed[2] + 1) * sx;
+  const float ay = d.y + (h - e->changed[3] - 1) * sy, by = d.y + (h - e->changed[1] + 1) * sy;
+  const Rect r{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
+  out = DeviceBox(now.m, r, kBoxPad, width_, height_);
+  out = {std::max(out.x0, now.box.x0), std::max(out.y0, now.box.y0), std::min(out.x1, now.box.x1),
+         std::min(out.y1, now.box.y1)};
+  if (out.empty()) out = {};
+  return true;
+}
 
 void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]) {
   // Entries are read by index: a sub-unit's drawing never adds entries, but keep it cheap

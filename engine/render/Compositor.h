@@ -114,6 +114,9 @@ class Compositor : public SceneModule {
   // The areas to redraw from what changed since the frame before; false: redraw everything.
   bool Diff();
   void AddDirty(PixelBox b);
+  // The framebuffer part that a graphic drawing one whole picture needs redrawn when only the
+  // picture's pixels changed since shownVersion; false when that is not known.
+  bool ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& out);
   // Paints the background and every entry reaching area (framebuffer pixels) into cr.
   void DrawArea(cairo_t* cr, const PixelBox& area, Color bg);
   // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers, the

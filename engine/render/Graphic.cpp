@@ -8,12 +8,14 @@
 namespace ink {
 
 void DrawSummary::AddTexture(const Texture* tex) {
+  others_ = true;  // IncludePicture takes this back for its one whole picture
   if (!tex) {
     Add(uint64_t(0));
     return;
   }
   Add(tex->id());
-  Add(tex->version());
+  const uint64_t v = tex->version();
+  Bytes(&v, sizeof v, true);
   Add(tex->width());
   Add(tex->height());
   Add(tex->filterMode);
@@ -34,10 +36,16 @@ void DrawSummary::Include(const Rect& in) {
   bounds_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void DrawSummary::IncludePicture(const Texture& tex, const Rect& dest, const Rect& src) {
+void DrawSummary::IncludePicture(const Texture& tex, const Rect& dest, const Rect& src,
+                                 Color tint) {
+  const bool othersBefore = others_;
   AddTexture(&tex);
   Add(dest);
   Add(src);
+  if (src.width <= 0 || src.height <= 0) {
+    others_ = othersBefore || tex.wrapMode == WrapMode::Repeat;
+    if (++pictures_ == 1) picture_ = {&tex, dest, tint};
+  }
   Rect r{std::min(dest.x, dest.x + dest.width), std::min(dest.y, dest.y + dest.height),
          std::fabs(dest.width), std::fabs(dest.height)};
   const bool whole = src.width <= 0 || src.height <= 0;

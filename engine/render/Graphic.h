@@ -36,26 +36,46 @@ class DrawSummary {
   void AddTexture(const Texture* tex);
   // Draw may touch this local rectangle (antialiased edges a pixel past it included).
   void Include(const Rect& r);
-  // A DrawContext::DrawTexture of tex (part src of it) over dest: the texture and the area,
-  // with the filter's bleed past the edges of a whole clamped picture.
-  void IncludePicture(const Texture& tex, const Rect& dest, const Rect& src = {});
+  // A DrawContext::DrawTexture of tex (part src of it) over dest with tint: the texture and
+  // the area, with the filter's bleed past the edges of a whole clamped picture.
+  void IncludePicture(const Texture& tex, const Rect& dest, const Rect& src = {},
+                      Color tint = Color::White());
+
+  // The one whole clamped picture a graphic draws, when it draws exactly one and nothing
+  // else: when only its pixels change (an upload), the compositor redraws just the texels
+  // that changed.
+  struct Picture {
+    const Texture* tex = nullptr;
+    Rect dest;
+    Color tint;
+  };
+  const Picture* picture() const { return pictures_ == 1 && !others_ ? &picture_ : nullptr; }
+  // The fingerprint without the textures' versions: equal when only pixels were uploaded.
+  uint64_t hashWithoutVersions() const { return still_; }
 
   uint64_t hash() const { return hash_; }
   bool hasBounds() const { return hasBounds_; }
   const Rect& bounds() const { return bounds_; }  // local units; meaningful with hasBounds()
   void Reset() {
-    hash_ = kSeed;
+    hash_ = still_ = kSeed;
     hasBounds_ = false;
     bounds_ = {};
+    pictures_ = 0;
+    others_ = false;
   }
 
  private:
   static constexpr uint64_t kSeed = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
+  void Bytes(const void* p, size_t n, bool version = false) {
     const unsigned char* c = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ c[i]) * 1099511628211ull;
+    if (!version)
+      for (size_t i = 0; i < n; ++i) still_ = (still_ ^ c[i]) * 1099511628211ull;
   }
-  uint64_t hash_ = kSeed;
+  uint64_t hash_ = kSeed, still_ = kSeed;
+  int pictures_ = 0;
+  bool others_ = false;  // textures drawn otherwise than as one whole picture
+  Picture picture_;
   bool hasBounds_ = false;
   Rect bounds_;
 };

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/internal/Bounds.h"
@@ -111,29 +116,84 @@ void TextureSurfaceCache::Release(Entry& e) {
   e.surface = nullptr;
 }
 
-void TextureSurfaceCache::Convert(const uint8_t* rgba, int width, int height, uint8_t* dst,
-                                  int dstStride, Color32 tint) {
+namespace {
+
+// One row: straight RGBA bytes -> premultiplied ARGB32, colour times tint, then times alpha,
+// each product rounded as Mul255 does.
+void ConvertRow(const uint8_t* s, int width, uint32_t* d, Color32 tint) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Two pixels per 16-bit half: (t = v * m + 128, (t + (t >> 8)) >> 8) is Mul255 exactly, and
+  // every step stays within 16 bits. Alpha is multiplied by 255 (unchanged).
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i tints = _mm_setr_epi16(tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b, 255);
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i full = _mm_and_si128(alphaLanes, _mm_set1_epi16(255));
+  auto mul = [&](__m128i v, __m128i m) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, m), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  auto two = [&](__m128i v) {
+    v = mul(v, tints);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff);
+    v = mul(v, _mm_or_si128(_mm_andnot_si128(alphaLanes, a), full));
+    // r g b a -> b g r a: little-endian ARGB32
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)),
+                               _MM_SHUFFLE(3, 0, 1, 2));
+  };
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(x) * 4));
+    const __m128i lo = two(_mm_unpacklo_epi8(p, zero)), hi = two(_mm_unpackhi_epi8(p, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+  for (s += size_t(x) * 4; x < width; ++x, s += 4) {
+    uint32_t a = s[3];
+    uint32_t r = s[0], g = s[1], b = s[2];
+    if (tinted) {
+      r = Mul255(r, tint.r);
+      g = Mul255(g, tint.g);
+      b = Mul255(b, tint.b);
+    }
+    if (a == 0)
+      d[x] = 0;
+    else if (a == 255)
+      d[x] = 0xff000000u | (r << 16) | (g << 8) | b;
+    else
+      d[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
+  }
+}
+
+}  // namespace
+
+void TextureSurfaceCache::Convert(const uint8_t* rgba, int width, int height, uint8_t* dst,
+                                  int dstStride, Color32 tint, int* changed) {
+  std::vector<uint32_t> row(changed ? size_t(width) : 0);
+  if (changed) changed[0] = changed[1] = changed[2] = changed[3] = 0;
   for (int y = 0; y < height; ++y) {
     // Texture row 0 is the bottom; cairo's row 0 is the top.
     const uint8_t* s = rgba + size_t(height - 1 - y) * width * 4;
     uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride);
-    for (int x = 0; x < width; ++x, s += 4) {
-      uint32_t a = s[3];
-      uint32_t r = s[0], g = s[1], b = s[2];
-      if (tinted) {
-        r = Mul255(r, tint.r);
-        g = Mul255(g, tint.g);
-        b = Mul255(b, tint.b);
-      }
-      if (a == 0) {
-        d[x] = 0;
-      } else if (a == 255) {
-        d[x] = 0xff000000u | (r << 16) | (g << 8) | b;
-      } else {
-        d[x] = (a << 24) | (Mul255(r, a) << 16) | (Mul255(g, a) << 8) | Mul255(b, a);
-      }
+    if (!changed) {
+      ConvertRow(s, width, d, tint);
+      continue;
     }
+    ConvertRow(s, width, row.data(), tint);
+    if (std::memcmp(row.data(), d, size_t(width) * 4) == 0) continue;
+    int x0 = 0, x1 = width;
+    while (row[size_t(x0)] == d[x0]) ++x0;
+    while (row[size_t(x1) - 1] == d[x1 - 1]) --x1;
+    std::memcpy(d + x0, row.data() + x0, size_t(x1 - x0) * 4);
+    if (changed[0] >= changed[2]) {
+      changed[0] = x0;
+      changed[1] = y;
+      changed[2] = x1;
+    } else {
+      changed[0] = std::min(changed[0], x0);
+      changed[2] = std::max(changed[2], x1);
+    }
+    changed[3] = y + 1;
   }
 }
 
@@ -146,7 +206,9 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
   if (e.surface && e.version == tex.version() && e.width == tex.width() && e.height == tex.height())
     return &e;
 
-  if (!e.surface || e.width != tex.width() || e.height != tex.height()) {
+  const bool rebuilt = e.surface && e.width == tex.width() && e.height == tex.height();
+  e.changedFrom = rebuilt ? e.version : 0;
+  if (!rebuilt) {
     Release(e);
     e.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tex.width(), tex.height());
     if (cairo_surface_status(e.surface) != CAIRO_STATUS_SUCCESS) {
@@ -163,7 +225,7 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
   }
   cairo_surface_flush(e.surface);
   Convert(tex.data().data(), tex.width(), tex.height(), cairo_image_surface_get_data(e.surface),
-          cairo_image_surface_get_stride(e.surface), t);
+          cairo_image_surface_get_stride(e.surface), t, rebuilt ? e.changed : nullptr);
   cairo_surface_mark_dirty(e.surface);
   e.version = tex.version();
   e.owner = tex.weak_from_this();

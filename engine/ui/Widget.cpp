@@ -38,7 +38,7 @@ void TextureWidget::Draw(DrawContext& ctx) {
 
 bool TextureWidget::Summarize(DrawSummary& s) const {
   s.Add(color);
-  if (mainTexture) s.IncludePicture(*mainTexture, localRect(), uvRect);
+  if (mainTexture) s.IncludePicture(*mainTexture, localRect(), uvRect, color);
   return true;
 }
 

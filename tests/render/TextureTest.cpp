@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
+#include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
 #include "support/TempDir.h"
 
@@ -199,4 +200,45 @@ TEST(Png, UnwritablePathFailsAndSaysSo) {
   Log::Clear();
   EXPECT_FALSE(SavePng(t, "/nonexistent-dir/inkvale/x.png"));
   EXPECT_EQ(Log::CountPrefix("Could not write /nonexistent-dir/inkvale/x.png"), 1);
+}
+
+// The premultiplied copy the compositor draws from: colour times tint, then times alpha, each
+// rounded; seven pixels in a row take both the four-at-a-time body and the one-at-a-time tail.
+// A rebuild reports the box of copy pixels it changed.
+TEST(TextureCopy, PremultipliesTintsAndReportsWhatChanged) {
+  struct Case {
+    Color32 texel, tint;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {{200, 100, 50, 128}, {255, 255, 255, 255}, 0x80643219u},  // 100.4, 50.2, 25.1
+      {{200, 100, 50, 128}, {128, 255, 64, 255}, 0x80323207u},   // 200 * 128 / 255 = 100 -> 50
+      {{10, 20, 30, 255}, {255, 255, 255, 255}, 0xff0a141eu},
+      {{10, 20, 30, 0}, {255, 255, 255, 255}, 0u},
+      {{255, 255, 255, 1}, {255, 0, 255, 255}, 0x01010001u},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 7 * 2; ++i)
+      rgba.insert(rgba.end(), {c.texel.r, c.texel.g, c.texel.b, c.texel.a});
+    std::vector<uint32_t> copy(7 * 2, 0x12345678u);
+    TextureSurfaceCache::Convert(rgba.data(), 7, 2, reinterpret_cast<uint8_t*>(copy.data()), 28,
+                                 c.tint);
+    for (uint32_t p : copy) EXPECT_EQ(p, c.expected) << std::hex << p;
+  }
+  // Texture row 0 is the copy's bottom row: texel (5, 0) lands at copy (5, 1).
+  std::vector<uint8_t> rgba(7 * 2 * 4, 255);
+  std::vector<uint32_t> copy(7 * 2);
+  int changed[4];
+  TextureSurfaceCache::Convert(rgba.data(), 7, 2, reinterpret_cast<uint8_t*>(copy.data()), 28,
+                               {255, 255, 255, 255});
+  TextureSurfaceCache::Convert(rgba.data(), 7, 2, reinterpret_cast<uint8_t*>(copy.data()), 28,
+                               {255, 255, 255, 255}, changed);
+  EXPECT_EQ(changed[0] >= changed[2], true);  // nothing changed
+  rgba[5 * 4] = 0;
+  rgba[1 * 4 + 1] = 7;
+  TextureSurfaceCache::Convert(rgba.data(), 7, 2, reinterpret_cast<uint8_t*>(copy.data()), 28,
+                               {255, 255, 255, 255}, changed);
+  EXPECT_EQ(std::vector<int>(changed, changed + 4), (std::vector<int>{1, 1, 6, 2}));
+  EXPECT_EQ(copy[7 + 5], 0xff00ffffu);
 }

@@ -261,3 +261,35 @@ TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
   EXPECT_GT(partial, frames / 5);
   EXPECT_GT(placed, 8u);
 }
+
+// Uploading a picture again redraws only around the texels that changed (the inking frame's
+// canvas), and nothing when none did; the frame still matches a full redraw.
+TEST(ChangedAreas, AnUploadRedrawsOnlyAroundTheTexelsThatChanged) {
+  World w(99);
+  auto canvas = std::make_shared<Texture>(64, 64);
+  std::vector<Color32> px(64 * 64, Color32{30, 40, 50, 200});
+  canvas->SetPixels32(px);
+  canvas->Apply();
+  SceneObject* o = w.scene.CreateObject("Canvas");
+  o->transform().localRotationZ = 30;
+  o->transform().localScale = {1.5f, 1.5f, 1};
+  auto* tw = o->AddComponent<TextureWidget>();
+  tw->mainTexture = canvas;
+  tw->width = tw->height = 64;
+  w.scene.Step(1.0f / 60);
+  w.scene.Step(1.0f / 60);
+  canvas->SetPixel(20, 30, Color{1, 0, 0, 1});
+  canvas->Apply();
+  w.scene.Step(1.0f / 60);
+  long area = 0;
+  for (const PixelBox& b : w.tracked.lastRedraw()) area += b.area();
+  // One texel is 1.5 pixels; with a texel of bleed and the box padding, turned: about 10 x 10.
+  EXPECT_GT(area, 0);
+  EXPECT_LE(area, 200);
+  w.full = std::make_unique<Compositor>(kW, kH);
+  w.full->Render(w.scene);
+  EXPECT_EQ(w.Differences(), "");
+  canvas->Apply();  // the same pixels again
+  w.scene.Step(1.0f / 60);
+  EXPECT_TRUE(w.tracked.lastRedraw().empty());
+}

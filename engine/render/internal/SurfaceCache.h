@@ -26,6 +26,11 @@ class TextureSurfaceCache {
     cairo_pattern_t* pattern = nullptr;  // reused for every draw of this copy
     pixman_image_t* image = nullptr;     // the same pixels, for the compositor's own sampling
     long lastUsed = 0;
+    // What the last rebuild changed: the version it replaced (0: none, a first build or a new
+    // size) and the copy's pixels that differ from it (x0, y0, x1, y1, rows from the top;
+    // empty when none did).
+    uint64_t changedFrom = 0;
+    int changed[4] = {};
   };
 
   TextureSurfaceCache() = default;
@@ -63,9 +68,10 @@ class TextureSurfaceCache {
   uint64_t builds() const { return builds_; }
 
   // Fills an ARGB32 surface's pixels from straight RGBA8 rows (row 0 = bottom), flipping rows,
-  // premultiplying and multiplying colour by tint (bytes, 255 = unchanged).
+  // premultiplying and multiplying colour by tint (bytes, 255 = unchanged). With changed, the
+  // box of destination pixels whose value differs from what they held (x0, y0, x1, y1).
   static void Convert(const uint8_t* rgba, int width, int height, uint8_t* dst, int dstStride,
-                      Color32 tint);
+                      Color32 tint, int* changed = nullptr);
   static void Release(Entry& e);
 
  private:
