@@ -138,8 +138,31 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   return code;
 }
 
-int RunWindow(const Options& options, const std::filesystem::path& dataDir,
-              const std::filesystem::path& picturesDir) {
+// A script played in the window: the same fixed step as headless, each frame presented, as fast
+// as the window takes them; closing the window ends it.
+class WindowScriptHost : public SceneScriptHost {
+ public:
+  WindowScriptHost(ink::Scene& scene, ink::sdl::Window& window, std::optional<long> frames)
+      : SceneScriptHost(scene, frames), scene_(scene), window_(window) {}
+  void StepFrame() override {
+    auto* compositor = scene_.GetModule<ink::Compositor>();
+    if (!window_.PumpEvents(scene_.GetModule<ink::Input>())) closed_ = true;
+    if (compositor->width() != window_.pixelWidth() ||
+        compositor->height() != window_.pixelHeight())
+      compositor->Resize(window_.pixelWidth(), window_.pixelHeight());
+    SceneScriptHost::StepFrame();
+    window_.Present(*compositor);
+  }
+  bool finished() const override { return closed_ || SceneScriptHost::finished(); }
+
+ private:
+  ink::Scene& scene_;
+  ink::sdl::Window& window_;
+  bool closed_ = false;
+};
+
+int RunWindow(const Options& options, const std::optional<Script>& script,
+              const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir) {
   EngineConfig config;
   // The window opens in points at the size the headless framebuffer has in pixels.
   ink::sdl::Window window;
@@ -163,6 +186,17 @@ int RunWindow(const Options& options, const std::filesystem::path& dataDir,
   auto* compositor = scene.GetModule<ink::Compositor>();
   auto* input = scene.GetModule<ink::Input>();
   BuildGame(scene);
+
+  if (script) {
+    WindowScriptHost host(scene, window, options.frames);
+    ScriptResult r = RunScript(*script, host);
+    int code = kExitOk;
+    if (r.exitCode != kExitOk) code = Fail(r.error, r.exitCode);
+    if (code == kExitOk && !options.screenshot.empty() && !compositor->SavePng(options.screenshot))
+      code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "'",
+                  kExitFailure);
+    return ShutdownAndCheck(scene, code);
+  }
 
   using Clock = std::chrono::steady_clock;
   // Vsync paces the loop when the display has it; the sleep below keeps the rate otherwise.
@@ -222,7 +256,7 @@ int Run(const Options& options, const EnvLookup& env) {
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
   std::filesystem::path pictures = ResolvePicturesDir(options, env, dataDir);
   return options.headless ? RunHeadless(options, script, dataDir, pictures)
-                          : RunWindow(options, dataDir, pictures);
+                          : RunWindow(options, script, dataDir, pictures);
 }
 
 }  // namespace inkvale::app

@@ -182,10 +182,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
   }
   if (o.help) return r;
   if (!o.headless) {
-    if (!o.script.empty()) {
-      r.error = Fail("--script needs --headless");
-      return r;
-    }
     if (!o.dump.empty()) {
       r.error = Fail("--dump needs --headless");
       return r;
@@ -211,7 +207,8 @@ std::string UsageText() {
          "  --frames N         stop after N frames (default: when the game quits)\n"
          "  --data-dir DIR     where preferences and pictures go (or INKVALE_DATA_DIR);\n"
          "                     default $XDG_DATA_HOME/inkvale, else ~/.local/share/inkvale\n"
-         "  --script FILE      play a script of taps, drags, holds, waits and keys (headless)\n"
+         "  --script FILE      play a script of taps, drags, holds, waits and keys (headless,\n"
+         "                     or in the window at the same fixed step, as fast as it draws)\n"
          "  --screenshot FILE  write the last frame as PNG at the end (headless, or the window's\n"
          "                     last frame when it closes or --frames runs out)\n"
          "  --dump FILE        write the live scene as JSON at the end (headless)\n"

@@ -126,7 +126,6 @@ TEST(Options, BadCommandLinesGiveOneLine) {
       {{"--frames", "99999999999999999999"},
        "inkvale: --frames must be a positive integer, not '99999999999999999999'"},
       {{"--frames", "1", "--frames", "2"}, "inkvale: --frames given twice"},
-      {{"--script", "s.txt"}, "inkvale: --script needs --headless"},
       {{"--headless", "--data-dir"}, "inkvale: --data-dir needs a value"},
       {{"--seed", "-1"},
        "inkvale: --seed must be a whole number from 0 to 18446744073709551615, not '-1'"},

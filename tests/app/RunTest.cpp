@@ -268,3 +268,36 @@ TEST_F(InkvaleRun, TheWindowShowsTheConsentPopupWithinTheFirstSecond) {
   EXPECT_GT(middle.g, 0.8f);
   EXPECT_LT(corner.r + corner.g + corner.b, 0.3f);
 }
+
+// A script played in the real window: the settings bar's camera saves a picture of the window's
+// own pixel size.
+TEST_F(InkvaleRun, TheCameraInTheWindowSavesAPictureOfTheWindowsPixelSize) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  std::ofstream(dir / "camera.txt")
+      << "wait 0.5\n"
+         "tap UI Root/Camera/GDPRConsentPopup/Popup/Panel/AgreeButton\n"
+         "wait 1.3\n"
+         "tap UI Root/Camera/MainMenu/SettingsBar/SettingsButton\n"
+         "wait 0.4\n"
+         "tap UI Root/Camera/MainMenu/SettingsBar/CameraButton\n"
+         "wait 0.2\n";
+  fs::path err = dir / "stderr.txt";
+  std::string cmd = "cd '" + dir.string() +
+                    "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+                    "'-screen 0 1024x1280x24' '" +
+                    INKVALE_BINARY
+                    "' --script camera.txt --screenshot window.png --data-dir data 2>'" +
+                    err.string() + "'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(err);
+  std::vector<fs::path> album;
+  for (auto& e : fs::directory_iterator(dir / "data" / "Pictures" / "Inkvale")) album.push_back(e);
+  ASSERT_EQ(album.size(), 1u);
+  std::string why;
+  ink::TexturePtr picture = ink::LoadPng(album[0], &why), window = ink::LoadPng(dir / "window.png");
+  ASSERT_TRUE(picture && window) << why;
+  EXPECT_EQ(picture->width(), window->width());
+  EXPECT_EQ(picture->height(), window->height());
+}
