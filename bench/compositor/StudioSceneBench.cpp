@@ -126,7 +126,7 @@ struct Inking {
     for (int i = 0; i < 240; ++i) g.scene.Step(kStep);  // hints gone, nothing pulses
     // The needle onto the stencil, then held.
     SceneObject* machine = g.Live(GameState::InkvalePanel, "MachinePanel/TattooMachine");
-    machine->transform().localPosition = {-10, 130, 0};
+    machine->transform().localPosition = {-10, 157, 0};
     grip = UIEvents::ScreenPointOf(*machine);
     g.input().QueuePointerPress(grip);
     g.scene.Step(kStep);

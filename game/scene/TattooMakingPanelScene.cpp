@@ -52,9 +52,9 @@ using ObjectRef = ink::Ref<ink::SceneObject>;
 
 constexpr float kGirlScale = 0.58f;              // zoomed out: the whole girl on the page
 constexpr ink::Vec3 kZoomedIn{-40, -240, 0};     // her upper back in the upper half
-constexpr ink::Vec2 kUpperContainerAt{130, 70};  // puts the stencil limits on her back
+constexpr ink::Vec2 kUpperContainerAt{130, 97};  // puts the stencil limits on her back
 constexpr float kStencilSize = 300;              // the stencil's quad; its scale starts at 0.5
-constexpr float kProbeSize = 230;                // the design's ink, a little inside the quad
+constexpr float kProbeSize = 220;                // the design's ink, a little inside the quad
 constexpr float kOutlineThickness = 10;          // of each "Boundry" collider
 constexpr ink::Vec3 kMachineRest{250, -210, 0};  // the needle's tip, right of her back
 constexpr float kMachineScale = 0.7f;
@@ -578,9 +578,11 @@ void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 
   kit::Node hint = kit::Group(root, "DragHint", {0, 420}).Active(false);
   kit::Sprite(hint, "Arrows", art, sprites::kDragHint, {-190, 0}, {110, 110});
-  kit::Fill(hint, "Backing", {60, 0}, {360, 64}, {0.16f, 0.11f, 0.18f, 0.75f});
-  kit::Text(hint, "Label", "Drag it onto her back", {60, 0}, {350, 56},
-            {.size = 30, .colour = kit::kTextLight, .bold = true});
+  kit::Fill(hint, "Backing", {60, 0}, {380, 64}, {0.16f, 0.11f, 0.18f, 0.75f});
+  kit::Text(hint, "Label", "Drag it onto her back", {60, 0}, {370, 56},
+            {.size = 30, .colour = kit::kTextLight, .bold = true})
+      .Get<ink::Label>()
+      ->wrap = false;
   panel.dragHint = ObjectRef(hint.get());
 }
 
