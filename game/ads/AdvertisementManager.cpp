@@ -84,6 +84,14 @@ void AdvertisementManager::ShowAd(eAdsLoop loop) {
   ShowInterstitial();
 }
 
+void AdvertisementManager::ShowAdOncePerRun(eAdsLoop loop) {
+  if (!AdShownThisRun(loop)) ShowAd(loop);
+}
+
+bool AdvertisementManager::AdShownThisRun(eAdsLoop loop) const {
+  return shownThisRun_.count(loop) > 0;
+}
+
 void AdvertisementManager::ShowInterstitial() {
   if (!AdsEnabled() || !interstitialAndVideoAds) return;
   bool videoMissing = false;
@@ -94,6 +102,7 @@ void AdvertisementManager::ShowInterstitial() {
     if (!ad || ad->configuration.showAdAt != adsLoop_) continue;
     if (ad->configuration.adCategory == eAdsCategory::VIDEO) {
       if (ad->isAdReady()) {
+        shownThisRun_.insert(adsLoop_);
         ad->ShowAd();
         return;
       }
@@ -101,6 +110,7 @@ void AdvertisementManager::ShowInterstitial() {
       continue;
     }
     if (ad->configuration.adReady) {
+      shownThisRun_.insert(adsLoop_);
       ad->ShowAd();
       ad->configuration.adReady = false;
       break;

@@ -4,6 +4,7 @@
 // interstitial or video request for a loop shows the first adapter of that loop with an ad
 // ready, and answers with the try-later popup when a video was wanted and none was ready. No
 // ad is shown while the player has not agreed to consent (Ads_Enabled).
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,10 @@ class AdvertisementManager : public ink::Component, public BannerAds {
   void firstSessionPlayed(bool value);
 
   void ShowAd(eAdsLoop adsLoop);
+  // ShowAd, unless an ad was already shown for that loop in this run (the game-over
+  // interstitial comes at most once a run). A request that showed nothing does not count.
+  void ShowAdOncePerRun(eAdsLoop adsLoop);
+  bool AdShownThisRun(eAdsLoop adsLoop) const;
   void ShowBannerAd();
   void HideBannerAd() override;
   void SetInterstitialAdReady(eAdsLoop adsLoop, eAdsNetwork adNetwork);
@@ -64,6 +69,7 @@ class AdvertisementManager : public ink::Component, public BannerAds {
 
   eAdsLoop adsLoop_ = eAdsLoop::DEFAULT;
   eAdsNetwork activeBannerAd_ = eAdsNetwork::DEFAULT;
+  std::set<eAdsLoop> shownThisRun_;
 };
 
 }  // namespace inkvale

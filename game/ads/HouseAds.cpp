@@ -123,21 +123,25 @@ void HouseRewardedVideoAd::ShowAd() {
   played_ = 0;
   SetShown(page, true);
   SetShown(closeButton, false);
-  SetShown(ink::Ref<ink::SceneObject>(countdown ? &countdown->object() : nullptr), true);
-  if (auto* c = countdown.get()) c->text = std::to_string(int(kVideoSeconds));
-  frame_ = -1;
-  ShowFrame(0);
+  SetShown(countdown, true);
+  if (auto* s = secondsLeft.get()) s->text = std::to_string(int(kVideoSeconds));
+  layerShown_.assign(layers.size(), false);
+  for (auto& layer : layers) SetShown(layer.object, false);
+  ShowLayersUpTo(0);
 }
 
-void HouseRewardedVideoAd::ShowFrame(int index) {
-  if (index == frame_ || frames.empty()) return;
-  frame_ = index;
-  for (size_t i = 0; i < frames.size(); ++i) SetShown(frames[i], int(i) == index);
-  if (auto* f = frames[size_t(index)].get())
-    if (auto* grow = f->GetComponent<ink::TweenScale>()) {
-      grow->ResetToBeginning();
-      grow->PlayForward();
+void HouseRewardedVideoAd::ShowLayersUpTo(float seconds) {
+  for (size_t i = 0; i < layers.size() && i < layerShown_.size(); ++i) {
+    if (layerShown_[i] || layers[i].at > seconds) continue;
+    layerShown_[i] = true;
+    ink::SceneObject* o = layers[i].object.get();
+    if (!o) continue;
+    o->SetActive(true);
+    for (auto* entrance : o->GetComponents<ink::Tween>()) {
+      entrance->ResetToBeginning();
+      entrance->PlayForward();
     }
+  }
 }
 
 void HouseRewardedVideoAd::Update() {
@@ -147,13 +151,18 @@ void HouseRewardedVideoAd::Update() {
   float length = mode == AdsMode::Instant ? 0.0f : kVideoSeconds;
   if (played_ >= length) {
     ended_ = true;
+    // The end card: every picture is up, whatever the video's length was.
+    ShowLayersUpTo(kVideoSeconds);
     SetShown(closeButton, true);
-    if (auto* c = countdown.get()) c->object().SetActive(false);
+    SetShown(countdown, false);
     return;
   }
-  if (auto* c = countdown.get()) c->text = std::to_string(int(std::ceil(length - played_)));
-  if (!frames.empty())
-    ShowFrame(std::min(int(frames.size()) - 1, int(played_ / length * float(frames.size()))));
+  ShowLayersUpTo(played_);
+  if (auto* s = secondsLeft.get()) s->text = std::to_string(int(std::ceil(length - played_)));
+}
+
+void HouseRewardedVideoAd::OnInstallClicked() {
+  OpenCompanionStorePage();
 }
 
 void HouseRewardedVideoAd::OnCloseClicked() {

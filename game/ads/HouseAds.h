@@ -60,18 +60,26 @@ class HouseRewardedVideoAd : public BasicAdNetwork, public FullPageAd {
  public:
   static constexpr float kLoadSeconds = 2;
   static constexpr float kVideoSeconds = 5;
+  // One picture of the promotion: hidden when the video starts, shown `at` seconds in, when the
+  // tweens on its own object (its entrance) play from their start. Motion that goes on for the
+  // rest of the video (a pulse, a bob) sits on its children.
+  struct Layer {
+    ink::Ref<ink::SceneObject> object;
+    float at = 0;
+  };
   ink::Ref<ink::SceneObject> page;         // scene configuration
-  ink::Ref<ink::Label> countdown;          // scene configuration
+  ink::Ref<ink::SceneObject> countdown;    // scene configuration: the ring, hidden at the end
+  ink::Ref<ink::Label> secondsLeft;        // scene configuration: the number on the ring
   ink::Ref<ink::SceneObject> closeButton;  // scene configuration
-  // The promotion's frames, shown one after the other over the video's length (each with a
-  // scale tween it grows in with).
-  std::vector<ink::Ref<ink::SceneObject>> frames;  // scene configuration
+  std::vector<Layer> layers;               // scene configuration
   AdsMode mode = AdsMode::House;
 
   void InitNetwork() override;
   void ShowAd() override;
   bool isAdReady() override { return loaded_; }
   void OnCloseClicked();
+  // The call to action opens the companion game's store page; the video plays on.
+  void OnInstallClicked();
   bool showing() const override;
   // Closes the video at any time; before its end it grants nothing.
   void OnBackKey() override { Close(ended_); }
@@ -85,12 +93,13 @@ class HouseRewardedVideoAd : public BasicAdNetwork, public FullPageAd {
   void Load();
   void VideoLoaded() { loaded_ = true; }
   void Close(bool reward);
-  void ShowFrame(int index);
+  // Shows every layer whose time has come (all of them once the video has ended).
+  void ShowLayersUpTo(float seconds);
 
   bool loaded_ = false;
   bool ended_ = false;
   float played_ = 0;  // seconds of the video shown
-  int frame_ = -1;
+  std::vector<bool> layerShown_;
 };
 
 }  // namespace inkvale

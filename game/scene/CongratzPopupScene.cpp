@@ -1,5 +1,6 @@
 // What was just won: its picture and name. No button; it fades out by itself.
 #include "engine/render/AlphaGroup.h"
+#include "game/common/Sprites.h"
 #include "game/rewards/UnlockPopups.h"
 #include "game/scene/Panels.h"
 
@@ -12,6 +13,10 @@ void Build(ink::SceneObject& root, CongratzPopup& panel, const kit::Art& art) {
   kit::Tween<ink::TweenAlpha>(&root, 1.0f, 0.0f, CongratzPopup::kFadeSeconds);
   auto box = kit::Popup(root, art, {.title = "Unlocked!", .size = {600, 760}});
   kit::Text(box, "Message", "You have unlocked", {0, 255}, {520, 50});
+  // Soft rays turning slowly behind the prize.
+  auto glow = kit::Sprite(box, "Glow", art, sprites::kGlow, {0, 40}, {440, 440});
+  kit::Tween<ink::TweenRotation>(glow, 0.0f, -360.0f, 16.0f, ink::TweenEase::Linear, true)->style =
+      ink::TweenStyle::Loop;
   auto picture = kit::Picture(box, "Picture", nullptr, {0, 40}, {256, 256});
   panel.imageHolder = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());
   auto name = kit::Text(box, "ItemName", "", {0, -250}, {520, 64}, {.size = 44, .bold = true});

@@ -50,8 +50,11 @@ ink::TexturePtr SpriteTexture(const kit::Art& art, const char* name) {
 }
 
 constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};
-constexpr ink::Color kPromoPink{0.96f, 0.38f, 0.62f, 1};
-constexpr ink::Color kPromoGold{1.0f, 0.80f, 0.30f, 1};
+// The house ads' pink page (as the pictures' lower half) and their dark violet ink.
+constexpr ink::Color kAdPagePink{0.99f, 0.82f, 0.90f, 1};
+constexpr ink::Color kAdInk{0.27f, 0.15f, 0.36f, 1};
+// The top-right corner the full-page pictures keep clear: the close button and the countdown.
+constexpr ink::Vec2 kAdCorner{264, 544};
 
 void SetDepth(ink::SceneObject& o, int depth) {
   for (auto* g : o.GetComponents<ink::Graphic>()) g->depth = depth;
@@ -110,82 +113,115 @@ void BuildSurpriseBox(ink::Scene& scene, const kit::Art& art) {
 
 // --- the house ads' overlays
 
-ink::SceneObject* BannerStrip(ink::SceneObject& parent, const kit::Art& art,
-                              HouseBannerAd& adapter) {
-  auto strip = kit::Fill(parent, "HouseBanner", {0, -590}, {720, 100}, kPromoViolet);
+// The page a tap lands on, under each full-page ad's picture: its colour runs on under the
+// letterbox of a window that is not the page's shape.
+kit::Node AdPage(ink::SceneObject& parent, const std::string& name, ink::Color colour) {
+  auto page = kit::Fill(parent, name, {0, 0}, {2 * kit::kPageWidth, 2 * kit::kPageHeight}, colour);
+  page.Tappable(0);
+  return page;
+}
+
+ink::SceneObject* BannerStrip(ink::SceneObject& parent, HouseBannerAd& adapter) {
+  auto strip = kit::Picture(parent, "HouseBanner", Load(parent.scene(), assets::kAdBanner),
+                            {0, -590}, {kit::kPageWidth, 100});
   strip.Tappable(0).OnClick(kit::Call(&adapter, &HouseBannerAd::OnBannerClicked));
-  kit::Sprite(strip, "Icon", art, sprites::kStarFull, {-300, 0}, {72, 72});
-  kit::Text(
-      strip, "Name", identity::kCompanionName, {-90, 14}, {320, 44},
-      {.size = 34, .colour = kit::kTextLight, .bold = true, .align = ink::Label::Alignment::Left});
-  kit::Text(strip, "Tagline", "Style your dream salon", {-90, -24}, {320, 32},
-            {.size = 22, .colour = kit::kTextLight, .align = ink::Label::Alignment::Left});
-  auto play = kit::Fill(strip, "Play", {250, 0}, {170, 64}, kPromoPink);
-  kit::Text(play, "Label", "PLAY FREE", {0, 0}, {160, 50},
-            {.size = 26, .colour = kit::kTextLight, .bold = true});
-  kit::Text(strip, "AdMark", "Ad", {335, 34}, {40, 26}, {.size = 18, .colour = kit::kTextLight});
   return strip.get();
 }
 
 ink::SceneObject* InterstitialPage(ink::SceneObject& parent, const kit::Art& art,
                                    HouseInterstitialAd& adapter) {
-  auto page = kit::Fill(parent, "HouseInterstitial", {0, 0},
-                        {2 * kit::kPageWidth, 2 * kit::kPageHeight}, kPromoViolet);
-  page.Tappable(0);
-  kit::Text(page, "AdMark", "Advertisement", {-220, 590}, {240, 40},
-            {.size = 24, .colour = kit::kTextLight, .align = ink::Label::Alignment::Left});
-  kit::Sprite(page, "Star", art, sprites::kStarFull, {0, 300}, {200, 200});
-  kit::Text(page, "Name", identity::kCompanionName, {0, 120}, {640, 100},
-            {.size = 72, .colour = kit::kTextLight, .bold = true});
-  kit::Text(page, "Tagline", "Hair, nails and make-up: style the salon of your dreams", {0, -10},
-            {600, 110}, {.size = 34, .colour = kit::kTextLight});
-  kit::WordButton(page, "InstallButton", art, "Play free", {0, -260}, {320, 110},
-                  sprites::kButtonWideGreen)
+  auto page = AdPage(parent, "HouseInterstitial", kAdPagePink);
+  kit::Picture(page, "Art", Load(parent.scene(), assets::kAdInterstitial), {0, 0},
+               {kit::kPageWidth, kit::kPageHeight});
+  // The picture's own "PLAY FREE" pill.
+  kit::Box(page, "InstallButton", {0, -512}, {400, 120})
+      .Tappable(0)
       .OnClick(kit::Call(&adapter, &HouseInterstitialAd::OnInstallClicked));
-  kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, {290, 570}, {96, 96})
+  // In the corner the picture keeps clear for it.
+  kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, kAdCorner, {96, 96})
       .OnClick(kit::Call(&adapter, &HouseInterstitialAd::OnCloseClicked));
   return page.get();
 }
 
-// Three promotion frames, one after the other while the countdown runs.
+// A layer of the video that the adapter shows `at` seconds in; its entrance is a tween on the
+// layer's own object.
+kit::Node VideoLayer(kit::Node page, HouseRewardedVideoAd& adapter, const std::string& name,
+                     ink::Vec2 where, float at) {
+  auto layer = kit::Group(page, name, where);
+  adapter.layers.push_back({ink::Ref<ink::SceneObject>(layer.get()), at});
+  return layer;
+}
+
+// The promotion, about five seconds: the girl rises in, the salon things pop in round her one
+// after the other and bob, the logo drops in, the call to action grows in and pulses.
 ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
                             HouseRewardedVideoAd& adapter) {
-  auto page = kit::Fill(parent, "HouseVideo", {0, 0}, {2 * kit::kPageWidth, 2 * kit::kPageHeight},
-                        {0.10f, 0.06f, 0.16f, 1});
-  page.Tappable(0);
-  struct Frame {
-    const char* name;
-    const char* line;
-    ink::Color colour;
-    const char* sprite;
-  };
-  const Frame frames[] = {
-      {"Frame0", "Pick a look", kPromoPink, sprites::kHandGesture},
-      {"Frame1", "Style her hair", kPromoViolet, sprites::kStarFull},
-      {"Frame2", "Open your salon", kPromoGold, sprites::kSurpriseBox},
-  };
-  for (int i = 0; i < 3; ++i) {
-    auto f = kit::Fill(page, frames[i].name, {0, 80}, {620, 760}, frames[i].colour);
-    kit::Pulse(kit::Sprite(f, "Art", art, frames[i].sprite, {0, 120}, {240, 240}));
-    kit::Text(f, "Line", frames[i].line, {0, -150}, {560, 90},
-              {.size = 56, .colour = kit::kTextLight, .bold = true});
-    // The adapter plays it in when its turn comes.
-    kit::Tween<ink::TweenScale>(f, ink::Vec3{0.85f, 0.85f, 1}, ink::Vec3{1, 1, 1}, 0.35f,
+  ink::Scene& scene = parent.scene();
+  auto page = AdPage(parent, "HouseVideo", kAdPagePink);
+  kit::Picture(page, "Background", Load(scene, assets::kAdVideoBackground), {0, 0},
+               {kit::kPageWidth, kit::kPageHeight});
+
+  constexpr ink::Vec2 kHeroAt{0, -20};
+  constexpr float kHeroHalf = 312;  // half the picture's height
+  auto hero = VideoLayer(page, adapter, "Hero", kHeroAt, 0);
+  kit::Tween<ink::TweenPosition>(hero, ink::Vec3{0, -720, 0}, ink::Vec3{kHeroAt.x, kHeroAt.y, 0},
+                                 0.6f, ink::TweenEase::EaseOut);
+  // She breathes from her shoulders, the picture's bottom edge.
+  auto breath = kit::Group(hero, "Breath", {0, -kHeroHalf});
+  kit::Pulse(breath, 1.03f, 2.4f);
+  kit::Picture(breath, "Girl", Load(scene, assets::kAdVideoHero), {0, kHeroHalf}, {520, 624});
+
+  constexpr ink::Vec2 kPropsAt[] = {{-250, 140}, {250, 90}, {-255, -190}, {255, -220}};
+  constexpr const char* kPropNames[] = {"Lipstick", "Varnish", "Dryer", "Comb"};
+  for (int i = 0; i < 4; ++i) {
+    auto prop = VideoLayer(page, adapter, kPropNames[i], kPropsAt[i], 0.8f + 0.4f * float(i));
+    kit::Tween<ink::TweenScale>(prop, ink::Vec3{0.1f, 0.1f, 1}, ink::Vec3{1, 1, 1}, 0.35f,
                                 ink::TweenEase::EaseOutBack);
-    f.Active(i == 0);
-    adapter.frames.push_back(ink::Ref<ink::SceneObject>(f.get()));
+    auto bob = kit::Group(prop, "Bob");
+    auto* t =
+        kit::Tween<ink::TweenPosition>(bob, ink::Vec3{0, -6, 0}, ink::Vec3{0, 6, 0},
+                                       0.8f + 0.1f * float(i), ink::TweenEase::EaseInOut, true);
+    t->style = ink::TweenStyle::PingPong;
+    kit::Picture(bob, "Picture", Load(scene, assets::kAdVideoProps[i]), {0, 0}, {120, 120});
   }
-  kit::Text(page, "Name", identity::kCompanionName, {0, -420}, {640, 80},
-            {.size = 56, .colour = kit::kTextLight, .bold = true});
-  kit::Text(page, "Hint", "Watch to the end to get your reward", {0, -500}, {640, 50},
-            {.size = 30, .colour = kit::kTextLight});
-  auto count = kit::Text(page, "Countdown", "5", {290, 570}, {96, 96},
-                         {.size = 48, .colour = kit::kTextLight, .bold = true});
-  adapter.countdown = ink::Ref<ink::Label>(count.Get<ink::Label>());
+
+  constexpr ink::Vec2 kLogoAt{0, 390};
+  auto logo = VideoLayer(page, adapter, "Logo", kLogoAt, 1.5f);
+  kit::Tween<ink::TweenPosition>(logo, ink::Vec3{0, 820, 0}, ink::Vec3{kLogoAt.x, kLogoAt.y, 0},
+                                 0.5f, ink::TweenEase::EaseOutBack);
+  kit::Picture(logo, "Picture", Load(scene, assets::kAdVideoLogo), {0, 0}, {540, 216});
+
+  auto cta = VideoLayer(page, adapter, "CallToAction", {0, -440}, 3);
+  kit::Tween<ink::TweenScale>(cta, ink::Vec3{0.3f, 0.3f, 1}, ink::Vec3{1, 1, 1}, 0.35f,
+                              ink::TweenEase::EaseOutBack);
+  auto install = kit::Picture(cta, "InstallButton", Load(scene, assets::kAdVideoCallToAction),
+                              {0, 0}, {400, 120});
+  kit::Pulse(install, 1.06f);
+  install.Tappable(0).OnClick(kit::Call(&adapter, &HouseRewardedVideoAd::OnInstallClicked));
+
+  constexpr ink::Vec2 kHintAt{0, -560};
+  constexpr kit::TextStyle kHintStyle{.size = 28, .colour = kAdInk, .bold = true};
+  // Shown at the end, when the hint below goes with the countdown.
+  auto earned = VideoLayer(page, adapter, "Earned", kHintAt, HouseRewardedVideoAd::kVideoSeconds);
+  kit::Text(earned, "Label", "Reward earned: close the ad to get it", {0, 0}, {640, 44},
+            kHintStyle);
+  auto mark = kit::Fill(page, "AdMark", {-296, 592}, {64, 36}, kAdInk);
+  kit::Text(mark, "Label", "AD", {0, 0}, {60, 32},
+            {.size = 20, .colour = kit::kTextLight, .bold = true});
+
+  auto ring = kit::Sprite(page, "Countdown", art, sprites::kCountdown, kAdCorner);
+  auto seconds = kit::Text(ring, "Seconds", "5", {0, 0}, {96, 96},
+                           {.size = 48, .colour = kit::kTextLight, .bold = true});
+  // The hint belongs to the countdown and goes with it.
+  kit::Text(ring, "Hint", "Watch to the end to get your reward",
+            {kHintAt.x - kAdCorner.x, kHintAt.y - kAdCorner.y}, {640, 44}, kHintStyle);
+  adapter.countdown = ink::Ref<ink::SceneObject>(ring.get());
+  adapter.secondsLeft = ink::Ref<ink::Label>(seconds.Get<ink::Label>());
   auto close =
-      kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, {290, 570}, {96, 96});
+      kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, kAdCorner, {96, 96});
   close.OnClick(kit::Call(&adapter, &HouseRewardedVideoAd::OnCloseClicked));
   adapter.closeButton = ink::Ref<ink::SceneObject>(close.get());
+  for (auto& layer : adapter.layers) layer.object->SetActive(false);
   return page.get();
 }
 
@@ -214,7 +250,7 @@ void BuildAds(ink::Scene& scene, const kit::Art& art) {
                            .adCategory = eAdsCategory::CROSSPROMO,
                            .adType = eAdsType::BANNER,
                            .adPriority = 1};
-  banner->strip = ink::Ref<ink::SceneObject>(BannerStrip(*overlay, art, *banner));
+  banner->strip = ink::Ref<ink::SceneObject>(BannerStrip(*overlay, *banner));
 
   auto* inter = scene.CreateObject("HouseInterstitialAd", obj)->AddComponent<HouseInterstitialAd>();
   inter->mode = mode;

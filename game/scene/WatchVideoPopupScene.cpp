@@ -15,10 +15,17 @@ void Build(ink::SceneObject& root, WatchVideoPopup& panel, const kit::Art& art) 
   auto name = kit::Text(box, "ItemName", "", {0, -45}, {520, 56}, {.size = 40, .bold = true});
   panel.itemToUnloclText = ink::Ref<ink::Label>(name.Get<ink::Label>());
   kit::Text(box, "Message", "Watch a short video to unlock it for good", {0, -125}, {500, 90});
-  kit::WordButton(box, "CancelButton", art, "Cancel", {-140, -280}, {240, 104})
+  kit::WordButton(box, "CancelButton", art, "Cancel", {-134, -280}, {240, 104})
       .OnClick(kit::Call(&panel, &WatchVideoPopup::OnCancelButtonClicked));
-  auto watch = kit::WordButton(box, "WatchVideoButton", art, "Watch", {140, -280}, {240, 104},
-                               sprites::kButtonWideGreen);
+  constexpr ink::Vec2 kWatchSize{240, 104};
+  auto watch = kit::WordButton(box, "WatchVideoButton", art, "Watch", {134, -280}, kWatchSize,
+                               sprites::kButtonWideVideo);
+  // The word sits right of the video sign, which takes the sprite's left 130 of 320.
+  const float sign = kWatchSize.x * 130 / 320;
+  if (auto* word = watch->FindChild("Label")) {
+    word->transform().localPosition.x = sign / 2;
+    word->GetComponent<ink::Label>()->width = kWatchSize.x - sign - 16;
+  }
   watch.OnClick(kit::Call(&panel, &WatchVideoPopup::OnWatchVideoButtonClicked));
 }
 

@@ -111,6 +111,11 @@ GameNavigationController* Nav() {
   return GameNavigationController::Instance();
 }
 
+// Home and replay leave the final screen: the game-over interstitial, once a run.
+void LeaveFinalScreenAd() {
+  if (auto* ads = AdvertisementManager::Instance()) ads->ShowAdOncePerRun(eAdsLoop::GAMEOVER);
+}
+
 void PlaySparkles() {
   if (auto* sparkles = EmitShineParticles::Instance()) sparkles->EmitTheParticles();
 }
@@ -603,12 +608,14 @@ void TattooMakingPanel::OnNextCharacterButtonClicked() {
 void TattooMakingPanel::OnHomeButtonClicked() {
   ClickSound();
   HideBannerAd();
+  LeaveFinalScreenAd();
   if (auto* nav = Nav()) nav->PopMenuToState(GameState::MainMenu);
 }
 
 void TattooMakingPanel::OnReplayButtonClicked() {
   ClickSound();
   HideBannerAd();
+  LeaveFinalScreenAd();
   if (auto* nav = Nav()) nav->PopMenuToState(GameState::InkvalePanel);
 }
 
