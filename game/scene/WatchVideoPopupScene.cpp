@@ -24,7 +24,9 @@ void Build(ink::SceneObject& root, WatchVideoPopup& panel, const kit::Art& art) 
   const float sign = kWatchSize.x * 130 / 320;
   if (auto* word = watch->FindChild("Label")) {
     word->transform().localPosition.x = sign / 2;
-    word->GetComponent<ink::Label>()->width = kWatchSize.x - sign - 16;
+    auto* label = word->GetComponent<ink::Label>();
+    label->width = kWatchSize.x - sign - 16;
+    label->fontSize = 30;
   }
   watch.OnClick(kit::Call(&panel, &WatchVideoPopup::OnWatchVideoButtonClicked));
 }

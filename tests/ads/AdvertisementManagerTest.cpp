@@ -219,6 +219,23 @@ TEST(AdMediation, AReadyInterstitialShowsOnceUntilTheNextReport) {
   EXPECT_EQ(s.journal, (Journal{"I1:show", "I1:show"}));
 }
 
+TEST(AdMediation, AnAdOncePerRunComesOnlyAfterARequestThatShowedNothing) {
+  AdScene s({}, {{"I1", eAdsNetwork::ADMOB, kOver, kBanner, 1}}, /*adsEnabled=*/false);
+  s.journal.clear();
+  s.manager->SetInterstitialAdReady(kOver, eAdsNetwork::ADMOB);
+  s.manager->ShowAdOncePerRun(kOver);  // no consent: nothing shown, nothing counted
+  GameManager::Instance()->Ads_Enabled(true);
+  s.manager->ShowAdOncePerRun(kOver);
+  EXPECT_EQ(s.journal, (Journal{"I1:show"}));
+  EXPECT_TRUE(s.manager->AdShownThisRun(kOver));
+  EXPECT_FALSE(s.manager->AdShownThisRun(kMain));
+  s.manager->SetInterstitialAdReady(kOver, eAdsNetwork::ADMOB);
+  s.manager->ShowAdOncePerRun(kOver);  // ready again, but this run had its one
+  EXPECT_EQ(s.journal, (Journal{"I1:show"}));
+  s.manager->ShowAd(kOver);  // a plain request still shows it
+  EXPECT_EQ(s.journal, (Journal{"I1:show", "I1:show"}));
+}
+
 TEST(AdMediation, DisplayNamesAndTheirDefault) {
   EXPECT_STREQ(AdvertisementManager::GetAdNetworkName(eAdsNetwork::ENGINEADS), "Engine Ads");
   EXPECT_STREQ(AdvertisementManager::GetAdNetworkName(eAdsNetwork::ADMOB), "AdMob");

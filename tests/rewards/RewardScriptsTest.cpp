@@ -40,9 +40,21 @@ TEST_F(RewardScripts, ALockedItemIsWonThroughTheOfferTheVideoAndTheReward) {
       << Read("stderr.txt");
   auto prefs = Json("data/prefs.json");
   EXPECT_EQ(prefs["3_WingsCategory"], "False");
-  EXPECT_EQ(prefs["SBOX_ITEMS"], 3);  // the box's prize was recorded
-  for (const char* shot : {"surprise_box.png", "offer.png", "video_end.png", "congratulations.png"})
+  // The box's first locked prize is the wings too, but a reward for the studio's offer is not
+  // the box's to record.
+  EXPECT_EQ(prefs["SBOX_ITEMS"], 2);
+  for (const char* shot :
+       {"categories.png", "offer.png", "video_end.png", "congratulations.png", "wings.png"})
     EXPECT_TRUE(fs::exists(dir.path() / shot)) << shot;
+  EXPECT_EQ(Json("congratulations.json")["navigation"]["top"], "Congratulations");
+  // Once the popup has gone, the category opens on a tap instead of offering itself again.
+  auto after = Json("wings.json");
+  EXPECT_EQ(after["navigation"]["top"], "InkvalePanel");
+  bool gridShown = false;
+  for (auto& o : after["objects"])
+    if (o["path"] == "UI Root/Camera/InkvalePanel/TattooGrid/WingsTattoosGrid")
+      gridShown = o["active"];
+  EXPECT_TRUE(gridShown);
 }
 
 TEST_F(RewardScripts, WithNoVideoTheOfferMeetsTheTryLaterPopup) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real scene for the rewards' tests: consent stored (so the main menu opens), the clock set,
 // chosen items locked, preferences written before anything starts.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
@@ -23,6 +24,7 @@ struct RunSetup {
   std::map<std::string, std::variant<int, std::string>> prefs;
   bool consent = true;
   ink::LocalDateTime now = kNow;
+  std::filesystem::path dataDir;  // empty: the store stays in memory
 };
 
 inline inkvale::app::EngineConfig ConfigOf(const RunSetup& s) {
@@ -31,6 +33,7 @@ inline inkvale::app::EngineConfig ConfigOf(const RunSetup& s) {
   c.lockKeys = s.lock;
   c.now = s.now;
   c.seed = 1;
+  c.dataDir = s.dataDir;
   return c;
 }
 
