@@ -52,6 +52,8 @@ void CongratulationPopUp::Start() {
     if (auto* c = circle.get()) c->to += float(step * (count - 1));
   }
   if (auto* tag = itemTag.get()) tag->text = count >= 1 ? itemNames[size_t(count - 1)] : "";
+  if (auto* l = label.get(); l && count < 1 && !labelBeforeFirstBonus.empty())
+    l->text = labelBeforeFirstBonus;
 }
 
 void CongratulationPopUp::ShowLabelTag() {

@@ -38,6 +38,9 @@ class CongratulationPopUp : public BasePanel {
   ink::Ref<ink::Label> itemTag;         // scene configuration
   int32_t numberOfItems = 1;            // scene configuration
   std::vector<std::string> itemNames;   // scene configuration
+  // Scene configuration: the caption instead of label's own while no bonus was given yet (there
+  // is no name to show under it); empty keeps label's text.
+  std::string labelBeforeFirstBonus;
 
   void ShowLabelTag();
   void CongratulationCrossButtonClicked();

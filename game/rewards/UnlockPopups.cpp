@@ -1,5 +1,7 @@
 #include "game/rewards/UnlockPopups.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Tween.h"
@@ -22,12 +24,31 @@ void PopTop() {
   if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
 
+// Shrinks the widget's size by one factor so that size times scale fits within room.
+void ShrinkToFit(ink::TextureWidget& w, ink::Vec2 room, float scale) {
+  if (room.x <= 0 || room.y <= 0 || w.width <= 0 || w.height <= 0) return;
+  float f = std::min({1.0f, room.x / (w.width * scale), room.y / (w.height * scale)});
+  w.width *= f;
+  w.height *= f;
+}
+
 }  // namespace
 
 void WatchVideoPopup::Start() {
   UnlockOffer* offer = UnlockOffer::Instance();
   if (!offer) return;
-  if (auto* picture = itemToUnlockTexture.get()) picture->mainTexture = offer->itemToUnlockTexture;
+  if (auto* picture = itemToUnlockTexture.get()) {
+    picture->mainTexture = offer->itemToUnlockTexture;
+    // The frame the scene gave it is the room: the picture fills it as far as its shape allows.
+    if (const ink::Texture* t = picture->mainTexture.get();
+        t && t->width() > 0 && t->height() > 0) {
+      ink::Vec2 room{picture->width, picture->height};
+      picture->MakePixelPerfect();
+      float grow = std::min(room.x / picture->width, room.y / picture->height);
+      picture->width *= grow;
+      picture->height *= grow;
+    }
+  }
   if (auto* text = itemToUnloclText.get()) text->text = offer->itemToUnlockText;
 }
 
@@ -63,6 +84,7 @@ void CongratzPopup::Start() {
     if (picture->mainTexture) picture->MakePixelPerfect();
     auto& scale = picture->transform().localScale;
     scale = {1.5f, 1.5f, scale.z};
+    if (picture->mainTexture) ShrinkToFit(*picture, largestPicture, 1.5f);
   }
   Invoke("HidePopup", kShowSeconds);
 }

@@ -8,7 +8,8 @@
 
 namespace inkvale {
 
-// The offer: shows the offered picture and text; watching asks for a rewarded video.
+// The offer: shows the offered picture (fitted into its frame, proportions kept) and text;
+// watching asks for a rewarded video.
 class WatchVideoPopup : public BasePanel {
  public:
   ink::Ref<ink::TextureWidget> itemToUnlockTexture;  // scene configuration
@@ -24,7 +25,8 @@ class TryLaterVideoPopup : public BasePanel {
   void OnOKButtonClicked();
 };
 
-// Shows the offer's text and picture (at 1.5 times the picture's pixel size), fades out after
+// Shows the offer's text and picture (at 1.5 times the picture's pixel size, within
+// largestPicture), fades out after
 // 5 s and closes 1 s later; a won third girl ("Emelda") goes back to the selection screen.
 class CongratzPopup : public BasePanel {
  public:
@@ -34,6 +36,10 @@ class CongratzPopup : public BasePanel {
 
   ink::Ref<ink::TextureWidget> imageHolder;  // scene configuration
   ink::Ref<ink::Label> imageName;            // scene configuration
+  // Scene configuration: the most room the picture takes on the popup (layout units, at its
+  // 1.5 scale); a larger picture (a whole girl) is shown smaller, its proportions kept. Zero:
+  // no limit.
+  ink::Vec2 largestPicture{0, 0};
 
   void HidePopup();
   void PopPanel();

@@ -55,6 +55,7 @@ void BuildWheel(ink::SceneObject& parent, const kit::Art& art) {
   auto caption =
       kit::Text(parent, "Caption", "Your latest bonus", {0, -225}, {520, 44}).Active(false);
   wheel->label = ink::Ref<ink::Label>(caption.Get<ink::Label>());
+  wheel->labelBeforeFirstBonus = "Your first gift comes within a day";
   auto tag = kit::Text(parent, "ItemTag", "", {0, -275}, {560, 52}, {.size = 38, .bold = true})
                  .Active(false);
   wheel->itemTag = ink::Ref<ink::Label>(tag.Get<ink::Label>());

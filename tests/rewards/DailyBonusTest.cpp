@@ -151,6 +151,9 @@ TEST(DailyBonus, TheWheelTurnsToTheBonusGivenLast) {
     auto* w = wheel->GetComponent<CongratulationPopUp>();
     EXPECT_FLOAT_EQ(w->circle->to, 720 + c.extraDegrees);
     EXPECT_EQ(w->itemTag->text, c.tag);
+    // Before the first bonus the caption says when it comes instead of naming a latest one.
+    EXPECT_EQ(w->label->text,
+              c.count == 0 ? "Your first gift comes within a day" : "Your latest bonus");
     // The caption and the name appear when the wheel stops.
     EXPECT_FALSE(w->itemTag->object().activeSelf());
     g.Wait(2.6f);

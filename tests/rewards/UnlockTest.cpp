@@ -230,19 +230,32 @@ TEST(Sparkles, ASecondBurstWithinTwoSecondsRestartsTheSoundAndTheFirstStopEndsBo
 
 TEST(CongratulationsPopup, ShowsThePictureAtOneAndAHalfItsSizeFadesAfterFiveAndClosesASecondLater) {
   Game g;
-  auto picture = std::make_shared<ink::Texture>(40, 30);
-  g.Offer().itemToUnlockText = "Wings Tattoos";
-  g.Offer().itemToUnlockTexture = picture;
-  g.nav().PushPanel(GameState::Congratulations);
-  g.Step();
-  auto* holder = g.Live(GameState::Congratulations, "Popup/Panel/Picture");
-  ASSERT_NE(holder, nullptr);
-  auto* w = holder->GetComponent<ink::TextureWidget>();
-  EXPECT_EQ(w->mainTexture, picture);
-  EXPECT_FLOAT_EQ(w->width, 40);
-  EXPECT_FLOAT_EQ(w->height, 30);
-  EXPECT_FLOAT_EQ(holder->transform().localScale.x, 1.5f);
-  EXPECT_FLOAT_EQ(holder->transform().localScale.y, 1.5f);
+  struct Case {
+    int w, h;
+    float shownW, shownH;  // the widget's size; its scale is 1.5
+  };
+  // The room is 480 x 400 at scale 1.5; a girl's whole picture is made smaller, proportions kept.
+  const Case cases[] = {{40, 30, 40, 30}, {256, 256, 256, 256}, {1100, 2100, 139.68f, 266.67f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    auto picture = std::make_shared<ink::Texture>(c.w, c.h);
+    g.Offer().itemToUnlockText = "Wings Tattoos";
+    g.Offer().itemToUnlockTexture = picture;
+    g.nav().PushPanel(GameState::Congratulations);
+    g.Step();
+    auto* holder = g.Live(GameState::Congratulations, "Popup/Panel/Picture");
+    ASSERT_NE(holder, nullptr);
+    auto* w = holder->GetComponent<ink::TextureWidget>();
+    EXPECT_EQ(w->mainTexture, picture);
+    EXPECT_NEAR(w->width, c.shownW, 0.1f);
+    EXPECT_NEAR(w->height, c.shownH, 0.01f);
+    EXPECT_FLOAT_EQ(holder->transform().localScale.x, 1.5f);
+    EXPECT_FLOAT_EQ(holder->transform().localScale.y, 1.5f);
+    if (&c != &cases[std::size(cases) - 1]) {
+      g.nav().PopMenu();
+      g.Step();
+    }
+  }
   EXPECT_EQ(
       g.Live(GameState::Congratulations, "Popup/Panel/ItemName")->GetComponent<ink::Label>()->text,
       "Wings Tattoos");
