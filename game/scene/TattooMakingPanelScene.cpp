@@ -513,7 +513,7 @@ void BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) 
 }
 
 void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node sheet = Sheet(root, "BackgroundsGrid", "Choose a backdrop", kSheetTop, kSheetBottom);
+  kit::Node sheet = Sheet(root, "BackgroundsGrid", "Backdrops", kSheetTop, kSheetBottom);
   CloseButton(sheet, art, kSheetTop - kSheetBottom).ClickSound();
   panel.bgsGrid = ObjectRef(sheet.get());
   PagedRow row = Row(sheet, art, -40, 112, 4, 200);

@@ -109,3 +109,28 @@ TEST_F(Inking, AZigZagInksTheWholeDesignAndASecondTattooGoesBesideIt) {
 }
 
 }  // namespace studiotest
+
+namespace studiotest {
+
+// The needle on its way over a finished tattoo lays nothing: neither on that one (it is done)
+// nor, at that tattoo's spot, on the stencil being inked.
+TEST_F(Inking, AFinishedTattooTakesNoMoreInk) {
+  const ink::Vec2 first = StencilCentre();
+  InkAlong({first - ink::Vec2{30, 0}, first + ink::Vec2{30, 0}});
+  ink::TexturePtr done = paint().tex;
+  const std::vector<uint8_t> doneInk = done->data();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  StartWork();
+  ChooseDesign("StarsTattoos", "1");
+  ink::Vec2 at = ink::UIEvents::ScreenPointOf(*panel().tattoo);
+  game.Press(at);
+  game.MoveTo(at + Screen({-160, -100}) - Screen({0, 0}));
+  game.Release(at + Screen({-160, -100}) - Screen({0, 0}));
+  LockAndPickInk(0);
+  const std::vector<uint8_t> fresh = paint().pixels;
+  InkAlong({first - ink::Vec2{40, 0}, first + ink::Vec2{40, 0}});
+  EXPECT_EQ(done->data(), doneInk);
+  EXPECT_EQ(paint().pixels, fresh);
+}
+
+}  // namespace studiotest
