@@ -442,6 +442,7 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   game.Wait(0.6f);
   ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/5"));
   EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/5"));
+  EXPECT_FALSE(assets->IsCached("Backgrounds/1")) << "two full-screen backgrounds were held";
   EXPECT_FALSE(Active(p.bgsGrid));
   EXPECT_EQ(p.itemsToUnlock, &gm().backgroundList);
 }
