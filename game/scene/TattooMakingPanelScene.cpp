@@ -667,8 +667,10 @@ void BuildCameraFlash(ink::SceneObject& root) {
 void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node bg =
       kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight});
-  if (auto* assets = root.scene().GetModule<ink::Assets>())
-    bg.Get<ink::TextureWidget>()->mainTexture = assets->LoadTexture(assets::BackgroundPath("1"));
+  // Loaded when the studio shows, not when its template is made: the template lives for the
+  // whole run and would hold a full-screen picture all along.
+  bg->AddComponent<ink::PicturesOnShow>()->Add(*bg.Get<ink::TextureWidget>(),
+                                               assets::BackgroundPath("1"));
   panel.bgTexture = ink::Ref<ink::TextureWidget>(bg.Get<ink::TextureWidget>());
 
   BuildGirl(root, panel, art);

@@ -69,7 +69,9 @@ TEST(InkingScript, TwoTattoosInkedWithTheMachineShowTheirDesignsInTheirInks) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
 
-  const fs::path designs = fs::path(std::getenv("INKVALE_ASSET_DIR")) / "BodyTattoos";
+  const char* assets = std::getenv("INKVALE_ASSET_DIR");
+  ASSERT_NE(assets, nullptr) << "CTest names the asset folder";
+  const fs::path designs = fs::path(assets) / "BodyTattoos";
   struct Tattoo {
     const char* shot;
     const char* dump;
