@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "app/FrameStats.h"
 #include "app/GameDump.h"
+#include "app/Monkey.h"
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
 #include "engine/core/Log.h"
@@ -138,6 +140,41 @@ int RunHeadless(const Options& options, const std::optional<Script>& script,
   return code;
 }
 
+// The monkey's own run: its games, with the checks it makes, and its summary line.
+int RunMonkeyGames(const Options& options, const std::filesystem::path& dataDir,
+                   const std::filesystem::path& picturesDir) {
+  CatchInterrupts();
+  MonkeyConfig config;
+  config.seed = *options.monkey;
+  config.frames = options.frames;
+  config.engine.dataDir = dataDir;
+  config.engine.picturesDir = picturesDir;
+  // Both the game and the monkey are fixed by SEED unless told otherwise.
+  config.engine.seed = options.seed ? *options.seed : *options.monkey;
+  config.engine.now = options.now ? *options.now : *ink::ParseIsoLocal(kMonkeyNow);
+  config.engine.ads = options.ads;
+  config.engine.lockKeys = options.lockKeys;
+  config.engine.showRedraw = options.showRedraw;
+  config.engine.fullRedraw = options.fullRedraw;
+  if (options.size) {
+    config.engine.width = options.size->width;
+    config.engine.height = options.size->height;
+  }
+  config.build = BuildGame;
+  config.stop = [] { return gInterrupted.load(); };
+  config.atEnd = [&](SceneScriptHost& host) -> std::string {
+    host.SetDumpTop(AddGameDumpTop);
+    std::string why;
+    if (!options.screenshot.empty() && !host.SaveScreenshot(options.screenshot, why))
+      return "cannot write screenshot '" + options.screenshot.string() + "': " + why;
+    if (!options.dump.empty() && !host.DumpScene(options.dump, why))
+      return "cannot write dump '" + options.dump.string() + "': " + why;
+    return "";
+  };
+  MonkeyReport report = RunMonkey(config);
+  return ReportMonkey(config, report, std::cout, std::cerr);
+}
+
 // A script played in the window: the same fixed step as headless, each frame presented, as fast
 // as the window takes them; closing the window ends it.
 class WindowScriptHost : public SceneScriptHost {
@@ -251,10 +288,31 @@ int Run(const Options& options, const EnvLookup& env) {
   if (auto bad = UnknownLockKey(options.lockKeys))
     return Fail("inkvale: --lock names no catalogue item: '" + *bad + "'", kExitUsage);
   std::string error;
+  // Random play never touches the player's own progress and pictures: without a data folder
+  // named, it plays on a fresh one of its own, removed at the end.
+  if (options.monkey && options.dataDir.empty()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "inkvale-monkey-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      return Fail("inkvale: cannot make a data folder for the monkey in " +
+                      std::filesystem::temp_directory_path().string(),
+                  kExitFailure);
+    const std::filesystem::path dir = pattern;
+    int code = RunMonkeyGames(options, dir, dir / "Pictures");
+    if (code != kExitOk) {
+      // What the games left is evidence of the fault.
+      std::cerr << "monkey: its data folder is kept at " << dir.string() << '\n';
+      return code;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return code;
+  }
   std::filesystem::path dataDir = ResolveDataDir(options, env, error);
   if (dataDir.empty()) return Fail(error, kExitUsage);
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
   std::filesystem::path pictures = ResolvePicturesDir(options, env, dataDir);
+  if (options.monkey) return RunMonkeyGames(options, dataDir, pictures);
   return options.headless ? RunHeadless(options, script, dataDir, pictures)
                           : RunWindow(options, script, dataDir, pictures);
 }

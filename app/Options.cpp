@@ -20,6 +20,7 @@ constexpr KnownOption kOptions[] = {
     {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
     {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},   {"--ads", true},
     {"--lock", true},         {"--frame-stats", false}, {"--size", true},
+    {"--monkey", true},
 };
 
 std::string Fail(const std::string& what) {
@@ -140,6 +141,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
         return r;
       }
       o.seed = seed;
+    } else if (name == "--monkey") {
+      uint64_t seed = 0;
+      if (!ParseSeed(*value, seed)) {
+        r.error = Fail("--monkey must be a whole number from 0 to 18446744073709551615, not '" +
+                       *value + "'");
+        return r;
+      }
+      o.monkey = seed;
     } else if (name == "--ads") {
       if (*value == "house")
         o.ads = AdsMode::House;
@@ -190,6 +199,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const EnvLookup
       r.error = Fail("--size needs --headless (the window's size is the window's)");
       return r;
     }
+    if (o.monkey) {
+      r.error = Fail("--monkey needs --headless");
+      return r;
+    }
+  }
+  if (o.monkey && !o.script.empty()) {
+    r.error = Fail("--monkey and --script cannot both play");
+    return r;
   }
   if (o.dataDir.empty())
     if (auto v = env("INKVALE_DATA_DIR"); v && !v->empty()) o.dataDir = *v;
@@ -201,7 +218,7 @@ std::string UsageText() {
          "               [--screenshot OUT.png] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "               [--ads house|none|instant] [--lock KEY[,KEY...]]\n"
          "               [--show-redraw] [--full-redraw] [--dump FILE]\n"
-         "               [--frame-stats] [--size WxH]\n"
+         "               [--frame-stats] [--size WxH] [--monkey SEED]\n"
          "\n"
          "  --headless         run without a window or sound device at 1/60 s a frame\n"
          "  --frames N         stop after N frames (default: when the game quits)\n"
@@ -227,7 +244,16 @@ std::string UsageText() {
          "                     largest work time of a frame (input to drawing, without the\n"
          "                     wait for the display) and the peak resident memory\n"
          "  --size WxH         the framebuffer in pixels, e.g. 1080x1920 (headless; default\n"
-         "                     540x960)\n";
+         "                     540x960)\n"
+         "  --monkey SEED      play random taps, drags, holds and keys from SEED (headless),\n"
+         "                     restarting the game when it quits, for --frames N frames (or\n"
+         "                     until Ctrl-C), on a fresh temporary data folder unless one is\n"
+         "                     named; fails (exit 1) on an error line, broken\n"
+         "                     prefs.json or notifications.json, or more than " +
+         std::to_string(kMonkeyObjectBound) +
+         " live\n"
+         "                     objects. --seed defaults to SEED, --now to " +
+         kMonkeyNow + "\n";
 }
 
 std::filesystem::path ResolveDataDir(const Options& options, const EnvLookup& env,

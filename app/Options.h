@@ -16,6 +16,13 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;  // the run itself failed (no window, a file that cannot be written)
 constexpr int kExitUsage = 2;    // a wrong option, value or script line
 
+// A monkey run's default for --now, so that SEED alone fixes the run; and the most live objects
+// (templates aside) it allows. The whole scene with the studio is about 660 objects and a stencil
+// 4 more: the studio, a popup over it and a hundred stencils stay below; a second studio copy
+// left behind, or a popup's copy left at every visit, passes it soon.
+constexpr const char* kMonkeyNow = "2025-06-02T10:00:00";
+constexpr int kMonkeyObjectBound = 1200;
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -35,6 +42,8 @@ struct Options {
   // --lock: lock keys of items that start this run locked (checked against the catalogue by
   // the run, before anything starts).
   std::vector<std::string> lockKeys;
+  // --monkey: random play from this seed (headless), instead of a script.
+  std::optional<uint64_t> monkey;
   bool showRedraw = false;  // tint what each frame redraws
   bool fullRedraw = false;  // redraw every frame whole
   // Print the frame figures at exit (FrameStats.h).

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<LogEntry> g_entries;
 bool g_echo = true;
+Log::Listener g_listener;
 // Keep the buffer bounded in a long session; tests read far fewer lines.
 constexpr size_t kMaxEntries = 10000;
 
@@ -40,6 +41,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (g_entries.size() >= kMaxEntries) g_entries.erase(g_entries.begin());
   g_entries.push_back({level, std::string(text)});
   if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), int(text.size()), text.data());
+  if (g_listener) g_listener(g_entries.back());
 }
 
 std::vector<LogEntry> Log::Entries() {
@@ -71,6 +73,11 @@ int Log::CountPrefix(std::string_view prefix) {
   int n = 0;
   for (auto& e : g_entries) n += std::string_view(e.text).starts_with(prefix);
   return n;
+}
+
+void Log::SetListener(Listener listener) {
+  std::lock_guard lock(g_mutex);
+  g_listener = std::move(listener);
 }
 
 void Log::SetEcho(bool toStderr) {

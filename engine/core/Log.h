@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: information, warning and error lines, written to stderr and kept in a
 // buffer that tests read.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class Log {
   // Number of lines whose text starts with prefix.
   static int CountPrefix(std::string_view prefix);
   static void SetEcho(bool toStderr);
+  // Sees every line as it is written, however long the run (the buffer keeps only the last
+  // lines); an empty function removes it. It must not write to the log itself.
+  using Listener = std::function<void(const LogEntry&)>;
+  static void SetListener(Listener listener);
 };
 
 }  // namespace ink
