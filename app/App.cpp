@@ -171,8 +171,12 @@ int RunMonkeyGames(const Options& options, const std::filesystem::path& dataDir,
       return "cannot write dump '" + options.dump.string() + "': " + why;
     return "";
   };
+  FrameStats stats;
+  if (options.frameStats) config.onHost = [&](SceneScriptHost& host) { host.TimeFrames(&stats); };
   MonkeyReport report = RunMonkey(config);
-  return ReportMonkey(config, report, std::cout, std::cerr);
+  int code = ReportMonkey(config, report, std::cout, std::cerr);
+  PrintFrameStats(options, stats);
+  return code;
 }
 
 // A script played in the window: the same fixed step as headless, each frame presented, as fast

@@ -374,6 +374,7 @@ MonkeyReport RunMonkey(const MonkeyConfig& config) {
     std::optional<long> left;
     if (config.frames) left = *config.frames - report.frames;
     MonkeyHost host(scene, left, config.stop, report, watch, config.objectBound, report.frames);
+    if (config.onHost) config.onHost(host);
 
     // Links and the share sheet must stay on record: a headless run opens nothing.
     auto* links = scene.GetModule<ink::Links>();

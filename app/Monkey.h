@@ -66,6 +66,8 @@ struct MonkeyConfig {
   std::function<void(ink::Scene&)> build;  // builds the game on a fresh scene
   std::function<bool()> stop;              // an interrupt; may be empty
   int objectBound = kMonkeyObjectBound;
+  // Runs on every game's host before its first frame (frame timing, for one).
+  std::function<void(SceneScriptHost&)> onHost;
   // Runs on the last game after its last frame, before it shuts down (a screenshot, a dump);
   // returns the failure to report, or an empty text.
   std::function<std::string(SceneScriptHost&)> atEnd;

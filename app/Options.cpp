@@ -19,8 +19,7 @@ constexpr KnownOption kOptions[] = {
     {"--headless", false},    {"--help", false},        {"--frames", true}, {"--data-dir", true},
     {"--script", true},       {"--screenshot", true},   {"--seed", true},   {"--now", true},
     {"--show-redraw", false}, {"--full-redraw", false}, {"--dump", true},   {"--ads", true},
-    {"--lock", true},         {"--frame-stats", false}, {"--size", true},
-    {"--monkey", true},
+    {"--lock", true},         {"--frame-stats", false}, {"--size", true},   {"--monkey", true},
 };
 
 std::string Fail(const std::string& what) {
