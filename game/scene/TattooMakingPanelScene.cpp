@@ -6,10 +6,9 @@
 // back fills the upper half of the page. The tools keep to the edges: the design and ink buttons
 // along the bottom, the adjustment bar above them, the choosers as sheets above the tool bar, the
 // machine on the right, done and finish top-right.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,7 @@
 #include "game/scene/Panels.h"
 #include "game/shell/GameManager.h"
 #include "game/studio/CaptureScreenShot.h"
+#include "game/studio/GirlOutline.h"
 #include "game/studio/SetRenderQueueParticles.h"
 #include "game/studio/TattooCollision.h"
 #include "game/studio/TattooMakingPanel.h"
@@ -218,39 +218,27 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, float cell,
 
 // --- the girl
 
-struct Outline {
-  std::vector<ink::Vec2> points;  // picture pixels, top-down
-  float width = 0, height = 0;
-};
-
 // Her bare back as the girl's JSON traces it; empty (with a warning naming the file) when the
 // file is missing or broken.
-Outline ReadBackOutline(ink::Scene& scene, int girl) {
-  Outline out;
+GirlOutline ReadBackOutline(ink::Scene& scene, int girl) {
   auto* assets = scene.GetModule<ink::Assets>();
-  if (!assets) return out;
+  if (!assets) return {};
   const std::filesystem::path path = assets->ResolvePath(assets::GirlPath(girl), ".json");
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
-    return out;
+    return {};
   }
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    out.width = j.at("width").get<float>();
-    out.height = j.at("height").get<float>();
-    for (const auto& p : j.at("backOutline"))
-      out.points.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
-  } catch (const std::exception& e) {
-    ink::Log::Warning("Broken asset: " + path.string() + ": " + e.what());
-    out.points.clear();
-  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  GirlOutline out = ParseGirlOutline(text, &error);
+  if (!error.empty()) ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
   return out;
 }
 
 // A thin trigger along each edge of her back, tagged "Boundry": the stencil's probe touching one
 // keeps the stencil from being locked over her edge.
-void BuildBoundary(ink::SceneObject& girl, const Outline& outline) {
+void BuildBoundary(ink::SceneObject& girl, const GirlOutline& outline) {
   kit::Node group = kit::Group(girl, "Boundry");
   const size_t n = outline.points.size();
   for (size_t i = 0; i < n && n >= 3; ++i) {
