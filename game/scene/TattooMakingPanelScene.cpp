@@ -25,6 +25,7 @@
 #include "engine/ui/Grid.h"
 #include "engine/ui/MyScrollView.h"
 #include "engine/ui/PicturesOnShow.h"
+#include "engine/ui/PlayOnShow.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
@@ -157,6 +158,11 @@ kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::st
   if (!title.empty())
     kit::Text(sheet, "Title", title, {0, h / 2 - 46}, {420, 56},
               {.size = 40, .colour = kit::kTextDark, .bold = true});
+  // Rises into place at every opening.
+  const ink::Vec3 rest{0, (top + bottom) / 2, 0};
+  kit::Tween<ink::TweenPosition>(sheet, rest - ink::Vec3{0, 90, 0}, rest, 0.22f,
+                                 ink::TweenEase::EaseOut);
+  sheet->AddComponent<ink::PlayOnShow>();
   sheet.Active(false);
   return sheet;
 }
@@ -367,6 +373,9 @@ void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node bar = kit::Group(root, "AdjustGrid").Active(false);
   panel.tattooAdjustGrid = ObjectRef(bar.get());
+  kit::Tween<ink::TweenPosition>(bar, ink::Vec3{0, -24, 0}, ink::Vec3{0, 0, 0}, 0.2f,
+                                 ink::TweenEase::EaseOut);
+  bar->AddComponent<ink::PlayOnShow>();
   kit::Sprite(bar, "Bar", art, sprites::kBar, {0, kAdjustRow - 22}, {720, 150}).Tappable(0);
   const float step = 112;  // 96 buttons, 16 apart
   float x = -2.5f * step;
