@@ -170,6 +170,10 @@ struct Compositor::Seen {
   uint64_t id;   // the graphic's or clip group's instance id
   uint64_t sig;  // its fingerprint
   PixelBox box;
+  // A graphic keeping its parts apart (DrawSummary::KeepPartsApart): their boxes, which a
+  // change redraws in place of the box around them all.
+  bool apart = false;
+  std::vector<PixelBox> parts;
   // For a graphic that draws one whole picture: the fingerprint without texture versions,
   // the picture's version shown, and (this frame only) what it draws and where.
   uint64_t still = 0;
@@ -382,7 +386,8 @@ void Compositor::Track(int unit, uint64_t clipId) {
       e.m = ToCairo(f.view * e.graphic->transform().LocalToWorld());
       e.visible = Invertible(e.m);  // not when scaled to nothing (a grow tween at 0, say)
       e.box = {};
-      if (!e.graphic->Summarize(s)) {
+      const bool known = e.graphic->Summarize(s);
+      if (!known) {
         f.unknown = true;
         e.box = {0, 0, width_, height_};
       } else if (e.visible && s.hasBounds()) {
@@ -394,6 +399,12 @@ void Compositor::Track(int unit, uint64_t clipId) {
       seen.id = e.graphic->instanceId();
       seen.sig = s.hash();
       seen.box = e.box;
+      if (known && e.visible && !s.parts().empty()) {
+        seen.apart = true;
+        for (const Rect& r : s.parts())
+          if (PixelBox b = DeviceBox(e.m, r, kBoxPad, width_, height_); !b.empty())
+            seen.parts.push_back(b);
+      }
       if (const DrawSummary::Picture* pic = s.picture(); pic && e.visible) {
         seen.still = s.hashWithoutVersions();
         seen.texId = pic->tex->id();
@@ -457,6 +468,14 @@ void Compositor::AddDirty(PixelBox b) {
   }
 }
 
+void Compositor::AddDirtyOf(const Seen& s) {
+  if (!s.apart) {
+    AddDirty(s.box);
+    return;
+  }
+  for (const PixelBox& b : s.parts) AddDirty(b);
+}
+
 bool Compositor::Diff() {
   dirty_.clear();
   const std::vector<Seen>& now = seen_;
@@ -472,8 +491,8 @@ bool Compositor::Diff() {
       AddDirty(part);  // only the picture's pixels changed: redraw those that did
       return;
     }
-    AddDirty(a.box);
-    AddDirty(b.box);
+    AddDirtyOf(a);
+    AddDirtyOf(b);
   };
   size_t same = 0;
   while (same < now.size() && same < before.size() && now[same].id == before[same].id) {
@@ -490,7 +509,7 @@ bool Compositor::Diff() {
     for (size_t i = same; i < now.size(); ++i) {
       auto it = index.find(now[i].id);
       if (it == index.end()) {
-        AddDirty(now[i].box);
+        AddDirtyOf(now[i]);
         continue;
       }
       if (it->second < last) return false;
@@ -499,7 +518,7 @@ bool Compositor::Diff() {
       compare(now[i], before[it->second]);
     }
     for (size_t i = same; i < before.size(); ++i)
-      if (!matched[i]) AddDirty(before[i].box);
+      if (!matched[i]) AddDirtyOf(before[i]);
   }
   for (const PixelBox& b : tinted_) AddDirty(b);
   return true;
@@ -574,13 +593,14 @@ bool Compositor::ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& o
   if (e->changed[0] >= e->changed[2] || e->changed[1] >= e->changed[3]) return true;  // no change
   // The changed texels (copy rows run from the top) in local units, a texel wider all round:
   // bilinear samples reach that far from a pixel's own texels.
-  const Rect& d = now.picture.dest;
   const float w = float(tex.width()), h = float(tex.height());
-  const float sx = d.width / w, sy = d.height / h;
-  const float ax = d.x + (e->changed[0] - 1) * sx, bx = d.x + (e->changed[2] + 1) * sx;
-  const float ay = d.y + (h - e->changed[3] - 1) * sy, by = d.y + (h - e->changed[1] + 1) * sy;
-  const Rect r{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
-  out = DeviceBox(now.m, r, kBoxPad, width_, height_);
+  const float u0 = (e->changed[0] - 1) / w, u1 = (e->changed[2] + 1) / w;
+  const float v0 = (h - e->changed[3] - 1) / h, v1 = (h - e->changed[1] + 1) / h;
+  const DrawSummary::UvMap& p = now.picture.map;
+  cairo_matrix_t uvToDevice, uvToLocal;
+  cairo_matrix_init(&uvToLocal, p.xx, p.yx, p.xy, p.yy, p.x0, p.y0);
+  cairo_matrix_multiply(&uvToDevice, &uvToLocal, &now.m);
+  out = DeviceBox(uvToDevice, {u0, v0, u1 - u0, v1 - v0}, kBoxPad, width_, height_);
   out = {std::max(out.x0, now.box.x0), std::max(out.y0, now.box.y0), std::min(out.x1, now.box.x1),
          std::min(out.y1, now.box.y1)};
   if (out.empty()) out = {};

@@ -10,12 +10,15 @@
 // Changed areas: the framebuffer is kept between frames. Each frame every graphic's screen box
 // and a fingerprint of its state (Graphic::Summarize, its transform, inherited opacity and
 // clip group) are compared with the frame before, giving the boxes of what appeared, went or
-// changed, before and after. A frame where nothing changed draws nothing; otherwise only those
-// boxes are redrawn (the whole frame when they cover more than half of it), each on a scratch
-// framebuffer from the graphics that reach it, and copied in. The picture is the same as a
-// fresh full redraw's, byte for byte: whole pictures are sampled so that a pixel's value does
-// not depend on the part drawn (internal/Resample.h), and what cairo draws is drawn whole, as
-// cairo's rounding does depend on the target's extents and clip.
+// changed, before and after (a graphic that keeps its parts apart, a particle burst, gives
+// the box of each part; a graphic drawing one whole picture whose pixels alone changed, a
+// widget's or a quad mesh's, gives the box of the texels that changed). A frame where nothing
+// changed draws nothing; otherwise only those boxes are redrawn (the whole frame when they
+// cover more than half of it), each on a scratch framebuffer from the graphics that reach it,
+// and copied in. The picture is the same as a fresh full redraw's, byte for byte: whole
+// pictures are sampled so that a pixel's value does not depend on the part drawn
+// (internal/Resample.h), and what cairo draws is drawn whole, as cairo's rounding does depend
+// on the target's extents and clip.
 //
 // Speed: each texture is premultiplied once per version; a whole picture drawn at the same
 // place as on an earlier frame is blitted from a copy already resampled there
@@ -114,6 +117,8 @@ class Compositor : public SceneModule {
   // The areas to redraw from what changed since the frame before; false: redraw everything.
   bool Diff();
   void AddDirty(PixelBox b);
+  // What a graphic or clip group covers: its box, or its parts kept apart.
+  void AddDirtyOf(const Seen& s);
   // The framebuffer part that a graphic drawing one whole picture needs redrawn when only the
   // picture's pixels changed since shownVersion; false when that is not known.
   bool ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& out);

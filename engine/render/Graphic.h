@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -41,12 +42,28 @@ class DrawSummary {
   void IncludePicture(const Texture& tex, const Rect& dest, const Rect& src = {},
                       Color tint = Color::White());
 
+  // An affine map of texture coordinates (0..1, v up) to local units, laid out as cairo's
+  // matrix: x = xx * u + xy * v + x0, y = yx * u + yy * v + y0.
+  struct UvMap {
+    double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
+  };
+  // A DrawContext::DrawTextureMapped of tex with tint: the texture, the map and the
+  // parallelogram it covers, with the bilinear bleed past its edges.
+  void IncludeMappedPicture(const Texture& tex, const UvMap& uvToLocal,
+                            Color tint = Color::White());
+
+  // For a graphic drawing many small things far apart (particles): from here on each Include
+  // is also kept as a part of its own, so that a change redraws those parts, not the box
+  // around them all.
+  void KeepPartsApart() { apart_ = true; }
+  const std::vector<Rect>& parts() const { return parts_; }  // local units
+
   // The one whole clamped picture a graphic draws, when it draws exactly one and nothing
   // else: when only its pixels change (an upload), the compositor redraws just the texels
   // that changed.
   struct Picture {
     const Texture* tex = nullptr;
-    Rect dest;
+    UvMap map;  // where it lies
     Color tint;
   };
   const Picture* picture() const { return pictures_ == 1 && !others_ ? &picture_ : nullptr; }
@@ -62,6 +79,8 @@ class DrawSummary {
     bounds_ = {};
     pictures_ = 0;
     others_ = false;
+    apart_ = false;
+    parts_.clear();
   }
 
  private:
@@ -76,6 +95,8 @@ class DrawSummary {
   int pictures_ = 0;
   bool others_ = false;  // textures drawn otherwise than as one whole picture
   Picture picture_;
+  bool apart_ = false;
+  std::vector<Rect> parts_;
   bool hasBounds_ = false;
   Rect bounds_;
 };

@@ -69,28 +69,25 @@ bool MeshRenderer::Summarize(DrawSummary& s) const {
   if (!mesh || mesh->vertices.empty()) return true;
   TexturePtr tex = material ? material->mainTexture() : nullptr;
   if (material) s.Add(material->color);
-  s.AddTexture(tex.get());
   // Meshes are edited in place: their contents are the state.
   for (const Vec3& v : mesh->vertices) s.Add(v);
   for (const Vec2& t : mesh->uv) s.Add(t);
   for (int i : mesh->triangles) s.Add(i);
   s.Add(mesh->uv.size());
+  cairo_matrix_t map;
+  if (tex && tex->width() > 0 && tex->height() > 0 && WholePictureQuad(*mesh, map)) {
+    // Drawn as one whole picture: an upload then redraws only the texels it changed.
+    const Color tint = material ? Multiply(material->color, color) : color;
+    s.IncludeMappedPicture(*tex, {map.xx, map.yx, map.xy, map.yy, map.x0, map.y0}, tint);
+    return true;
+  }
+  s.AddTexture(tex.get());
   float x0 = mesh->vertices[0].x, y0 = mesh->vertices[0].y, x1 = x0, y1 = y0;
   for (const Vec3& v : mesh->vertices) {
     x0 = std::min(x0, v.x);
     y0 = std::min(y0, v.y);
     x1 = std::max(x1, v.x);
     y1 = std::max(y1, v.y);
-  }
-  cairo_matrix_t map;
-  if (tex && tex->width() > 0 && tex->height() > 0 && WholePictureQuad(*mesh, map)) {
-    // A whole picture bleeds half a texel past its quad under the bilinear filter.
-    const float ex = float(std::fabs(map.xx) / tex->width() + std::fabs(map.xy) / tex->height());
-    const float ey = float(std::fabs(map.yx) / tex->width() + std::fabs(map.yy) / tex->height());
-    x0 -= ex;
-    x1 += ex;
-    y0 -= ey;
-    y1 += ey;
   }
   s.Include({x0, y0, x1 - x0, y1 - y0});
   return true;

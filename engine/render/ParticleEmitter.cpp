@@ -69,6 +69,8 @@ void ParticleEmitter::Draw(DrawContext& ctx) {
 bool ParticleEmitter::Summarize(DrawSummary& s) const {
   TexturePtr tex = texture ? texture : (material ? material->mainTexture() : nullptr);
   s.AddTexture(tex.get());
+  // A burst flies apart: redraw around each particle, not the box around them all.
+  s.KeepPartsApart();
   ForEachSquare([&](const Rect& r, Color c) {
     s.Add(c);
     if (tex)

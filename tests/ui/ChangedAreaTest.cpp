@@ -263,33 +263,81 @@ TEST(ChangedAreas, RandomScenesAndChangesMatchAFullRedrawPixelForPixel) {
 }
 
 // Uploading a picture again redraws only around the texels that changed (the inking frame's
-// canvas), and nothing when none did; the frame still matches a full redraw.
+// canvas), and nothing when none did; the frame still matches a full redraw. The canvas is a
+// widget or a quad mesh (the stencil's), the mesh also mirrored so that its picture runs
+// right to left.
 TEST(ChangedAreas, AnUploadRedrawsOnlyAroundTheTexelsThatChanged) {
-  World w(99);
-  auto canvas = std::make_shared<Texture>(64, 64);
-  std::vector<Color32> px(64 * 64, Color32{30, 40, 50, 200});
-  canvas->SetPixels32(px);
-  canvas->Apply();
-  SceneObject* o = w.scene.CreateObject("Canvas");
-  o->transform().localRotationZ = 30;
-  o->transform().localScale = {1.5f, 1.5f, 1};
-  auto* tw = o->AddComponent<TextureWidget>();
-  tw->mainTexture = canvas;
-  tw->width = tw->height = 64;
-  w.scene.Step(1.0f / 60);
-  w.scene.Step(1.0f / 60);
-  canvas->SetPixel(20, 30, Color{1, 0, 0, 1});
-  canvas->Apply();
-  w.scene.Step(1.0f / 60);
-  long area = 0;
-  for (const PixelBox& b : w.tracked.lastRedraw()) area += b.area();
-  // One texel is 1.5 pixels; with a texel of bleed and the box padding, turned: about 10 x 10.
-  EXPECT_GT(area, 0);
-  EXPECT_LE(area, 200);
-  w.full = std::make_unique<Compositor>(kW, kH);
-  w.full->Render(w.scene);
-  EXPECT_EQ(w.Differences(), "");
-  canvas->Apply();  // the same pixels again
-  w.scene.Step(1.0f / 60);
-  EXPECT_TRUE(w.tracked.lastRedraw().empty());
+  enum class Form { Widget, Mesh, MirroredMesh };
+  for (Form form : {Form::Widget, Form::Mesh, Form::MirroredMesh}) {
+    SCOPED_TRACE(int(form));
+    World w(99);
+    auto canvas = std::make_shared<Texture>(64, 64);
+    std::vector<Color32> px(64 * 64, Color32{30, 40, 50, 200});
+    canvas->SetPixels32(px);
+    canvas->Apply();
+    SceneObject* o = w.scene.CreateObject("Canvas");
+    o->transform().localRotationZ = 30;
+    o->transform().localScale = {1.5f, 1.5f, 1};
+    if (form == Form::Widget) {
+      auto* tw = o->AddComponent<TextureWidget>();
+      tw->mainTexture = canvas;
+      tw->width = tw->height = 64;
+    } else {
+      auto* mr = o->AddComponent<MeshRenderer>();
+      mr->material = std::make_shared<Material>();
+      mr->material->SetTexture("_MainTex", canvas);
+      MeshPtr quad = Mesh::Quad(64, 64);
+      if (form == Form::MirroredMesh)
+        for (Vec2& t : quad->uv) t.x = 1 - t.x;
+      o->AddComponent<MeshFilter>()->sharedMesh = quad;
+    }
+    w.scene.Step(1.0f / 60);
+    w.scene.Step(1.0f / 60);
+    // Texel (20, 30) lies left of the middle: where it shows depends on the form's map.
+    canvas->SetPixel(20, 30, Color{1, 0, 0, 1});
+    canvas->Apply();
+    w.scene.Step(1.0f / 60);
+    long area = 0;
+    for (const PixelBox& b : w.tracked.lastRedraw()) area += b.area();
+    // One texel is 1.5 pixels; with a texel of bleed and the box padding, turned: about 10 x 10.
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 200);
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    EXPECT_EQ(w.Differences(), "");
+    canvas->Apply();  // the same pixels again
+    w.scene.Step(1.0f / 60);
+    EXPECT_TRUE(w.tracked.lastRedraw().empty());
+  }
+}
+
+// A burst of particles flying apart redraws around each particle, not the box around them
+// all, and every frame still matches a full redraw.
+TEST(ChangedAreas, ParticlesFlyingApartRedrawAroundEachParticle) {
+  for (bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    World w(7);
+    auto* e = w.scene.CreateObject("Sparkles")->AddComponent<ParticleEmitter>(3);
+    e->lifetime = 2;
+    e->speed = 90;
+    e->speedSpread = 0.1f;
+    e->size = 4;
+    if (textured) e->texture = w.pictures[0];
+    w.scene.Step(1.0f / 60);
+    e->Emit(6);
+    long largest = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+      w.scene.Step(1.0f / 60);
+      long area = 0;
+      for (const PixelBox& b : w.tracked.lastRedraw()) area += b.area();
+      largest = std::max(largest, area);
+      w.full = std::make_unique<Compositor>(kW, kH);
+      w.full->Render(w.scene);
+      ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+    }
+    // Six squares of 4 units (plus a texel of bleed), each moving 1.5 units a frame,
+    // padded: under 6 x 12 x 12 pixels, where the box around the ring grows past half
+    // the screen (a whole redraw).
+    EXPECT_LT(largest, 6 * 12 * 12);
+  }
 }
