@@ -291,11 +291,14 @@ void Compositor::Render(Scene& scene) {
   Track(0, 0);
   bool whole = wholeNext_ || fullRedraw_ || frame_->unknown || !(bg == lastBackground_) ||
                std::memcmp(&frame_->view, &lastView_, sizeof(Mat4)) != 0 || !Diff();
-  if (!whole) {
+  auto overHalf = [this](const std::vector<PixelBox>& boxes) {
     long area = 0;
-    for (const PixelBox& b : dirty_) area += b.area();
-    whole = double(area) > kWholeShare * double(width_) * double(height_);
-  }
+    for (const PixelBox& b : boxes) area += b.area();
+    return double(area) > kWholeShare * double(width_) * double(height_);
+  };
+  // Whether what changed (not counting last frame's tints) takes a whole redraw.
+  const bool wholeChange = whole || overHalf(changed_);
+  whole = wholeChange || overHalf(dirty_);
   if (!whole && !scratch_) {
     scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     scratchCr_ = cairo_create(scratch_);
@@ -341,15 +344,20 @@ void Compositor::Render(Scene& scene) {
   }
 
   if (showRedraw_) {
-    // Tinted for this frame only: the next one redraws these boxes clean.
+    // Tinted for this frame only: the next one redraws these boxes clean. What is redrawn
+    // only to take a tint away is not tinted again, or one whole frame would keep every
+    // later frame whole and tinted.
+    if (wholeChange)
+      tinted_.push_back({0, 0, width_, height_});
+    else
+      tinted_ = changed_;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_reset_clip(cr_);
     cairo_set_source_rgba(cr_, 1, 0, 1, 0.3);
-    for (const PixelBox& b : redrawn_) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    for (const PixelBox& b : tinted_) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     cairo_fill(cr_);
     cairo_restore(cr_);
-    tinted_ = redrawn_;
   }
   cairo_surface_flush(surface_);
   lastChange_ = all;
@@ -478,6 +486,7 @@ void Compositor::AddDirtyOf(const Seen& s) {
 
 bool Compositor::Diff() {
   dirty_.clear();
+  changed_.clear();
   const std::vector<Seen>& now = seen_;
   const std::vector<Seen>& before = seenBefore_;
   auto compare = [this](const Seen& a, const Seen& b) {
@@ -520,6 +529,7 @@ bool Compositor::Diff() {
     for (size_t i = same; i < before.size(); ++i)
       if (!matched[i]) AddDirtyOf(before[i]);
   }
+  changed_ = dirty_;
   for (const PixelBox& b : tinted_) AddDirty(b);
   return true;
 }

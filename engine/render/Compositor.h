@@ -145,7 +145,9 @@ class Compositor : public SceneModule {
   bool warnedBroken_ = false;
   // Changed areas
   std::vector<Seen> seen_, seenBefore_;
-  std::vector<PixelBox> dirty_, redrawn_, tinted_;
+  // dirty_: what this frame redraws; changed_: the part of it where something changed, not
+  // counting last frame's tints (tinted_).
+  std::vector<PixelBox> dirty_, changed_, redrawn_, tinted_;
   PixelBox lastChange_;
   uint64_t changes_ = 0;
   bool wholeNext_ = true;  // the framebuffer holds nothing to keep (new, resized, broken)

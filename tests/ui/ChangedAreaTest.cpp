@@ -341,3 +341,44 @@ TEST(ChangedAreas, ParticlesFlyingApartRedrawAroundEachParticle) {
     EXPECT_LT(largest, 6 * 12 * 12);
   }
 }
+
+// --show-redraw tints what a frame redraws because something changed; the frame after redraws
+// the tint away without tinting it again, so a whole frame does not keep the page tinted and
+// an idle page settles to no redraw and the full redraw's picture.
+TEST(ChangedAreas, ShownRedrawsSettleOnceNothingChanges) {
+  World w(5);
+  w.tracked.SetShowRedraw(true);
+  SceneObject* o = w.scene.CreateObject("Dot");
+  o->AddComponent<RectWidget>()->width = 6;
+  o->GetComponent<RectWidget>()->height = 6;
+  auto redrawn = [&] {
+    long area = 0;
+    for (const PixelBox& b : w.tracked.lastRedraw()) area += b.area();
+    return area;
+  };
+  auto tinted = [&](int x, int y) {  // framebuffer pixel from the top-left, against a full redraw
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    const size_t at = size_t(y) * w.tracked.stride() + size_t(x) * 4;
+    return std::memcmp(w.tracked.pixels() + at, w.full->pixels() + at, 4) != 0;
+  };
+  w.scene.Step(1.0f / 60);  // the first frame: whole, and tinted whole
+  EXPECT_EQ(redrawn(), long(kW) * kH);
+  EXPECT_TRUE(tinted(2, 2));
+  w.scene.Step(1.0f / 60);  // the tint is redrawn away, and not tinted again
+  EXPECT_EQ(redrawn(), long(kW) * kH);
+  EXPECT_EQ(w.Differences(), "");
+  w.scene.Step(1.0f / 60);
+  EXPECT_EQ(redrawn(), 0);
+  o->transform().localPosition = {10, 0, 0};  // a small change: only around it is tinted
+  w.scene.Step(1.0f / 60);
+  EXPECT_GT(redrawn(), 0);
+  EXPECT_LT(redrawn(), 40 * 40);
+  EXPECT_TRUE(tinted(kW / 2 + 10, kH / 2));
+  EXPECT_FALSE(tinted(2, 2));
+  w.scene.Step(1.0f / 60);
+  EXPECT_GT(redrawn(), 0);
+  EXPECT_EQ(w.Differences(), "");
+  w.scene.Step(1.0f / 60);
+  EXPECT_EQ(redrawn(), 0);
+}
