@@ -442,6 +442,14 @@ void TattooMakingPanel::OnDeleteButtonClicked() {
   Show(tattooAdjustGrid, false);
 }
 
+void TattooMakingPanel::TintLock(ink::Color c) {
+  // The lock's own widget, and the pictures of its two looks drawn on it.
+  if (auto* w = LockBtn->GetComponent<ink::Widget>()) w->color = c;
+  for (const ObjectRef* look : {&openLockObject, &closeLockObject})
+    if (*look)
+      if (auto* picture = (*look)->GetComponent<ink::SpriteWidget>()) picture->color = c;
+}
+
 void TattooMakingPanel::DisableDragHint() {
   Show(dragHint, false);
 }
@@ -450,7 +458,7 @@ void TattooMakingPanel::OnTattooReposition() {
   Show(dragHint, true);
   Show(handGesture, false);
   if (!LockBtn) return;
-  if (auto* w = LockBtn->GetComponent<ink::Widget>()) w->color = kLockGrey;
+  TintLock(kLockGrey);
   if (auto* box = LockBtn->GetComponent<ink::BoxCollider>()) box->SetEnabled(false);
 }
 
@@ -458,7 +466,7 @@ void TattooMakingPanel::OnTattooRepositionEnd() {
   Show(dragHint, false);
   Show(handGesture, true);
   if (!LockBtn) return;
-  if (auto* w = LockBtn->GetComponent<ink::Widget>()) w->color = ink::Color::White();
+  TintLock(ink::Color::White());
   if (auto* box = LockBtn->GetComponent<ink::BoxCollider>()) box->SetEnabled(true);
 }
 

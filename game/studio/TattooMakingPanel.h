@@ -153,6 +153,8 @@ class TattooMakingPanel : public BasePanel {
   void StripStencil(ink::SceneObject& stencil);
   // The lock entry of the offered item, its display text and picture, then the offer popup.
   void OfferUnlock(const BaseItemPtr& item, const std::string& text, ink::TexturePtr picture);
+  // Greys the lock (or gives it back its colours).
+  void TintLock(ink::Color c);
   // The machine lets go: no ink, no buzz.
   void ReleaseMachine();
 

@@ -248,6 +248,8 @@ TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
   EXPECT_TRUE(Active(p.dragHint));
   EXPECT_FALSE(Active(p.handGesture));
   EXPECT_EQ(lockWidget->color, (ink::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(p.openLockObject->GetComponent<ink::SpriteWidget>()->color, lockWidget->color)
+      << "the lock does not look grey";
   EXPECT_FALSE(lockBox->enabled());
   EXPECT_FALSE(Tap("AdjustGrid/LockButton"));
 
@@ -258,6 +260,7 @@ TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
   EXPECT_FALSE(Active(p.dragHint));
   EXPECT_TRUE(Active(p.handGesture));
   EXPECT_EQ(lockWidget->color, ink::Color::White());
+  EXPECT_EQ(p.openLockObject->GetComponent<ink::SpriteWidget>()->color, ink::Color::White());
   EXPECT_TRUE(lockBox->enabled());
   EXPECT_TRUE(Tap("AdjustGrid/LockButton"));
   EXPECT_TRUE(p.tattooLocked);
