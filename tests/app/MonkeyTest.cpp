@@ -22,6 +22,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +30,7 @@ using namespace inkvale::app;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 void Write(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;

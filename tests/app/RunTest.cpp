@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +24,7 @@ struct Result {
   std::string out, err;
 };
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 int Lines(const std::string& s) {
   int n = 0;

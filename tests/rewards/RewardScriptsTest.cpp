@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +25,7 @@ struct RewardScripts : ::testing::Test {
   static std::string Script(const char* name) {
     return std::string(" --script '") + INKVALE_REWARD_SCRIPTS + "/" + name + "'";
   }
-  std::string Read(const std::string& file) {
-    std::ifstream in(dir.path() / file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Read(const std::string& file) { return ink::test::Read(dir.path() / file); }
   nlohmann::json Json(const std::string& file) { return nlohmann::json::parse(Read(file)); }
 };
 

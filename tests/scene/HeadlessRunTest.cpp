@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -34,12 +35,7 @@ struct HeadlessRun : ::testing::Test {
     fs::remove(err);
     return r;
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string Read(const fs::path& p) { return ink::test::Read(p); }
   nlohmann::json Json(const char* file) { return nlohmann::json::parse(Read(dir / file)); }
 };
 

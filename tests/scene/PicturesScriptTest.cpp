@@ -9,18 +9,14 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 // Pixels of a box of the page (layout units, 540 x 960 screen: 0.75 pixels a unit), rows from
 // the top as a PNG holds them, without alpha.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -22,12 +23,7 @@ namespace {
 
 constexpr const char* kNow = "2024-05-01T14:03:59";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 // Plays the road in `dir` (which gets shots/ and data/); returns the run's stderr on failure.
 std::string PlayRoad(const fs::path& dir) {

@@ -11,6 +11,7 @@
 
 #include "app/GameDump.h"
 #include "app/SceneDump.h"
+#include "support/Files.h"
 #include "support/GameSceneFixture.h"
 #include "support/TempDir.h"
 
@@ -43,12 +44,7 @@ std::vector<std::string> ReachablePaths(const json& dump) {
   return out;
 }
 
-std::string Read(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 }  // namespace
 

@@ -11,18 +11,14 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using ink::test::Read;
 
 // Pixels of a picture near a colour, inside a rectangle of the layout page (the 540 x 960 frame
 // shows the 720 x 1280 page at 3/4).
