@@ -9,6 +9,7 @@
 #include "game/common/Messages.h"
 #include "game/common/Prefs.h"
 #include "game/rewards/UnlockOffer.h"
+#include "game/shell/BannerAds.h"
 #include "game/shell/SoundManager.h"
 #include "game/studio/TattooCollision.h"
 #include "studio/StudioFixture.h"
@@ -509,6 +510,43 @@ TEST_F(Studio, UndoTakesBackTheLastStroke) {
   ASSERT_TRUE(Tap("MachinePanel/UndoButton"));
   EXPECT_EQ(paint().pixels, afterFirst);
   EXPECT_EQ(paint().tex->data(), afterFirst);
+}
+
+}  // namespace studiotest
+
+namespace studiotest {
+
+namespace {
+// Stands in for the ad manager's banner: counts the requests to hide it.
+struct BannerProbe : ink::Component, inkvale::BannerAds {
+  int hidden = 0;
+  void HideBannerAd() override { ++hidden; }
+};
+}  // namespace
+
+TEST_F(Studio, HomeAndReplayHideTheBannerAndNextCharacterDoesNot) {
+  if (auto* ads = game.scene.FindByPath("AdvertisementManager")) ads->SetActive(false);
+  auto* probe = game.scene.CreateObject("BannerProbe")->AddComponent<BannerProbe>();
+  game.nav().PushPanel(GameState::MainMenu);
+  game.nav().PushPanel(GameState::SelectionPanel);
+  Enter();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("DoneButton2"));
+  ASSERT_TRUE(Tap("FinalScreen/ReplayButton"));
+  EXPECT_EQ(probe->hidden, 1);
+  EXPECT_EQ(game.Top(), GameState::InkvalePanel);
+  game.Step();
+  ASSERT_TRUE(Tap("NextCharacterButton"));
+  EXPECT_EQ(probe->hidden, 1);
+  EXPECT_EQ(game.Top(), GameState::SelectionPanel);
+  Enter();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("DoneButton2"));
+  ASSERT_TRUE(Tap("FinalScreen/HomeButton"));
+  EXPECT_EQ(probe->hidden, 2);
+  EXPECT_EQ(game.Top(), GameState::MainMenu);
 }
 
 }  // namespace studiotest
