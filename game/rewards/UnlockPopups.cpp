@@ -16,10 +16,6 @@ namespace inkvale {
 
 namespace {
 
-void ClickSound() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
 void PopTop() {
   if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
@@ -53,7 +49,7 @@ void WatchVideoPopup::Start() {
 }
 
 void WatchVideoPopup::OnWatchVideoButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   PopTop();
   // The offer closes first, so a try-later answer opens over the screen beneath it.
   if (auto* ads = AdvertisementManager::Instance()) ads->ShowAd(eAdsLoop::INCENTIVIZED);
@@ -61,13 +57,13 @@ void WatchVideoPopup::OnWatchVideoButtonClicked() {
 
 void WatchVideoPopup::OnCancelButtonClicked() {
   ink::Ref<WatchVideoPopup> self(this);
-  ClickSound();
+  PlayButtonClick();
   scene().BroadcastMessage(messages::kToggleSurprizeBoxClicked);
   if (self) PopTop();
 }
 
 void TryLaterVideoPopup::OnOKButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   PopTop();
 }
 

@@ -107,9 +107,7 @@ Node& Node::OnRelease(std::function<void()> handler) {
 
 Node& Node::ClickSound() {
   auto& clicks = ButtonOf(*obj_)->onClick;
-  clicks.insert(clicks.begin(), [] {
-    if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-  });
+  clicks.insert(clicks.begin(), [] { PlayButtonClick(); });
   return *this;
 }
 

@@ -7,36 +7,24 @@
 
 namespace inkvale {
 
-namespace {
-
-void Click() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
-void Push(GameState g) {
-  if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(g);
-}
-
-}  // namespace
-
 void MainMenuPanel::OnPlayButtonClicked() {
-  Click();
-  Push(GameState::SelectionPanel);
+  PlayButtonClick();
+  PushState(GameState::SelectionPanel);
 }
 
 void MainMenuPanel::OnFeedbackButtonClicked() {
-  Click();
-  Push(GameState::RateUs);
+  PlayButtonClick();
+  PushState(GameState::RateUs);
 }
 
 void MainMenuPanel::OnPrivacyButtonClicked() {
-  Click();
-  Push(GameState::PrivacyPolicy);
+  PlayButtonClick();
+  PushState(GameState::PrivacyPolicy);
 }
 
 void MainMenuPanel::OnDailybonusButtonClicked() {
-  Click();
-  Push(GameState::DailyBonusPopup);
+  PlayButtonClick();
+  PushState(GameState::DailyBonusPopup);
 }
 
 void MainMenuPanel::OnGirlIconClicked() {
@@ -44,7 +32,7 @@ void MainMenuPanel::OnGirlIconClicked() {
 }
 
 void MainMenuPanel::OnMoreGamesButtonClicked() {
-  Click();
+  PlayButtonClick();
 }
 
 }  // namespace inkvale

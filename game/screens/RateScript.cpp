@@ -13,10 +13,6 @@ namespace inkvale {
 
 namespace {
 
-void Click() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
 void Pop() {
   if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
@@ -31,7 +27,7 @@ void RateScript::Start() {
 }
 
 void RateScript::btnStarClicked(ink::SceneObject* star) {
-  Click();
+  PlayButtonClick();
   if (!star) return;
   const std::string& name = star->name();
   int n = 0;
@@ -56,7 +52,7 @@ void RateScript::SetStar(int position, const std::string& sprite) {
 }
 
 void RateScript::btnRate() {
-  Click();
+  PlayButtonClick();
   const std::string url = rateUsURL;  // the pop below takes this popup away
   Pop();
   if (GameManager* gm = GameManager::Instance()) gm->Game_Rated(true);
@@ -64,7 +60,7 @@ void RateScript::btnRate() {
 }
 
 void RateScript::btnNotNow() {
-  Click();
+  PlayButtonClick();
   Pop();
 }
 

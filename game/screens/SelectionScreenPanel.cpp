@@ -9,18 +9,6 @@
 
 namespace inkvale {
 
-namespace {
-
-void Click() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
-void Push(GameState g) {
-  if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(g);
-}
-
-}  // namespace
-
 void SelectionScreenPanel::OnCreate() {
   ink::RegisterOperations(*this, {{messages::kInitializeCharacterList,
                                    &SelectionScreenPanel::InitializeCharacterList}});
@@ -56,17 +44,17 @@ void SelectionScreenPanel::Show(int position) {
 }
 
 void SelectionScreenPanel::OnNextButtonClicked() {
-  Click();
+  PlayButtonClick();
   Show(index + 1 > 2 ? 0 : index + 1);
 }
 
 void SelectionScreenPanel::OnPreviousButtonClicked() {
-  Click();
+  PlayButtonClick();
   Show(index - 1 < 0 ? 2 : index - 1);
 }
 
 void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacter) {
-  Click();
+  PlayButtonClick();
   // The scene names the girls "0", "1" and "2"; any other object is not a girl to choose.
   if (!selectedCharacter) return;
   const std::string& name = selectedCharacter->name();
@@ -83,10 +71,10 @@ void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacte
       offer->itemToUnlockText = "Emelda";
       offer->itemToUnlockTexture = girlIcon;
     }
-    Push(GameState::WatchVideoPopUp);
+    PushState(GameState::WatchVideoPopUp);
     return;
   }
-  Push(GameState::InkvalePanel);
+  PushState(GameState::InkvalePanel);
 }
 
 }  // namespace inkvale

@@ -11,14 +11,6 @@
 
 namespace inkvale {
 
-namespace {
-
-void Click() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
-}  // namespace
-
 void Setting::Start() {
   auto* audio = scene().GetModule<ink::AudioSystem>();
   ShowMusic(!audio || audio->masterVolume() != 0);
@@ -30,7 +22,7 @@ void Setting::ShowMusic(bool on) {
 }
 
 void Setting::OnClick() {
-  Click();
+  PlayButtonClick();
   flag = !flag;
   for (const auto& b : buttons) {
     if (!b) continue;
@@ -40,20 +32,20 @@ void Setting::OnClick() {
 }
 
 void Setting::HomeBtnCallBack() {
-  Click();
+  PlayButtonClick();
   HideBannerAd();
   if (auto* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
 }
 
 void Setting::OnRefreshButtonclicked() {
-  Click();
+  PlayButtonClick();
   // Popping to the state on top hides it and shows it again: a fresh copy of the screen.
   if (auto* nav = GameNavigationController::Instance())
     nav->PopMenuToState(nav->NavigationStackPeek());
 }
 
 void Setting::SoundOnBtnCallBack() {
-  Click();
+  PlayButtonClick();
   auto* audio = scene().GetModule<ink::AudioSystem>();
   if (!audio) return;
   bool nowOn = audio->masterVolume() == 0;

@@ -223,4 +223,8 @@ void GameNavigationController::PopMenuToState(GameState g) {
   ShowState(g);
 }
 
+void PushState(GameState g) {
+  if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(g);
+}
+
 }  // namespace inkvale

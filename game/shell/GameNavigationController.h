@@ -65,4 +65,7 @@ class GameNavigationController : public ink::Component {
   void ShowState(GameState g);
 };
 
+// Pushes a state through the scene's navigation; nothing when the scene has none.
+void PushState(GameState g);
+
 }  // namespace inkvale

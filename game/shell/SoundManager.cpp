@@ -112,4 +112,8 @@ void SoundManager::Start() {
   if (!main->isPlaying()) main->Play();
 }
 
+void PlayButtonClick() {
+  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+}
+
 }  // namespace inkvale

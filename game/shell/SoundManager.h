@@ -62,4 +62,7 @@ class SoundManager : public ink::Component {
   void RestartLoop(const std::shared_ptr<ink::AudioClip>& clip);
 };
 
+// The button click most handlers play first; nothing when the scene has no sound manager.
+void PlayButtonClick();
+
 }  // namespace inkvale
