@@ -629,7 +629,9 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   emitter->speed = 220;
   emitter->size = 40;
   emitter->SetEmission(true);
-  sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue + 100;
+  // The page's own queue: drawn over the girl (later in the tree) and under any popup pushed over
+  // the studio, such as the rating prompt.
+  sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue;
 
   const float y = kOutsideRow;
   IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-240, y})
