@@ -9,19 +9,26 @@
 //    against the floor of decoding the pictures that frame shows (her picture and the background;
 //    no thumbnail shows before a chooser opens).
 //
-// Ends with "ratio compositor-real-studio <ours over pixman>" and "ratio studio-entry <ours over
-// decoding>".
+//  - the road's inking frames: tests/scene/road.txt played on the game, and on every frame in
+//    which the machine is held (two tattoos inked) the compositor's frame timed, then the same
+//    frame made by the direct pixman peer timed; three plays, the fastest sums kept.
+//
+// Ends with "ratio compositor-real-studio <ours over pixman>", "ratio studio-entry <ours over
+// decoding>" and "ratio road-inking-vs-pixman <ours over pixman on the road's inking frames>".
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/SceneScriptHost.h"
+#include "app/Script.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
@@ -454,6 +461,47 @@ void BM_DecodeStudioPictures(benchmark::State& state) {
   }
 }
 
+// --- the road's inking frames
+
+// Plays the road's script on a Game: the compositor draws every frame, and on the frames where
+// the player inks, its frame and the peer's same frame are timed.
+struct RoadHost : inkvale::app::SceneScriptHost {
+  Game& g;
+  PixmanPeer& peer;
+  long inkingFrames = 0;
+  double oursMs = 0, peerMs = 0;
+  std::vector<double> oursEach;
+
+  RoadHost(Game& game, PixmanPeer& p)
+      : SceneScriptHost(game.scene, std::nullopt), g(game), peer(p) {}
+
+  void StepFrame() override {
+    SceneScriptHost::StepFrame();  // the game's frame; the quiet compositor draws nothing
+    auto* panel =
+        dynamic_cast<inkvale::TattooMakingPanel*>(g.nav().LivePanel(GameState::InkvalePanel));
+    if (!panel || !panel->machineHeld()) {
+      g.compositor->Render(g.scene);
+      return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    g.compositor->Render(g.scene);
+    auto t1 = Clock::now();
+    peer.Frame(g.scene);
+    auto t2 = Clock::now();
+    benchmark::DoNotOptimize(g.compositor->pixels());
+    benchmark::DoNotOptimize(peer.fb.data());
+    ++inkingFrames;
+    const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    oursMs += ours;
+    oursEach.push_back(ours);
+    peerMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  // The road's pictures and dumps are the road test's business.
+  bool SaveScreenshot(const std::filesystem::path&, std::string&) override { return true; }
+  bool DumpScene(const std::filesystem::path&, std::string&) override { return true; }
+};
+
 // Repeated, and the fastest repetition kept: the machine is shared and a slow repetition says
 // more about the neighbours than about the code.
 BENCHMARK(BM_CompositorRealStudio)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
@@ -504,6 +552,39 @@ int main(int argc, char** argv) {
   }
   benchmark::Shutdown();
 
+  // The road: whole plays, not a benchmark loop, since its frames come once each per play.
+  double roadOurs = 0, roadPeer = 0, roadP95 = 0;
+  long roadFrames = 0;
+  {
+    inkvale::app::ScriptParse road = inkvale::app::LoadScript(INKVALE_ROAD_SCRIPT);
+    if (!road.ok()) {
+      std::fprintf(stderr, "%s\n", road.error.c_str());
+      return 1;
+    }
+    for (int play = 0; play < 3; ++play) {
+      Game game;
+      PixmanPeer peer;
+      RoadHost host(game, peer);
+      inkvale::app::ScriptResult r = inkvale::app::RunScript(road.script, host);
+      if (r.exitCode != 0 || host.inkingFrames == 0) {
+        std::fprintf(stderr, "the road did not play: %s\n", r.error.c_str());
+        return 1;
+      }
+      std::sort(host.oursEach.begin(), host.oursEach.end());
+      const double p95 = host.oursEach[size_t(std::ceil(0.95 * double(host.oursEach.size()))) - 1];
+      std::printf(
+          "road play %d: %ld inking frames, ours %.2f ms (p95 %.3f ms a frame), pixman direct %.2f "
+          "ms\n",
+          play + 1, host.inkingFrames, host.oursMs, p95, host.peerMs);
+      if (play == 0 || host.oursMs < roadOurs) {
+        roadOurs = host.oursMs;
+        roadP95 = p95;
+      }
+      if (play == 0 || host.peerMs < roadPeer) roadPeer = host.peerMs;
+      roadFrames = host.inkingFrames;
+    }
+  }
+
   const double ours = rec.ms["BM_CompositorRealStudio"], pix = rec.ms["BM_PixmanRealStudio"],
                enter = rec.ms["BM_StudioEntry"], decode = rec.ms["BM_DecodeStudioPictures"];
   if (!(ours > 0 && pix > 0 && enter > 0 && decode > 0)) return 1;
@@ -512,7 +593,12 @@ int main(int argc, char** argv) {
       kWidth, kHeight, ours, pix);
   std::printf("studio entry %.3f ms, decoding her picture and the background %.3f ms\n", enter,
               decode);
+  std::printf(
+      "road inking frames %dx%d (%ld), fastest of 3 plays: ours %.2f ms (p95 %.3f ms a frame), "
+      "pixman direct %.2f ms\n",
+      kWidth, kHeight, roadFrames, roadOurs, roadP95, roadPeer);
   std::printf("ratio compositor-real-studio %.3f\n", ours / pix);
   std::printf("ratio studio-entry %.2f\n", enter / decode);
+  std::printf("ratio road-inking-vs-pixman %.3f\n", roadOurs / roadPeer);
   return 0;
 }

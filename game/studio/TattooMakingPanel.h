@@ -83,6 +83,7 @@ class TattooMakingPanel : public BasePanel {
   int32_t activeBodyPortion = 0;
   bool tattooLocked = false;
   bool gestureShown = true;
+  bool machineHeld() const { return machineHeld_; }  // the player is inking
   std::string currentTattooCategory;
   ObjectRef LockBtn;
 
