@@ -198,23 +198,23 @@ Node Dimmer(ink::SceneObject& parent) {
   return n;
 }
 
-Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& spec) {
+Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& look) {
   Dimmer(root);
-  Node frame = Group(root, "Popup", spec.at);
-  Node panel = Sprite(frame, "Panel", art, spec.small ? sprites::kPanelSmall : sprites::kPanel,
-                      {0, 0}, spec.size);
+  Node frame = Group(root, "Popup", look.at);
+  Node panel = Sprite(frame, "Panel", art, look.small ? sprites::kPanelSmall : sprites::kPanel,
+                      {0, 0}, look.size);
   // The panel takes the taps that miss its buttons, as the dimmer does around it.
   panel.Tappable(0);
-  if (!spec.title.empty()) {
+  if (!look.title.empty()) {
     Node ribbon =
-        Sprite(panel, "Title", art, sprites::kPanelTitle, {0, spec.size.y / 2 - 8}, {520, 120});
-    Text(ribbon, "Label", spec.title, {0, 6}, {460, 90},
+        Sprite(panel, "Title", art, sprites::kPanelTitle, {0, look.size.y / 2 - 8}, {520, 120});
+    Text(ribbon, "Label", look.title, {0, 6}, {460, 90},
          {.size = kTitleText, .colour = kTextLight, .bold = true});
   }
-  if (spec.closeButton) {
+  if (look.closeButton) {
     ink::Ref<ink::SceneObject> rootRef(&root);
     SpriteButton(panel, "CloseButton", art, sprites::kButtonClose,
-                 {spec.size.x / 2 - 24, spec.size.y / 2 - 24}, {96, 96})
+                 {look.size.x / 2 - 24, look.size.y / 2 - 24}, {96, 96})
         .OnClick([rootRef] {
           if (!rootRef) return;
           if (auto* p = rootRef->GetComponent<BasePanel>()) p->BackBtnPressed();

@@ -149,7 +149,7 @@ struct PopupSpec {
 // beneath reacts), the panel sprite, the title ribbon. The frame ("Popup") grows into view. The
 // close button ("CloseButton", when asked for) calls the panel's BackBtnPressed. Returns the panel
 // sprite's object ("Panel"), where the content goes.
-Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& spec);
+Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& look);
 // A black page at 60 % over the whole screen that takes every tap.
 Node Dimmer(ink::SceneObject& parent);
 

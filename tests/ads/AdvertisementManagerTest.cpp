@@ -41,7 +41,7 @@ struct Listener : ink::Component {
   }
 };
 
-struct Spec {
+struct AdapterSetup {
   const char* label;
   eAdsNetwork network;
   eAdsLoop loop;
@@ -57,7 +57,8 @@ struct AdScene {
   AdvertisementManager* manager = nullptr;
   GameNavigationController* nav = nullptr;
 
-  AdScene(std::vector<Spec> banners, std::vector<Spec> others, bool adsEnabled = true) {
+  AdScene(std::vector<AdapterSetup> banners, std::vector<AdapterSetup> others,
+          bool adsEnabled = true) {
     auto* gmObj = scene.CreateObject("GameManager");
     gmObj->SetTag("GameManager");
     gmObj->AddComponent<GameManager>()->Ads_Enabled(adsEnabled);
@@ -75,7 +76,7 @@ struct AdScene {
     scene.CreateObject("Listener")->AddComponent<Listener>()->journal = &journal;
     auto* obj = scene.CreateObject("Ads");
     manager = obj->AddComponent<AdvertisementManager>();
-    auto add = [&](const Spec& s, AdList& list) {
+    auto add = [&](const AdapterSetup& s, AdList& list) {
       auto* ad = scene.CreateObject(s.label, obj)->AddComponent<FakeAd>();
       ad->journal = &journal;
       ad->label = s.label;
@@ -163,7 +164,7 @@ TEST(AdMediation, AnEmptyBannerListHasNoActiveBannerAndDoesNothing) {
 TEST(AdMediation, InterstitialAndVideoRequests) {
   struct Case {
     const char* what;
-    std::vector<Spec> ads;
+    std::vector<AdapterSetup> ads;
     eAdsLoop loop;
     Journal shown;
     bool tryLater;
