@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Catalogue.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -56,23 +57,6 @@ std::optional<std::string> ReadFile(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-// The 140 lock keys the catalogue writes at every start.
-std::set<std::string> LockKeys() {
-  std::set<std::string> keys;
-  for (const char* c : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
-    keys.insert(std::to_string(keys.size() + 1) + "_" + c);
-  auto add = [&](int n, const char* name) {
-    for (int i = 1; i <= n; ++i) keys.insert(std::to_string(i) + "_" + name);
-  };
-  add(25, "AnimalTattoo");
-  for (const char* name :
-       {"FloralTattoo", "TribalTattoo", "GeometricTattoo", "HeartsTattoo", "HennaTattoo",
-        "StarsTattoo", "CrossTattoo", "WingsTattoo", "Background"})
-    add(12, name);
-  add(3, "Character");
-  return keys;
 }
 
 // Where a kill lands. The moments inside a write stop the run at the system call itself (traced,
@@ -440,7 +424,7 @@ void CheckFolder(const fs::path& data, const Snapshot& before, const RunOutcome&
     }
     if (before.prefs) {
       auto old = nlohmann::json::parse(*before.prefs);
-      for (const auto& key : LockKeys()) {
+      for (const auto& key : ink::test::AllLockKeys()) {
         ASSERT_TRUE(j.contains(key)) << "lock entry " << key << " lost";
         // The latch: nothing that was unlocked is locked again.
         if (old.value(key, "True") == "False") {
@@ -549,7 +533,7 @@ TEST(CrashSafety, KilledRunsAtRandomMomentsAndInsideSavesNeverCostTheStoredData)
   for (const char* tmp : {"prefs.json.tmp", "notifications.json.tmp"})
     EXPECT_FALSE(fs::exists(data / tmp)) << tmp;
   auto prefs = nlohmann::json::parse(*Take(data).prefs);
-  for (const auto& key : LockKeys()) EXPECT_TRUE(prefs.contains(key)) << key;
+  for (const auto& key : ink::test::AllLockKeys()) EXPECT_TRUE(prefs.contains(key)) << key;
   std::printf("%d kills (seed %llu): %d inside a write, %d runs ended before their kill\n", count,
               static_cast<unsigned long long>(seed), inside, ownEnd);
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/Catalogue.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -39,22 +40,6 @@ struct HeadlessRun : ::testing::Test {
   nlohmann::json Json(const char* file) { return nlohmann::json::parse(Read(dir / file)); }
 };
 
-std::set<std::string> AllLockKeys() {
-  std::set<std::string> keys;
-  for (const char* c : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
-    keys.insert(std::to_string(keys.size() + 1) + "_" + c);
-  auto add = [&](int n, const char* name) {
-    for (int i = 1; i <= n; ++i) keys.insert(std::to_string(i) + "_" + name);
-  };
-  add(25, "AnimalTattoo");
-  for (const char* name :
-       {"FloralTattoo", "TribalTattoo", "GeometricTattoo", "HeartsTattoo", "HennaTattoo",
-        "StarsTattoo", "CrossTattoo", "WingsTattoo", "Background"})
-    add(12, name);
-  add(3, "Character");
-  return keys;
-}
-
 }  // namespace
 
 TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedTheRewardsStateAndTwoReminders) {
@@ -63,11 +48,11 @@ TEST_F(HeadlessRun, AFirstRunWritesEveryLockUnlockedTheRewardsStateAndTwoReminde
   auto prefs = Json("prefs.json");
   std::set<std::string> keys;
   for (auto& [k, v] : prefs.items())
-    if (AllLockKeys().count(k)) {
+    if (ink::test::AllLockKeys().count(k)) {
       keys.insert(k);
       EXPECT_EQ(v, "False") << k;
     }
-  EXPECT_EQ(keys, AllLockKeys());
+  EXPECT_EQ(keys, ink::test::AllLockKeys());
   // The first start of the daily bonus, the surprise box past every (unlocked) prize, and the
   // ad manager's flag written on the way out.
   EXPECT_EQ(prefs["GameLastOpened"], "3/5/2024 9:30:00 PM");

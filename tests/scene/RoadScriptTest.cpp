@@ -15,6 +15,7 @@
 
 #include "engine/render/Png.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -34,20 +35,6 @@ std::string PlayRoad(const fs::path& dir) {
   int status = std::system(cmd.c_str());
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   return "exit " + std::to_string(status) + "\n" + Read(dir / "stderr.txt");
-}
-
-// Pixels near a colour inside a rectangle of the layout page (720 x 1280, y up; the texture
-// keeps row 0 at the bottom, as the page's y runs).
-int Near(const ink::Texture& shot, ink::Color32 ink, float x, float y, float w, float h) {
-  const float s = float(shot.width()) / 720.0f;
-  int count = 0;
-  for (int py = int((y + 640) * s); py < int((y + h + 640) * s); ++py)
-    for (int px = int((x + 360) * s); px < int((x + w + 360) * s); ++px) {
-      const uint8_t* p = &shot.data()[(size_t(py) * size_t(shot.width()) + size_t(px)) * 4];
-      int dr = p[0] - ink.r, dg = p[1] - ink.g, db = p[2] - ink.b;
-      count += dr * dr + dg * dg + db * db < 40 * 40;
-    }
-  return count;
 }
 
 std::set<std::string> LockKeys(const nlohmann::json& prefs) {
@@ -110,9 +97,9 @@ TEST(RoadScript, FromFirstStartToQuitLeavesTheGameAsAPlayerWouldFindIt) {
                       {"blue", {26, 64, 191, 255}, 0, 40, 110, 100}};
   for (const Ink& i : inks) {
     SCOPED_TRACE(i.name);
-    const int there = Near(*final, i.colour, i.x, i.y, i.w, i.h);
+    const int there = ink::test::Near(*final, i.colour, i.x, i.y, i.w, i.h);
     EXPECT_GT(there, 300);
-    EXPECT_EQ(Near(*final, i.colour, -360, -640, 720, 1280), there);
+    EXPECT_EQ(ink::test::Near(*final, i.colour, -360, -640, 720, 1280), there);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/render/Png.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -19,20 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using ink::test::Read;
-
-// Pixels of a picture near a colour, inside a rectangle of the layout page (the 540 x 960 frame
-// shows the 720 x 1280 page at 3/4).
-int Near(const ink::Texture& shot, ink::Color32 ink, float x, float y, float w, float h) {
-  const float s = float(shot.width()) / 720.0f;
-  int count = 0;
-  for (int py = int((y + 640) * s); py < int((y + h + 640) * s); ++py)
-    for (int px = int((x + 360) * s); px < int((x + w + 360) * s); ++px) {
-      const uint8_t* p = &shot.data()[(size_t(py) * size_t(shot.width()) + size_t(px)) * 4];
-      int dr = p[0] - ink.r, dg = p[1] - ink.g, db = p[2] - ink.b;
-      count += dr * dr + dg * dg + db * db < 40 * 40;
-    }
-  return count;
-}
 
 // A design's ink as it shows on the page: its solid pixels at the stencil's size (150 units for
 // the 256 pixels of the picture), seen at 3/4.
@@ -88,13 +75,13 @@ TEST(InkingScript, TwoTattoosInkedWithTheMachineShowTheirDesignsInTheirInks) {
     const float expected = ShownInk(designs / t.design, s);
     ASSERT_GT(expected, 500);
     // The texture keeps row 0 at the bottom, as the page's y runs.
-    const int inked = Near(*shot, t.ink, rect["x"], rect["y"], rect["w"], rect["h"]);
+    const int inked = ink::test::Near(*shot, t.ink, rect["x"], rect["y"], rect["w"], rect["h"]);
     EXPECT_GE(float(inked), 0.9f * expected);
     EXPECT_LE(float(inked), 1.1f * expected) << "ink outside the design";
   }
   // The first tattoo is still there when the second is done, and the final screen shows both.
   ink::TexturePtr final = ink::LoadPng(dir / "shots" / "4-final.png");
   ASSERT_NE(final, nullptr);
-  EXPECT_GT(Near(*final, {0, 140, 140, 255}, -360, -640, 720, 1280), 100);
-  EXPECT_GT(Near(*final, {204, 20, 30, 255}, -360, -640, 720, 1280), 100);
+  EXPECT_GT(ink::test::Near(*final, {0, 140, 140, 255}, -360, -640, 720, 1280), 100);
+  EXPECT_GT(ink::test::Near(*final, {204, 20, 30, 255}, -360, -640, 720, 1280), 100);
 }
