@@ -1,4 +1,4 @@
-#include "engine/assets/Assets.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "game/common/AssetPaths.h"
 #include "game/common/Sprites.h"
 #include "game/scene/Panels.h"
@@ -11,11 +11,6 @@ const char* const kGirlNames[] = {"Rosa", "Zuri", "Emelda"};
 
 void Build(ink::SceneObject& root, SelectionScreenPanel& panel, const kit::Art& art) {
   kit::MenuBackground(root);
-  auto* store = ink::Assets::Current();
-  auto picture = [store](int i) {
-    return store ? store->LoadTexture(assets::GirlPath(i)) : nullptr;
-  };
-  panel.girlIcon = picture(2);
 
   kit::Text(root, "Title", "Choose your girl", {0, 480}, {520, 72},
             {.size = kit::kTitleText, .bold = true});
@@ -28,7 +23,11 @@ void Build(ink::SceneObject& root, SelectionScreenPanel& panel, const kit::Art& 
   auto girls = kit::Group(root, "Girls", {0, -10});
   for (int i = 0; i < 3; ++i) {
     // The girl's object carries her position as its name; her lock overlay is its first child.
-    auto girl = kit::Picture(girls, std::to_string(i), picture(i), {0, 0}, {400, 764});
+    auto girl = kit::Picture(girls, std::to_string(i), nullptr, {0, 0}, {400, 764});
+    // Her full picture loads when she is shown, not with the never-shown template nor while
+    // another girl is up, so the screen holds one whole girl at a time.
+    girl->AddComponent<ink::PicturesOnShow>()->Add(*girl.Get<ink::TextureWidget>(),
+                                                   assets::GirlPath(i));
     girl.Tappable();
     girl.OnClick(kit::CallWithSelf(&panel, &SelectionScreenPanel::OnCharacterClicked, girl));
     kit::Sprite(girl, "Lock", art, sprites::kLockOverlay, {0, 40}, {200, 200});

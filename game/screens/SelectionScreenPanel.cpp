@@ -1,5 +1,7 @@
 #include "game/screens/SelectionScreenPanel.h"
 
+#include "engine/ui/Widget.h"
+
 #include "engine/assets/Assets.h"
 #include "game/common/Messages.h"
 #include "game/rewards/UnlockOffer.h"
@@ -53,6 +55,14 @@ void SelectionScreenPanel::OnPreviousButtonClicked() {
   Show(index - 1 < 0 ? 2 : index - 1);
 }
 
+namespace {
+// The picture a girl's widget shows, or nothing.
+ink::TexturePtr PictureOf(const ink::Ref<ink::SceneObject>& girl) {
+  auto* w = girl ? girl->GetComponent<ink::TextureWidget>() : nullptr;
+  return w ? w->mainTexture : nullptr;
+}
+}  // namespace
+
 void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacter) {
   PlayButtonClick();
   // The scene names the girls "0", "1" and "2"; any other object is not a girl to choose.
@@ -69,7 +79,7 @@ void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacte
     if (UnlockOffer* offer = UnlockOffer::Instance()) {
       offer->itemToUnlock = girl;
       offer->itemToUnlockText = "Emelda";
-      offer->itemToUnlockTexture = girlIcon;
+      offer->itemToUnlockTexture = girlIcon ? girlIcon : PictureOf(girls[chosen]);
     }
     PushState(GameState::WatchVideoPopUp);
     return;

@@ -12,7 +12,7 @@ namespace inkvale {
 
 class SelectionScreenPanel : public BasePanel {
  public:
-  ink::TexturePtr girlIcon;  // shown in the unlock offer for a locked girl
+  ink::TexturePtr girlIcon;  // shown in the unlock offer for a locked girl; none: her own picture
   // The three girls in catalogue order, named "0", "1", "2"; each one's first child is her lock
   // overlay.
   std::array<ink::Ref<ink::SceneObject>, 3> girls;

@@ -2,6 +2,8 @@
 // tap on a girl.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Widget.h"
+
 #include "engine/prefs/PreferenceStore.h"
 #include "game/rewards/UnlockOffer.h"
 #include "game/screens/SelectionScreenPanel.h"
@@ -98,7 +100,10 @@ TEST_F(Selection, LockOverlaysShowOnlyOnLockedGirlsAndALockedGirlOpensTheOffer) 
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->itemToUnlock, gametest::Manager().characterList[2]);
   EXPECT_EQ(offer->itemToUnlockText, "Emelda");
-  EXPECT_EQ(offer->itemToUnlockTexture, Panel().girlIcon);
+  // Her own picture, as the screen shows it.
+  EXPECT_EQ(offer->itemToUnlockTexture, game.Live(GameState::SelectionPanel, "Girls/2")
+                                            ->GetComponent<ink::TextureWidget>()
+                                            ->mainTexture);
   EXPECT_NE(offer->itemToUnlockTexture, nullptr);
 
   // Her unlock lets every screen rebuild its lists: her overlay goes.
