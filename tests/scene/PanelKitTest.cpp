@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -133,8 +132,7 @@ TEST_F(PanelKitScene, AHandlerOfADestroyedPanelDoesNothing) {
   handler();  // would touch freed memory if it held the raw pointer
 }
 
-// Every state the game shows has exactly one template, with its panel on the root. States whose
-// screens are still being built are listed apart until they land.
+// Every state the game shows has exactly one template, with its panel on the root.
 TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoot) {
   gametest::GameScene game;
   std::map<GameState, int> count;
@@ -144,11 +142,8 @@ TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoo
     EXPECT_EQ(ref->object().GetComponent<BasePanel>(), ref.get());
     ++count[ref->state];
   }
-  const std::set<GameState> notYetBuilt = {};
   for (int i = 0; i <= static_cast<int>(GameState::GDPRConsentWithdrawalPopup); ++i) {
     auto g = static_cast<GameState>(i);
-    int expected = (g == GameState::ExitPopUp || notYetBuilt.count(g)) ? 0 : 1;
-    if (notYetBuilt.count(g) && count[g] == 1) expected = 1;  // landed: take it off the list
-    EXPECT_EQ(count[g], expected) << GameStateName(g);
+    EXPECT_EQ(count[g], g == GameState::ExitPopUp ? 0 : 1) << GameStateName(g);
   }
 }
