@@ -3,7 +3,7 @@
 //   channel), with a memset of the same bytes as the floor;
 // - circle and pattern stamps against pixman's fastest way to the same dab at the same positions
 //   (for the pattern: a box copy of an ink-coloured pattern image, which writes more than ours),
-//   ours once with the widest vectors the processor has and once with SSE2 only;
+//   ours with the widest vectors the processor has, with AVX2 at most and with SSE2 only;
 // - one stroke frame through the real scene (ray cast, pattern stamps, line, upload).
 // The output ends with one "spread" line per comparison (the range each side's repetitions ran
 // in) and then one "ratio <name> <ours over peer>" line per comparison, fastest against fastest.
@@ -253,8 +253,18 @@ float Strength(Stamp kind) {
   return kind == Stamp::BlendedUneven ? 0.3f : 0.5f;
 }
 
-void SetUpStampPainter(CanvasPainter& p, Stamp kind, bool wide) {
-  p.useWideVectors = wide;
+using Vectors = CanvasPainter::Vectors;
+
+// The widths ours runs at, with the part of the name of its benchmarks and ratio lines.
+struct Width {
+  Vectors widest;
+  const char* tag;  // "" for the widest the processor has, else "-sse2" or "-avx2"
+};
+constexpr Width kWidths[] = {
+    {Vectors::Avx512, ""}, {Vectors::Avx2, "-avx2"}, {Vectors::Sse2, "-sse2"}};
+
+void SetUpStampPainter(CanvasPainter& p, Stamp kind, Vectors widest) {
+  p.widestVectors = widest;
   p.texWidth = p.texHeight = kCanvas;
   p.pixels.assign(kCanvas * kCanvas * 4, 0);
   p.brushSize = kRadius;
@@ -281,11 +291,11 @@ void OurStamp(CanvasPainter& p, Stamp kind, int x, int y) {
     p.DrawCircle(x, y);
 }
 
-// wide: with the widest vectors the processor has, else with SSE2 only (what a processor
-// without AVX-512 runs).
-void BM_OurStamp(benchmark::State& state, Stamp kind, bool wide) {
+// widest: the widest vectors ours may take (AVX2 or SSE2 to stand for processors without
+// AVX-512, or without AVX2 as well).
+void BM_OurStamp(benchmark::State& state, Stamp kind, Vectors widest) {
   CanvasPainter p;
-  SetUpStampPainter(p, kind, wide);
+  SetUpStampPainter(p, kind, widest);
   for (auto _ : state) {
     for (auto [x, y] : StampPositions()) OurStamp(p, kind, x, y);
     benchmark::ClobberMemory();
@@ -413,9 +423,9 @@ struct StampCheck {
   size_t copyOnly = 0;  // pixels only the box copy wrote (ours kept the painted value)
   int maxDiff = 0, allowed = 0;
 };
-StampCheck CheckStamps(Stamp kind, Peer peer, bool wide) {
+StampCheck CheckStamps(Stamp kind, Peer peer, Vectors widest) {
   CanvasPainter p;
-  SetUpStampPainter(p, kind, wide);
+  SetUpStampPainter(p, kind, widest);
   PixmanDab dab(kind, peer);
   std::vector<uint8_t> painted(p.pixels.size());
   std::mt19937 rng(77);
@@ -617,8 +627,8 @@ int main(int argc, char** argv) {
                                                   {"overwrite-circle", Stamp::Overwrite},
                                                   {"pattern-circle", Stamp::Pattern}};
   for (auto [name, kind] : stamps) {
-    Register(std::string("stamp/ours/") + name, BM_OurStamp, kind, true);
-    Register(std::string("stamp/ours-sse2/") + name, BM_OurStamp, kind, false);
+    for (const Width& width : kWidths)
+      Register(std::string("stamp/ours") + width.tag + "/" + name, BM_OurStamp, kind, width.widest);
   }
   for (const StampRace& race : kStampRaces)
     Register(race.PeerName(), BM_PixmanStamp, race.kind, race.peer);
@@ -693,25 +703,26 @@ int main(int argc, char** argv) {
         "It is the peer of the threshold fill too: cv::floodFill takes loDiff/upDiff only on 1- "
         "or 3-channel images, not on 4-channel RGBA, and the exact fill does less than ours "
         "(no tolerance test, no lock mask)\n");
-  for (const bool wide : {true, false})
+  for (const Width& width : kWidths)
     for (const StampRace& race : kStampRaces) {
-      const std::string ours = std::string(wide ? "stamp/ours/" : "stamp/ours-sse2/") + race.stamp,
+      const std::string ours = std::string("stamp/ours") + width.tag + "/" + race.stamp,
                         peer = race.PeerName();
       if (!has(ours) || !has(peer)) continue;
-      const StampCheck check = CheckStamps(race.kind, race.peer, wide);
+      const StampCheck check = CheckStamps(race.kind, race.peer, width.widest);
+      const std::string shown = *width.tag ? std::string(" (") + (width.tag + 1) + ")" : "";
       std::printf(
           "stamp %-18s%s vs %-20s ns/stamp: ours %.0f, peer %.0f; 500 dabs on a painted canvas: "
           "%zu pixels changed, largest channel difference %d (allowed %d), %zu pixels beyond it",
-          race.stamp, wide ? "" : " (sse2)", race.peerName, r[ours].nsPerIteration / kStamps,
+          race.stamp, shown.c_str(), race.peerName, r[ours].nsPerIteration / kStamps,
           r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
           check.beyond);
       if (race.peer == Peer::ColouredCopy)
         std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
       std::printf(" %s\n", check.beyond == 0 && check.changed > 0 ? "(same)" : "(MISMATCH)");
-      // The SSE2-only lines: "stamp-pattern-vs-coloured-copy" becomes
-      // "stamp-pattern-sse2-vs-coloured-copy".
+      // The narrower lines: "stamp-pattern-vs-coloured-copy" becomes
+      // "stamp-pattern-sse2-vs-coloured-copy" or "stamp-pattern-avx2-vs-coloured-copy".
       std::string name = race.ratio;
-      if (!wide) name.insert(name.find("-vs-"), "-sse2");
+      name.insert(name.find("-vs-"), width.tag);
       compare(name, ours, peer);
     }
   for (const char* k : {"stroke/frame", "stroke/paint-only"})

@@ -27,9 +27,11 @@ class CanvasPainter {
   uint8_t paintThreshold = 128;
   bool canDrawOnBlack = true;
   bool useCustomBrushAlpha = true;
-  // The circle and pattern stamps may take the widest vectors the processor has; every width
-  // gives the same bytes, and the tests run with this off as well.
-  bool useWideVectors = true;
+  // The widest vectors the circle and pattern stamps may take (they take fewer when the
+  // processor lacks them); every width gives the same bytes, and the tests and the bench run
+  // each.
+  enum class Vectors { Sse2, Avx2, Avx512 };
+  Vectors widestVectors = Vectors::Avx512;
 
   // --- canvas buffers
   std::vector<uint8_t> pixels;

@@ -10,10 +10,12 @@
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The pattern stamp, the overwriting circle and the blended circle's integer form have
-// 16-pixel forms for processors with AVX-512, chosen when they run. All are integer steps, so
-// they give the same bytes as the narrower forms.
-#define INKVALE_PAINT_AVX512 1
+// 16-pixel forms for processors with AVX-512, and the pattern stamp and the overwriting circle
+// 8-pixel forms for those with AVX2 only, chosen when they run. All are integer steps, so they
+// give the same bytes as the narrower forms.
+#define INKVALE_PAINT_WIDE_VECTORS 1
 #define INKVALE_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+#define INKVALE_AVX2_TARGET __attribute__((target("avx2")))
 #include <immintrin.h>
 #endif
 
@@ -181,11 +183,27 @@ inline void BlendRun(uint8_t* p, const uint8_t* m, int n, Blend4&& blend4) {
 }
 #endif
 
-#if defined(INKVALE_PAINT_AVX512)
+#if defined(INKVALE_PAINT_WIDE_VECTORS)
 bool Avx512Available() {
   static const bool available =
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   return available;
+}
+
+bool Avx2Available() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+using Vectors = CanvasPainter::Vectors;
+
+bool Avx512Chosen(Vectors widest) {
+  return widest == Vectors::Avx512 && Avx512Available();
+}
+
+// AVX2 only where AVX-512 is not taken.
+bool Avx2Chosen(Vectors widest) {
+  return widest != Vectors::Sse2 && !Avx512Chosen(widest) && Avx2Available();
 }
 
 // Lanes c0 + g .. c0 + g + 15 of a row of a circle's lanes table (g a multiple of 16).
@@ -223,6 +241,44 @@ INKVALE_AVX512_TARGET void FillBoxAvx512(Pixel32* out, const uint8_t* slots, siz
       if constexpr (Lock) k = MarkedOf(k, slots + (row * w + g) * 4);
       _mm512_mask_storeu_epi32(out + g, k, inks);
     }
+  }
+}
+
+// Eight pixels of the overwriting circle: the ink, with Lock into the marked ones only.
+template <bool Lock>
+INKVALE_AVX2_TARGET inline void FillEight(Pixel32* out, const uint8_t* slots, __m256i inks) {
+  __m256i* const p = reinterpret_cast<__m256i*>(out);
+  if constexpr (Lock) {
+    const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
+    const __m256i marked =
+        _mm256_cmpeq_epi32(_mm256_and_si256(slot, _mm256_set1_epi32(0xff)), _mm256_set1_epi32(1));
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), inks, marked));
+  } else {
+    _mm256_storeu_si256(p, inks);
+  }
+}
+
+// The overwriting circle run by run, 8 pixels a step, the last step overlapping the one
+// before (a pixel written twice comes out the same); runs of fewer than 8 pixel by pixel.
+template <bool Lock>
+INKVALE_AVX2_TARGET void FillRowsAvx2(const CircleRows& rows, Pixel32* canvas, int w,
+                                      const uint8_t* slots, uint32_t ink) {
+  const __m256i inks = _mm256_set1_epi32(static_cast<int32_t>(ink));
+  for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
+    int64_t x0, x1;
+    if (!rows.Run(dy, x0, x1)) continue;
+    const size_t at = static_cast<size_t>(rows.y + dy) * w + static_cast<size_t>(x0);
+    Pixel32* const out = canvas + at;
+    const int n = static_cast<int>(x1 - x0 + 1);
+    if (n < 8) {
+      for (int i = 0; i < n; ++i)
+        if (!Lock || slots[(at + i) * 4] == 1) out[i] = ink;
+      continue;
+    }
+    const uint8_t* const runSlots = Lock ? slots + at * 4 : nullptr;
+    for (int i = 0; i + 8 <= n; i += 8)
+      FillEight<Lock>(out + i, Lock ? runSlots + i * 4 : nullptr, inks);
+    if (n % 8) FillEight<Lock>(out + n - 8, Lock ? runSlots + (n - 8) * 4 : nullptr, inks);
   }
 }
 
@@ -374,8 +430,8 @@ void CanvasPainter::DrawCircle(int x, int y) {
 
   if (!useAdditiveColors) {
     const uint32_t ink = Pack(paintColor);
-#if defined(INKVALE_PAINT_AVX512)
-    if (useWideVectors && Avx512Available()) {
+#if defined(INKVALE_PAINT_WIDE_VECTORS)
+    if (Avx512Chosen(widestVectors)) {
       const CircleRows rows(x, y, r, w, texHeight, CircleTable(r));
       if (rows.dyFrom > rows.dyTo) return;
       const StampBox box(rows, x, r, w, CircleSpanBits(r));
@@ -390,6 +446,14 @@ void CanvasPainter::DrawCircle(int x, int y) {
                                ink);
         return;
       }
+    } else if (Avx2Chosen(widestVectors)) {
+      const CircleRows rows(x, y, r, w, texHeight, CircleTable(r));
+      Pixel32* const canvas = reinterpret_cast<Pixel32*>(px);
+      if (lock)
+        FillRowsAvx2<true>(rows, canvas, w, mask, ink);
+      else
+        FillRowsAvx2<false>(rows, canvas, w, nullptr, ink);
+      return;
     }
 #endif
     ForEachCircleRow(x, y, r, w, texHeight, CircleTable(r), [&](int py, int x0, int x1) {
@@ -409,8 +473,8 @@ void CanvasPainter::DrawCircle(int x, int y) {
   const float t = Clamp01(strength * (static_cast<float>(paintColor.a) / 255.0f));
   const float tA = Clamp01(paintColor.a == 255 ? strength : 0.0f);
   const BlendRule& rule = BlendRuleFor(t, tA);
-#if defined(INKVALE_PAINT_AVX512)
-  if (rule.integer && useWideVectors && Avx512Available()) {
+#if defined(INKVALE_PAINT_WIDE_VECTORS)
+  if (rule.integer && Avx512Chosen(widestVectors)) {
     const CircleRows rows(x, y, r, w, texHeight, CircleTable(r));
     if (rows.dyFrom > rows.dyTo) return;
     const StampBox box(rows, x, r, w, CircleSpanBits(r));
@@ -543,7 +607,7 @@ inline void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* s
   }
 }
 
-#if defined(INKVALE_PAINT_AVX512)
+#if defined(INKVALE_PAINT_WIDE_VECTORS)
 // The whole stamp, 16 pixels a step along each row of its bounding box (columns bx0 .. bx0 +
 // n - 1): the pixels of the circle's run take the plane's word where its alpha is not 0 and,
 // with Lock, their lock slot is marked. Every row of a box takes the same number of steps,
@@ -604,6 +668,54 @@ INKVALE_AVX512_TARGET void PatternBoxAvx512(Pixel32* out, const uint32_t* words,
     }
   }
 }
+
+// Eight pixels of a stamp row, as CopyPatternRun takes them: old's pixels with the plane's
+// words where their alpha is not 0 (and, with Lock, the lock slot is marked).
+template <bool Lock>
+INKVALE_AVX2_TARGET inline __m256i PatternEight(__m256i old, const uint32_t* words,
+                                                const uint8_t* slots) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
+  __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(v, alphaBits), _mm256_setzero_si256());
+  if constexpr (Lock) {
+    const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
+    const __m256i marked =
+        _mm256_cmpeq_epi32(_mm256_and_si256(slot, _mm256_set1_epi32(0xff)), _mm256_set1_epi32(1));
+    keep = _mm256_or_si256(keep, _mm256_xor_si256(marked, _mm256_set1_epi32(-1)));
+  }
+  return _mm256_blendv_epi8(v, old, keep);
+}
+
+// The stamp run by run, 8 pixels a step, the last step overlapping the one before as in
+// CopyPatternRun; runs of fewer than 8 go to it. Not over the box with AVX2's masked stores:
+// on some processors those cost more than reading the circle's pixels and writing them back.
+template <bool Lock>
+INKVALE_AVX2_TARGET void PatternRowsAvx2(const CircleRows& rows, Pixel32* canvas, int w,
+                                         const uint32_t* plane, int planeW, const uint8_t* slots) {
+  for (int64_t dy = rows.dyFrom; dy <= rows.dyTo; ++dy) {
+    int64_t x0, x1;
+    if (!rows.Run(dy, x0, x1)) continue;
+    const int64_t py = rows.y + dy;
+    const size_t at = static_cast<size_t>(py) * w + static_cast<size_t>(x0);
+    Pixel32* const out = canvas + at;
+    const uint32_t* const words = plane + static_cast<size_t>(py) * planeW + x0;
+    const uint8_t* const runSlots = Lock ? slots + at * 4 : nullptr;
+    const int n = static_cast<int>(x1 - x0 + 1);
+    if (n < 8) {
+      CopyPatternRun<Lock>(out, words, runSlots, n);
+      continue;
+    }
+    auto to = [out](int i) { return reinterpret_cast<__m256i*>(out + i); };
+    const __m256i lastOld = _mm256_loadu_si256(to(n - 8));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+      _mm256_storeu_si256(to(i), PatternEight<Lock>(_mm256_loadu_si256(to(i)), words + i,
+                                                    Lock ? runSlots + i * 4 : nullptr));
+    if (i < n)
+      _mm256_storeu_si256(to(n - 8), PatternEight<Lock>(lastOld, words + n - 8,
+                                                        Lock ? runSlots + (n - 8) * 4 : nullptr));
+  }
+}
 #endif
 
 }  // namespace
@@ -658,8 +770,8 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   const uint32_t* const words = plane.words.data();
   const uint8_t* const slots = lockMaskPixels.data();
   const int w = texWidth;
-#if defined(INKVALE_PAINT_AVX512)
-  if (useWideVectors && Avx512Available()) {
+#if defined(INKVALE_PAINT_WIDE_VECTORS)
+  if (Avx512Chosen(widestVectors)) {
     const StampBox box(rows, x, r, boundW, CircleSpanBits(r));
     if (box.bits) {
       const size_t at = box.py0 * w + box.bx0;
@@ -675,6 +787,13 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
     } else {
       PatternStampAvx512<false>(rows, canvas, w, words, boundW, nullptr, box.bx0, box.n);
     }
+    return;
+  }
+  if (Avx2Chosen(widestVectors)) {
+    if (lock)
+      PatternRowsAvx2<true>(rows, canvas, w, words, boundW, slots);
+    else
+      PatternRowsAvx2<false>(rows, canvas, w, words, boundW, nullptr);
     return;
   }
 #endif

@@ -9,8 +9,16 @@
 #include "paint/ReferencePaint.h"
 
 using inkvale::CanvasPainter;
+using Vectors = CanvasPainter::Vectors;
 
 namespace {
+
+// Each width the stamps have a form for; one the processor lacks runs the next narrower form.
+constexpr Vectors kEveryWidth[] = {Vectors::Avx512, Vectors::Avx2, Vectors::Sse2};
+
+const char* WidthName(Vectors v) {
+  return v == Vectors::Avx512 ? "AVX-512" : v == Vectors::Avx2 ? "AVX2" : "SSE2";
+}
 
 struct Rng {
   std::mt19937 gen;
@@ -285,7 +293,7 @@ TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
       {{128, 128, 128, 77}, 0.013f}, {{0, 0, 0, 0}, 0.9f},       {{201, 7, 33, 255}, 2.5f},
   };
   constexpr int kSide = 64;  // 4096 pixels: every byte value in every channel, many times
-  for (const bool wide : {true, false})
+  for (const Vectors width : kEveryWidth)
     for (const Ink& ink : inks) {
       refpaint::State s;
       s.texWidth = s.texHeight = kSide;
@@ -298,12 +306,12 @@ TEST(PaintDifferential, BlendedCircleMatchesTheReferenceForEveryOldByte) {
       s.brushSize = kSide;  // centred, the circle covers the whole canvas
       CanvasPainter p;
       Mirror(s, p);
-      p.useWideVectors = wide;
+      p.widestVectors = width;
       refpaint::DrawCircle(s, kSide / 2, kSide / 2);
       p.DrawCircle(kSide / 2, kSide / 2);
       ASSERT_EQ(p.pixels, s.pixels) << "ink " << int(ink.color.r) << "," << int(ink.color.g) << ","
                                     << int(ink.color.b) << "," << int(ink.color.a) << " strength "
-                                    << ink.strength << (wide ? ", wide" : ", narrow") << " vectors";
+                                    << ink.strength << ", " << WidthName(width) << " vectors";
     }
 }
 
@@ -327,12 +335,12 @@ TEST(PaintDifferential, StampsMatchTheReferenceInEveryForm) {
       start.patternBrushBytes.resize(static_cast<size_t>(cells + delta) * 4, 200);
     }
     const uint32_t seed = rng.gen();
-    for (const bool wide : {true, false}) {
+    for (const Vectors width : kEveryWidth) {
       Rng steps(seed);
       refpaint::State s = start;
       CanvasPainter p;
       Mirror(s, p);
-      p.useWideVectors = wide;
+      p.widestVectors = width;
       for (int step = 0; step < 3; ++step) {
         const int margin = s.brushSize + 3;
         const int x = steps.Int(-margin, s.texWidth + margin);
@@ -346,9 +354,9 @@ TEST(PaintDifferential, StampsMatchTheReferenceInEveryForm) {
           p.DrawCircle(x, y);
         }
         ASSERT_EQ(p.pixels, s.pixels)
-            << (pattern ? "pattern" : "circle") << ", " << (wide ? "wide" : "narrow")
-            << " vectors, radius " << s.brushSize << " at (" << x << ", " << y << "), session "
-            << session << " step " << step;
+            << (pattern ? "pattern" : "circle") << ", " << WidthName(width) << " vectors, radius "
+            << s.brushSize << " at (" << x << ", " << y << "), session " << session << " step "
+            << step;
       }
     }
   }
