@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Random.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -35,6 +36,8 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::PreferenceStore>(config.dataDir);
     scene.AddModule<ink::DesktopNotifications>(config.dataDir);
   }
+  // Headless, the worker's results arrive at a fixed frame after their post, so runs repeat.
+  scene.AddModule<ink::WorkerModule>(config.backend == Backend::Headless);
   scene.AddModule<ink::Input>();
   scene.AddModule<ink::Assets>();
   scene.AddModule<ink::UIEvents>();
