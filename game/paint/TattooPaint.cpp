@@ -126,6 +126,34 @@ void TattooPaint::InitializeEverything() {
   if (undoEnabled) undoPixels = pixels;
   if (useLockArea) lockMaskPixels.assign(CanvasBytes(texWidth, texHeight), 0);
   if (!customPatterns.empty()) ReadCurrentCustomPattern();
+
+  if (actionLog) {
+    CanvasStart start;
+    start.width = texWidth;
+    start.height = texHeight;
+    start.pixels = std::make_shared<const std::vector<uint8_t>>(pixels);
+    start.undoEnabled = undoEnabled;
+    if (!patternBrushBytes().empty())
+      start.pattern = std::make_shared<const std::vector<uint8_t>>(patternBrushBytes());
+    start.patternWidth = customPatternWidth;
+    start.patternHeight = customPatternHeight;
+    if (useMaskImage && !maskPixels.empty())
+      start.mask = std::make_shared<const std::vector<uint8_t>>(maskPixels);
+    if (!customBrushBytes.empty())
+      start.brush = std::make_shared<const std::vector<uint8_t>>(customBrushBytes);
+    start.brushWidth = customBrushWidth;
+    start.brushHeight = customBrushHeight;
+    if (selectedPattern >= 0 && selectedPattern < static_cast<int>(customPatterns.size()) &&
+        customPatterns[static_cast<size_t>(selectedPattern)])
+      start.design = customPatterns[static_cast<size_t>(selectedPattern)]->name;
+    actionLog->NewCanvas(std::move(start), CurrentSettings());
+  }
+}
+
+BrushSettings TattooPaint::CurrentSettings() const {
+  return {paintColor,         brushSize,      drawMode,           useAdditiveColors,
+          brushAlphaStrength, useLockArea,    useMaskLayerOnly,   useThreshold,
+          paintThreshold,     canDrawOnBlack, useCustomBrushAlpha};
 }
 
 void TattooPaint::CreateFullScreenQuad() {
@@ -281,9 +309,11 @@ void TattooPaint::DoUndo() {
   if (undoPixels.size() != pixels.size()) return;
   std::copy(undoPixels.begin(), undoPixels.end(), pixels.begin());
   Upload(tex.get(), undoPixels);
+  if (actionLog) actionLog->Undo();
 }
 
 void TattooPaint::TakeUndoSnapshot() {
+  if (actionLog) actionLog->UndoSnapshot();
   if (undoPixels.size() == pixels.size())
     std::copy(pixels.begin(), pixels.end(), undoPixels.begin());
   else
@@ -372,6 +402,10 @@ bool TattooPaint::CastToCanvas(const ink::Camera* camera, ink::Vec3 screen, ink:
 
 void TattooPaint::StrokeOperation(ink::Vec2 point, bool allowFill) {
   const int x = TruncToInt(point.x), y = TruncToInt(point.y);
+  if (actionLog && (allowFill || drawMode != DrawMode::FloodFill)) {
+    actionLog->Settings(CurrentSettings());
+    actionLog->Stamp(x, y);
+  }
   switch (drawMode) {
     case DrawMode::Default:
       DrawCircle(x, y);
@@ -389,6 +423,10 @@ void TattooPaint::StrokeOperation(ink::Vec2 point, bool allowFill) {
 }
 
 void TattooPaint::ConnectLine(ink::Vec2 from, ink::Vec2 to) {
+  if (actionLog && drawMode != DrawMode::FloodFill) {
+    actionLog->Settings(CurrentSettings());
+    actionLog->Line(TruncToInt(from.x), TruncToInt(from.y), TruncToInt(to.x), TruncToInt(to.y));
+  }
   switch (drawMode) {
     case DrawMode::Default:
       DrawLine(from, to);
@@ -414,7 +452,7 @@ void TattooPaint::MousePaint() {
     if (undoEnabled) TakeUndoSnapshot();
     if (useLockArea) {
       if (!CastToCanvas(ink::Camera::main(), {mouse.x, mouse.y, 0}, point)) return;
-      CreateAreaLockMask(TruncToInt(point.x), TruncToInt(point.y));
+      LockAt(point);
     }
   }
 
@@ -455,6 +493,15 @@ void TattooPaint::MousePaint() {
   }
 }
 
+void TattooPaint::LockAt(ink::Vec2 point) {
+  const int x = TruncToInt(point.x), y = TruncToInt(point.y);
+  if (actionLog) {
+    actionLog->Settings(CurrentSettings());
+    actionLog->LockMask(x, y);
+  }
+  CreateAreaLockMask(x, y);
+}
+
 void TattooPaint::TouchPaint() {
   if (pixelUVs.size() != kFingerSlots || pixelUVOlds.size() != kFingerSlots) return;
   const int count = ink::Input::touchCount();
@@ -480,7 +527,7 @@ void TattooPaint::TouchPaint() {
           previous = current;
           wentOutside = false;
         }
-        CreateAreaLockMask(TruncToInt(current.x), TruncToInt(current.y));
+        LockAt(current);
       }
     }
     if (began || touch.phase == ink::TouchPhase::Moved) {

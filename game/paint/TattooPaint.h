@@ -7,6 +7,7 @@
 // It stays idle until the studio hands it a canvas object (tattooObject), sets isInitialized and
 // calls InitializeEverything; every new stencil initialises it again on its own canvas object.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "game/paint/ActionLog.h"
 #include "game/paint/CanvasPainter.h"
 #include "game/paint/DrawMode.h"
 
@@ -75,6 +77,8 @@ class TattooPaint : public ink::Component, public CanvasPainter {
   std::vector<ink::Vec2> pixelUVOlds;
   bool textureNeedsUpdate = false;
   bool useNewUI = false;
+  // Where every change to the canvas is recorded, while the studio keeps a log (its time-lapse).
+  std::shared_ptr<ActionLog> actionLog;
 
   // --- set-up and canvas
   void InitializeEverything();
@@ -111,6 +115,8 @@ class TattooPaint : public ink::Component, public CanvasPainter {
   // The draw mode's connecting line.
   void ConnectLine(ink::Vec2 from, ink::Vec2 to);
   void TakeUndoSnapshot();
+  BrushSettings CurrentSettings() const;
+  void LockAt(ink::Vec2 point);
   // Casts a ray through a screen point against paintLayerMask; on a hit, writes the stroke
   // point under it to point.
   bool CastToCanvas(const ink::Camera* camera, ink::Vec3 screen, ink::Vec2& point);

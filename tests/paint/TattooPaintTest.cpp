@@ -460,3 +460,103 @@ TEST(TattooPaintStrokes, TouchPathPaintsUnderEachFinger) {
   EXPECT_EQ(s.RedColumns(128), (std::vector<int>{20, 32, 45, 58, 60}))
       << "finger 25 has no slot; finger 3 joins its own points";
 }
+
+// The action log: everything the engine did to its canvases, applied again to fresh ones.
+TEST(TattooPaintLog, ReplayingTheLogGivesEveryCanvasByteForByte) {
+  PaintScene s;
+  auto log = std::make_shared<inkvale::ActionLog>();
+  s.paint->actionLog = log;
+  s.paint->undoEnabled = true;
+  s.Init();
+  TattooPaint& p = *s.paint;
+  p.useAdditiveColors = true;  // blended circles: a stamp missed or doubled shows
+  p.machinePressed = true;
+  // A blended stroke with joined long moves, a colour change, a rest, an undo of a stroke.
+  s.Aim(20.5f, 20.5f);
+  s.Press(20, 20);
+  for (int i = 0; i < 12; ++i) {
+    s.Aim(20.5f + 17.0f * i, 40.5f + 6.5f * i);
+    s.Step();
+  }
+  p.paintColor = kBlue;
+  s.Release();
+  for (int i = 0; i < 200; ++i) s.Step();  // a long pause
+  s.Press();
+  s.Aim(200.5f, 30.5f);
+  s.Step();
+  s.Aim(100.5f, 200.5f);
+  s.Step();
+  s.Release();
+  s.Step();
+  s.Press();
+  s.Aim(60.5f, 220.5f);
+  s.Step();
+  s.input->QueueKey(ink::Key::U);
+  s.Step();
+  s.Release();
+  s.Step();
+  const std::vector<uint8_t> first = p.pixels;
+
+  // A second canvas: the pattern under an area lock, then fills.
+  s.paint->customPatterns = {Image(256, 256, {0, 0, 0, 180})};
+  s.paint->useLockArea = true;
+  s.Init();
+  p.drawMode = DrawMode::Pattern;
+  p.useAdditiveColors = false;
+  p.paintColor = kGreen;
+  s.Aim(100.5f, 100.5f);
+  s.Press(100, 100);
+  s.Step();
+  s.Aim(180.5f, 140.5f);
+  s.Step();
+  s.Release();
+  s.Step();
+  p.drawMode = DrawMode::FloodFill;
+  p.useLockArea = false;
+  p.paintColor = kRed;
+  s.Aim(10.5f, 250.5f);
+  s.Press();
+  s.Step();
+  s.Step();  // resting: no second fill, and none recorded
+  s.Release();
+  s.Step();
+  const std::vector<uint8_t> second = p.pixels;
+
+  inkvale::ActionReplay replay(log);
+  replay.Finish();
+  ASSERT_EQ(replay.canvases().size(), 2u);
+  EXPECT_TRUE(replay.canvases()[0]->painter.pixels == first);
+  EXPECT_TRUE(replay.canvases()[1]->painter.pixels == second);
+  EXPECT_NE(first, std::vector<uint8_t>(first.size(), 0)) << "the session inked something";
+
+  // Compact, and the pause counts as a short one in the replay's time.
+  EXPECT_LT(log->bytes(), 200u);
+  EXPECT_GT(log->frames(), 200);
+  EXPECT_LT(replay.length(), log->frames() - 150);
+}
+
+TEST(TattooPaintLog, AReplayAdvancesInTimeAndCutsPausesShort) {
+  inkvale::ActionLog log;
+  log.SetFrame(10);
+  inkvale::CanvasStart start;
+  start.width = start.height = 4;
+  log.NewCanvas(start, {});
+  log.Stamp(1, 1);
+  log.SetFrame(11);
+  log.Stamp(2, 2);
+  log.SetFrame(500);  // a long wait
+  log.Backdrop("7");
+  log.SetFrame(501);
+  log.Place({{-100, 300}, {0.5f, 0.5f}, 45});
+  auto shared = std::make_shared<inkvale::ActionLog>(log);
+  inkvale::ActionReplay replay(shared);
+  EXPECT_EQ(replay.length(), 1 + inkvale::ActionReplay::kLongestPause + 1);
+  EXPECT_TRUE(replay.AdvanceTo(0));
+  EXPECT_EQ(replay.canvases().size(), 1u);
+  EXPECT_EQ(replay.backdrop(), "");
+  EXPECT_TRUE(replay.AdvanceTo(1 + inkvale::ActionReplay::kLongestPause));
+  EXPECT_EQ(replay.backdrop(), "7");
+  EXPECT_EQ(replay.canvases()[0]->place.rotationZ, 0.0f);
+  EXPECT_FALSE(replay.AdvanceTo(replay.length()));
+  EXPECT_EQ(replay.canvases()[0]->place, (inkvale::StencilPlace{{-100, 300}, {0.5f, 0.5f}, 45}));
+}
