@@ -23,7 +23,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  localPosition = (p ? p->InverseTransformPoint(world) : world) - layoutOffset;
 }
 
 float Transform::rotationZ() const {

@@ -14,11 +14,16 @@ class Transform {
   Vec3 localPosition{0, 0, 0};
   float localRotationZ = 0;  // degrees
   Vec3 localScale{1, 1, 1};
+  // Added to localPosition by the window-shape layout (engine/ui/Anchor.h), which moves a bar to
+  // the window's edge; tweens, drags and handlers keep working on localPosition alone.
+  Vec3 layoutOffset{0, 0, 0};
 
   SceneObject& object() const { return *owner_; }
   Transform* parent() const;
 
-  Mat4 LocalMatrix() const { return Mat4::TRS(localPosition, localRotationZ, localScale); }
+  Mat4 LocalMatrix() const {
+    return Mat4::TRS(localPosition + layoutOffset, localRotationZ, localScale);
+  }
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
 

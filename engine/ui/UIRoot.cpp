@@ -14,6 +14,21 @@ float UIRoot::FitScale(int pixelWidth, int pixelHeight, float orthographicSize) 
   return worldHeight * aspect / kPageWidth;  // narrower than the page: fit its width
 }
 
+Vec2 UIRoot::ViewSize(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return {kPageWidth, kPageHeight};
+  // As FitScale decides, and exact at 9:16 (540 * 1280 / 960 is 720 to the last bit), so a
+  // window of the page's shape sees the page and nothing moves.
+  const float w = float(pixelWidth), h = float(pixelHeight);
+  if (w / h * kPageHeight >= kPageWidth) return {w * kPageHeight / h, kPageHeight};
+  return {kPageWidth, h * kPageWidth / w};
+}
+
+Vec2 UIRoot::viewSize() const {
+  Camera* cam = Cam();
+  if (!cam) return {kPageWidth, kPageHeight};
+  return ViewSize(cam->pixelWidth(), cam->pixelHeight());
+}
+
 UIRoot* UIRoot::Find(const Scene& scene) {
   return scene.FindComponent<UIRoot>();
 }

@@ -22,11 +22,16 @@ class UIRoot : public Component {
   // World units per layout unit for a view of pixelWidth x pixelHeight pixels whose height
   // shows 2 * orthographicSize world units.
   static float FitScale(int pixelWidth, int pixelHeight, float orthographicSize = 1);
+  // What a view of pixelWidth x pixelHeight pixels shows, in layout units, centred on the page:
+  // the page itself at 9:16, taller than the page in a taller window, wider in a wider one.
+  static Vec2 ViewSize(int pixelWidth, int pixelHeight);
   // The root of the scene's UI, or null.
   static UIRoot* Find(const Scene& scene);
 
   // Fits the page to the camera's current pixel size.
   void Apply();
+  // ViewSize of the camera's current pixel size.
+  Vec2 viewSize() const;
   Vec2 LayoutToScreen(Vec2 layout) const;
   Vec2 ScreenToLayout(Vec2 screen) const;
 

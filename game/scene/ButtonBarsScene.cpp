@@ -37,6 +37,7 @@ kit::Node SettingsBar(ink::SceneObject& root, const kit::Art& art) {
   auto bar = kit::Group(
       root, "SettingsBar",
       {-kit::kPageWidth / 2 + kit::kMargin + 60, kit::kPageHeight / 2 - kit::kMargin - 60});
+  bar.ToTop();
   auto* setting = bar->AddComponent<Setting>();
 
   auto sound = SlidingButton(bar, "SoundButton", art, sprites::kButtonSound, 1);
@@ -65,7 +66,8 @@ kit::Node SettingsBar(ink::SceneObject& root, const kit::Art& art) {
 namespace inkvale {
 
 ExpandableBarButtons ExpandableBar(ink::SceneObject& root, const kit::Art& art, ink::Vec2 at) {
-  ExpandableBarButtons b{kit::Group(root, "CornerBar", at), nullptr, nullptr, nullptr, nullptr};
+  ExpandableBarButtons b{kit::Group(root, "CornerBar", at).ToTop(), nullptr, nullptr, nullptr,
+                         nullptr};
   auto* bar = b.bar->AddComponent<BaseButtonsMenu>();
   auto slide = [&](const char* name, const char* sprite, int slot) {
     auto n = kit::SpriteButton(b.bar, name, art, sprite, {0, 0}, {kBarButton, kBarButton});

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Graphic.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
@@ -38,6 +39,26 @@ ink::Button* ButtonOf(ink::SceneObject& o) {
 }
 
 }  // namespace
+
+Node& Node::ToTop() {
+  obj_->AddComponent<ink::Anchor>()->edge = ink::Anchor::Edge::Top;
+  return *this;
+}
+
+Node& Node::ToBottom() {
+  obj_->AddComponent<ink::Anchor>()->edge = ink::Anchor::Edge::Bottom;
+  return *this;
+}
+
+Node& Node::CoverWindow(bool keepAspect) {
+  obj_->AddComponent<ink::FillView>()->keepAspect = keepAspect;
+  return *this;
+}
+
+Node& Node::InsidePage() {
+  obj_->AddComponent<ink::PageClip>();
+  return *this;
+}
 
 Art LoadArt(ink::Scene& scene) {
   return Art{ink::SpriteAtlas::Load(scene, assets::kAtlas)};
@@ -183,18 +204,20 @@ Node GridOf(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink
 }
 
 Node MenuBackground(ink::SceneObject& root) {
-  // The warm colour runs on under the letterbox; the page's own picture lies over it.
-  Node page = Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground);
+  // The warm colour, and the page's own picture over it, each over the whole window.
+  Node page = Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground)
+                  .CoverWindow();
   auto* store = ink::Assets::Current();
   Picture(page, "Page", store ? store->LoadTexture(assets::kMenuBackground) : nullptr, {0, 0},
-          {kPageWidth, kPageHeight});
+          {kPageWidth, kPageHeight})
+      .CoverWindow(true);
   return page;
 }
 
 Node Dimmer(ink::SceneObject& parent) {
-  // Twice the page each way, so the letterbox bars of a wide or tall window are covered too.
+  // Over the whole window, whatever its shape.
   Node n = Fill(parent, "Dimmer", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, {0, 0, 0, 0.6f});
-  n.Tappable(0);
+  n.Tappable(0).CoverWindow();
   return n;
 }
 

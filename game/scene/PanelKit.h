@@ -85,6 +85,13 @@ class Node {
   Node& OnPress(std::function<void()> handler);
   Node& OnRelease(std::function<void()> handler);
   Node& ClickSound();
+  // Window shapes other than the page's (engine/ui/Anchor.h): a bar kept at the window's top or
+  // bottom edge; a background or an overlay over the whole window (a picture keeping its
+  // proportions); a subtree kept inside the page's column in a wide window.
+  Node& ToTop();
+  Node& ToBottom();
+  Node& CoverWindow(bool keepAspect = false);
+  Node& InsidePage();
 
   template <class C>
   C* Get() const {
@@ -99,7 +106,7 @@ class Node {
 
 // An empty child (a group) at (x, y).
 Node Group(ink::SceneObject& parent, const std::string& name, ink::Vec2 at = {});
-// The menus' light warm page behind a full screen, over the whole window (letterbox included).
+// The menus' light warm page behind a full screen, over the whole window whatever its shape.
 Node MenuBackground(ink::SceneObject& root);
 // A sized widget that draws nothing: a group with a size (and a collider when tappable).
 Node Box(ink::SceneObject& parent, const std::string& name, ink::Vec2 at, ink::Vec2 size);

@@ -113,18 +113,18 @@ void BuildSurpriseBox(ink::Scene& scene, const kit::Art& art) {
 
 // --- the house ads' overlays
 
-// The page a tap lands on, under each full-page ad's picture: its colour runs on under the
-// letterbox of a window that is not the page's shape.
+// The page a tap lands on, under each full-page ad's picture: its colour covers the whole window,
+// whatever its shape, so nothing of the screen beneath shows beside the ad.
 kit::Node AdPage(ink::SceneObject& parent, const std::string& name, ink::Color colour) {
   auto page = kit::Fill(parent, name, {0, 0}, {2 * kit::kPageWidth, 2 * kit::kPageHeight}, colour);
-  page.Tappable(0);
+  page.Tappable(0).CoverWindow();
   return page;
 }
 
 ink::SceneObject* BannerStrip(ink::SceneObject& parent, HouseBannerAd& adapter) {
   auto strip = kit::Picture(parent, "HouseBanner", Load(parent.scene(), assets::kAdBanner),
                             {0, -590}, {kit::kPageWidth, 100});
-  strip.Tappable(0).OnClick(kit::Call(&adapter, &HouseBannerAd::OnBannerClicked));
+  strip.ToBottom().Tappable(0).OnClick(kit::Call(&adapter, &HouseBannerAd::OnBannerClicked));
   return strip.get();
 }
 
@@ -159,7 +159,8 @@ ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
   ink::Scene& scene = parent.scene();
   auto page = AdPage(parent, "HouseVideo", kAdPagePink);
   kit::Picture(page, "Background", Load(scene, assets::kAdVideoBackground), {0, 0},
-               {kit::kPageWidth, kit::kPageHeight});
+               {kit::kPageWidth, kit::kPageHeight})
+      .CoverWindow(true);
 
   constexpr ink::Vec2 kHeroAt{0, -20};
   constexpr float kHeroHalf = 312;  // half the picture's height

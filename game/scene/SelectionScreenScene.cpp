@@ -13,12 +13,14 @@ void Build(ink::SceneObject& root, SelectionScreenPanel& panel, const kit::Art& 
   kit::MenuBackground(root);
 
   kit::Text(root, "Title", "Choose your girl", {0, 480}, {520, 72},
-            {.size = kit::kTitleText, .bold = true});
-  kit::Text(root, "Hint", "Tap her to start", {0, 420}, {520, 44});
+            {.size = kit::kTitleText, .bold = true})
+      .ToTop();
+  kit::Text(root, "Hint", "Tap her to start", {0, 420}, {520, 44}).ToTop();
   // Back to the menu, in the top-left corner above the title.
   kit::SpriteButton(root, "HomeButton", art, sprites::kButtonHome, {-280, 568}, {104, 104})
       .OnClick(kit::Call(static_cast<BasePanel*>(&panel), &BasePanel::BackBtnPressed))
-      .ClickSound();
+      .ClickSound()
+      .ToTop();
 
   auto girls = kit::Group(root, "Girls", {0, -10});
   for (int i = 0; i < 3; ++i) {

@@ -163,7 +163,7 @@ kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::st
   kit::Tween<ink::TweenPosition>(sheet, rest - ink::Vec3{0, 90, 0}, rest, 0.22f,
                                  ink::TweenEase::EaseOut);
   sheet->AddComponent<ink::PlayOnShow>();
-  sheet.Active(false);
+  sheet.ToBottom().Active(false);
   return sheet;
 }
 
@@ -308,7 +308,8 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.girlScale = {kGirlScale, kGirlScale, kGirlScale};
   panel.girlPositions = {kZoomedIn, {-40, 100, 0}, {-40, 500, 0}};
 
-  kit::Node picture = kit::Picture(girl, "GirlPicture", nullptr, {0, 0}, {1100, 2100});
+  // Zoomed in she is wider than the page: in a landscape window her arms stop at its sides.
+  kit::Node picture = kit::Picture(girl, "GirlPicture", nullptr, {0, 0}, {1100, 2100}).InsidePage();
   panel.girlTexture = ink::Ref<ink::TextureWidget>(picture.Get<ink::TextureWidget>());
 
   // Picture coordinates: origin at her centre, y up; her upper back spans x -230..230, y 200..470.
@@ -349,12 +350,16 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node tools = kit::Group(root, "ToolsGrid").Active(false);
   panel.toolsGrid = ObjectRef(tools.get());
-  kit::Sprite(tools, "Bar", art, sprites::kBar, {0, kToolRow - 22}, {720, 190}).Tappable(0);
+  kit::Sprite(tools, "Bar", art, sprites::kBar, {0, kToolRow - 22}, {720, 190})
+      .Tappable(0)
+      .ToBottom();
 
   kit::Node design =
-      IconButton(tools, "DesignButton", art, sprites::kButtonDesign, "Designs", {-90, kToolRow});
+      IconButton(tools, "DesignButton", art, sprites::kButtonDesign, "Designs", {-90, kToolRow})
+          .ToBottom();
   kit::Node colour =
-      IconButton(tools, "ColorButton", art, sprites::kButtonColour, "Inks", {90, kToolRow});
+      IconButton(tools, "ColorButton", art, sprites::kButtonColour, "Inks", {90, kToolRow})
+          .ToBottom();
   ink::TweenScale* designPulse = kit::Pulse(design);
   ink::TweenScale* colourPulse = kit::Pulse(colour);
   designPulse->SetEnabled(false);
@@ -367,11 +372,12 @@ void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   colour.OnClick(kit::Call(&panel, &Panel::OnColorGridButtonClicked));
 
   IconButton(tools, "DoneButton", art, sprites::kButtonDone, "Done", {270, kTopRow})
+      .ToTop()
       .OnClick(kit::Call(&panel, &Panel::OnDoneButtonClicked));
 }
 
 void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node bar = kit::Group(root, "AdjustGrid").Active(false);
+  kit::Node bar = kit::Group(root, "AdjustGrid").ToBottom().Active(false);
   panel.tattooAdjustGrid = ObjectRef(bar.get());
   kit::Tween<ink::TweenPosition>(bar, ink::Vec3{0, -24, 0}, ink::Vec3{0, 0, 0}, 0.2f,
                                  ink::TweenEase::EaseOut);
@@ -559,6 +565,7 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.machineDot = ObjectRef(dot.get());
 
   IconButton(machinePanel, "UndoButton", art, sprites::kButtonRotateLeft, "Undo", {270, kAdjustRow})
+      .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnUndoButtonClicked));
 }
 
@@ -586,17 +593,17 @@ void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node finish =
       IconButton(root, "DoneButton2", art, sprites::kButtonFinish, "Finish", {270, kTopRow});
-  finish.OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
+  finish.ToTop().OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
   panel.doneButton2 = ObjectRef(finish.get());
 
   kit::Node girls = IconButton(root, "NextCharacterButton", art, sprites::kButtonPrevious, "Girls",
                                {140, kTopRow});
-  girls.OnClick(kit::Call(&panel, &Panel::OnNextCharacterButtonClicked));
+  girls.ToTop().OnClick(kit::Call(&panel, &Panel::OnNextCharacterButtonClicked));
   panel.nextCharacterButton = ObjectRef(girls.get());
 
   kit::Node backdrops = IconButton(root, "BackgroundsButton", art, sprites::kButtonBackgrounds,
                                    "Backdrop", {270, kOutsideRow});
-  backdrops.ClickSound();
+  backdrops.ToBottom().ClickSound();
   ShowHide(backdrops.Get<ink::Button>()->onClick, panel.bgsGrid, {});
   panel.backgroundsButton = ObjectRef(backdrops.get());
 
@@ -609,6 +616,7 @@ void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node unlock =
       kit::Picture(root, "UnlockCharacterButton", nullptr, {-270, kOutsideRow}, {kIcon, kIcon})
           .Tappable()
+          .ToBottom()
           .Active(false);
   unlock.OnClick(kit::CallWithSelf(&panel, &Panel::OnUnlockCharacterClicked, unlock));
   panel.unlockCharacterButton = ObjectRef(unlock.get());
@@ -635,13 +643,16 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
 
   const float y = kOutsideRow;
   IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-240, y})
+      .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
   IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-80, y})
+      .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
   // The picture taking belongs to the camera button's own component.
   kit::Node camera =
-      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y});
+      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y}).ToBottom();
   IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {240, y})
+      .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
   auto* capture = camera->AddComponent<CaptureScreenShot>();
   camera.OnClick(kit::Call(capture, &CaptureScreenShot::OnClick));
@@ -652,6 +663,7 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
 void BuildCameraFlash(ink::SceneObject& root) {
   kit::Node flash = kit::Fill(root, "CameraFlash", {0, 0},
                               {2 * kit::kPageWidth, 2 * kit::kPageHeight}, ink::Color::White())
+                        .CoverWindow()
                         .Active(false);
   kit::Tween<ink::TweenAlpha>(flash, 1.0f, 0.0f, CaptureScreenShot::kFlashSeconds,
                               ink::TweenEase::EaseIn);
@@ -665,7 +677,8 @@ void BuildCameraFlash(ink::SceneObject& root) {
 
 void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node bg =
-      kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight});
+      kit::Picture(root, "Background", nullptr, {0, 0}, {kit::kPageWidth, kit::kPageHeight})
+          .CoverWindow(true);
   // Loaded when the studio shows, not when its template is made: the template lives for the
   // whole run and would hold a full-screen picture all along.
   bg->AddComponent<ink::PicturesOnShow>()->Add(*bg.Get<ink::TextureWidget>(),
