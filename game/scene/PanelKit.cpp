@@ -221,6 +221,23 @@ Node Dimmer(ink::SceneObject& parent) {
   return n;
 }
 
+Node TitleRibbon(ink::SceneObject& panel, const Art& art, const std::string& title, ink::Vec2 at) {
+  Node ribbon = Sprite(panel, "Title", art, sprites::kPanelTitle, at, {kRibbonWidth, 120});
+  Node label = Text(ribbon, "Label", title, {0, 6}, {kRibbonWidth, 90},
+                    {.size = kTitleText, .colour = kTextLight, .bold = true});
+  auto* l = label.Get<ink::Label>();
+  l->wrap = false;
+  // One line, clear of a close button on the panel's corner: a long title is set smaller.
+  const float printed = l->PrintedSize().x;
+  if (printed > kTitleRoom) l->fontSize = kTitleText * kTitleRoom / printed;
+  // The band grows with the title, so the words never run onto the folded ends.
+  const float words = l->PrintedSize().x;
+  const float width = std::max(kRibbonWidth, (words + 2 * kRibbonPadding) / kRibbonBand);
+  ink::ui::SetSize(*ribbon.Get<ink::Widget>(), width, 120);
+  ink::ui::SetSize(*l, width - (kRibbonWidth - kTitleRoom - 20), 90);
+  return ribbon;
+}
+
 Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& look) {
   Dimmer(root);
   Node frame = Group(root, "Popup", look.at);
@@ -228,12 +245,7 @@ Node Popup(ink::SceneObject& root, const Art& art, const PopupSpec& look) {
                       {0, 0}, look.size);
   // The panel takes the taps that miss its buttons, as the dimmer does around it.
   panel.Tappable(0);
-  if (!look.title.empty()) {
-    Node ribbon =
-        Sprite(panel, "Title", art, sprites::kPanelTitle, {0, look.size.y / 2 - 8}, {520, 120});
-    Text(ribbon, "Label", look.title, {0, 6}, {460, 90},
-         {.size = kTitleText, .colour = kTextLight, .bold = true});
-  }
+  if (!look.title.empty()) TitleRibbon(panel, art, look.title, {0, look.size.y / 2 - 8});
   if (look.closeButton) {
     ink::Ref<ink::SceneObject> rootRef(&root);
     SpriteButton(panel, "CloseButton", art, sprites::kButtonClose,

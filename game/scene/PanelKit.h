@@ -152,6 +152,14 @@ struct PopupSpec {
   bool closeButton = false;  // a close button on the top-right corner
   ink::Vec2 at{0, 0};        // the panel's centre on the page
 };
+// The title ribbon ("Title", its words in "Label") centred at `at`: one line, the band grown to
+// hold the words between its folded ends, the words set smaller when they would pass under a
+// close button on the panel's corner.
+inline constexpr float kRibbonWidth = 520;             // the ribbon of a short title
+inline constexpr float kRibbonBand = 360.0f / 440.0f;  // the band's share of the ribbon's width
+inline constexpr float kRibbonPadding = 20;            // from the words to the band's ends
+inline constexpr float kTitleRoom = 440;               // the widest title, clear of a corner button
+Node TitleRibbon(ink::SceneObject& panel, const Art& art, const std::string& title, ink::Vec2 at);
 // The popup frame, back to front: the dimmer over the whole page (taking every tap, so nothing
 // beneath reacts), the panel sprite, the title ribbon. The frame ("Popup") grows into view. The
 // close button ("CloseButton", when asked for) calls the panel's BackBtnPressed. Returns the panel

@@ -2,6 +2,7 @@
 // hangs under the camera like every panel, and its buttons and stencils take taps and ink.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SpriteWidget.h"
+#include "game/common/Sprites.h"
 #include "game/common/Tags.h"
 #include "game/paint/TattooPaint.h"
 #include "game/scene/PanelKit.h"
@@ -146,4 +150,28 @@ TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoo
     auto g = static_cast<GameState>(i);
     EXPECT_EQ(count[g], g == GameState::ExitPopUp ? 0 : 1) << GameStateName(g);
   }
+}
+
+// Every title ribbon of every screen and popup holds its words on one line, between the folded
+// ends of its band; the long ones ("Withdraw consent") grow the band or are set smaller.
+TEST(GamePanels, EveryTitleFitsItsRibbonOnOneLine) {
+  gametest::GameScene game;
+  int ribbons = 0;
+  std::function<void(ink::SceneObject&, const std::string&)> visit = [&](ink::SceneObject& o,
+                                                                         const std::string& where) {
+    auto* sprite = o.GetComponent<ink::SpriteWidget>();
+    ink::SceneObject* labelObject = o.FindChild("Label");
+    auto* label = labelObject ? labelObject->GetComponent<ink::Label>() : nullptr;
+    if (sprite && sprite->spriteName == sprites::kPanelTitle && label) {
+      ++ribbons;
+      // The band is 360 of the picture's 440 pixels, centred.
+      const float band = sprite->width * 360.0f / 440.0f;
+      EXPECT_EQ(label->Lines().size(), 1u) << where << ": " << label->text;
+      EXPECT_LE(label->PrintedSize().x, band - 2 * 16) << where << ": " << label->text;
+      EXPECT_GE(label->fontSize, 40) << where << ": " << label->text;
+    }
+    for (auto* c : o.children()) visit(*c, where + "/" + c->name());
+  };
+  for (auto& ref : game.nav().panels) visit(ref->object(), GameStateName(ref->state));
+  EXPECT_GE(ribbons, 12);  // the popups', the final screen's and the three girls' names
 }
