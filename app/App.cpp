@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -24,6 +25,9 @@
 #include "game/common/Identity.h"
 #include "game/scene/GameScene.h"
 #include "platform/sdl/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/MainLoop.h"
+#endif
 
 namespace inkvale::app {
 
@@ -202,73 +206,124 @@ class WindowScriptHost : public SceneScriptHost {
   bool closed_ = false;
 };
 
-int RunWindow(const Options& options, const std::optional<Script>& script,
-              const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir) {
-  EngineConfig config;
-  // The window opens in points at the size the headless framebuffer has in pixels.
-  ink::sdl::Window window;
-  std::string error;
-  if (!window.Open({config.width, config.height, identity::kGameName}, error))
-    return Fail("inkvale: " + error, kExitFailure);
+// The game in the window, one frame per Step(): the desktop's loop calls it until it says stop,
+// the browser's calls it once per animation frame, so both run the same frame.
+class WindowGame {
+ public:
+  explicit WindowGame(const Options& options) : options_(options) {}
 
-  ink::Scene scene;
-  config.dataDir = dataDir;
-  config.picturesDir = picturesDir;
-  config.backend = Backend::Window;
-  config.seed = options.seed;
-  config.now = options.now;
-  config.ads = options.ads;
-  config.lockKeys = options.lockKeys;
-  config.width = window.pixelWidth();
-  config.height = window.pixelHeight();
-  config.showRedraw = options.showRedraw;
-  config.fullRedraw = options.fullRedraw;
-  AddEngineModules(scene, config);
-  auto* compositor = scene.GetModule<ink::Compositor>();
-  auto* input = scene.GetModule<ink::Input>();
-  BuildGame(scene);
-
-  if (script) {
-    WindowScriptHost host(scene, window, options.frames);
-    ScriptResult r = RunScript(*script, host);
-    int code = kExitOk;
-    if (r.exitCode != kExitOk) code = Fail(r.error, r.exitCode);
-    if (code == kExitOk && !options.screenshot.empty() && !compositor->SavePng(options.screenshot))
-      code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "'",
-                  kExitFailure);
-    return ShutdownAndCheck(scene, code);
+  // Opens the window and builds the scene. False with error set when no window can be made.
+  bool Open(const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir,
+            std::string& error) {
+    EngineConfig config;
+    // The window opens in points at the size the headless framebuffer has in pixels.
+    if (!window_.Open({config.width, config.height, identity::kGameName}, error)) return false;
+    config.dataDir = dataDir;
+    config.picturesDir = picturesDir;
+    config.backend = Backend::Window;
+    config.seed = options_.seed;
+    config.now = options_.now;
+    config.ads = options_.ads;
+    config.lockKeys = options_.lockKeys;
+    config.width = window_.pixelWidth();
+    config.height = window_.pixelHeight();
+    config.showRedraw = options_.showRedraw;
+    config.fullRedraw = options_.fullRedraw;
+    AddEngineModules(scene_, config);
+    compositor_ = scene_.GetModule<ink::Compositor>();
+    input_ = scene_.GetModule<ink::Input>();
+    BuildGame(scene_);
+    last_ = Clock::now();
+    return true;
   }
 
-  using Clock = std::chrono::steady_clock;
-  // Vsync paces the loop when the display has it; the sleep below keeps the rate otherwise.
-  const auto period = std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate()));
-  auto last = Clock::now();
-  long frames = 0;
-  FrameStats stats;
-  while (!scene.quitRequested()) {
-    if (!window.PumpEvents(input)) break;  // window closed
-    if (compositor->width() != window.pixelWidth() || compositor->height() != window.pixelHeight())
-      compositor->Resize(window.pixelWidth(), window.pixelHeight());
-    auto now = Clock::now();
+  // One frame: events, the scene's step at real time, presenting. False once the game is over
+  // (quit, window closed, the frame limit reached); nothing more runs in this frame then.
+  bool Step() {
+    if (scene_.quitRequested()) return false;
+    if (!window_.PumpEvents(input_)) return false;  // window closed
+    if (compositor_->width() != window_.pixelWidth() ||
+        compositor_->height() != window_.pixelHeight())
+      compositor_->Resize(window_.pixelWidth(), window_.pixelHeight());
+    const auto now = Clock::now();
     // Real time, but a stall (a dragged window, a debugger) does not jump the game ahead.
-    float dt = std::chrono::duration<float>(now - last).count();
+    float dt = std::chrono::duration<float>(now - last_).count();
     dt = std::clamp(dt, 0.0f, 0.1f);
-    last = now;
-    auto work = Clock::now();
-    scene.Step(dt);
-    if (options.frameStats) stats.Add(Clock::now() - work);
-    window.Present(*compositor);
-    if (options.frames && ++frames >= *options.frames) break;
-    auto next = now + std::chrono::duration_cast<Clock::duration>(period);
+    last_ = now;
+    frameStart_ = now;
+    const auto work = Clock::now();
+    scene_.Step(dt);
+    if (options_.frameStats) stats_.Add(Clock::now() - work);
+    window_.Present(*compositor_);
+    if (options_.frames && ++frames_ >= *options_.frames) return false;
+    return !scene_.quitRequested();
+  }
+
+  // The desktop's pacing between two steps: vsync paces the loop when the display has it; the
+  // sleep keeps the rate otherwise.
+  void WaitForNextFrame() const {
+    const auto period = std::chrono::duration<double>(1.0 / std::max(1, window_.refreshRate()));
+    const auto next = frameStart_ + std::chrono::duration_cast<Clock::duration>(period);
     if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
   }
-  int code = kExitOk;
-  if (!options.screenshot.empty() && !compositor->SavePng(options.screenshot))
-    code = Fail("inkvale: cannot write screenshot '" + options.screenshot.string() + "'",
-                kExitFailure);
-  code = ShutdownAndCheck(scene, code);
-  PrintFrameStats(options, stats);
-  return code;
+
+  // After the last step: the screenshot, the shutdown (which saves), the frame figures.
+  int Finish() {
+    int code = kExitOk;
+    if (!options_.screenshot.empty() && !compositor_->SavePng(options_.screenshot))
+      code = Fail("inkvale: cannot write screenshot '" + options_.screenshot.string() + "'",
+                  kExitFailure);
+    code = ShutdownAndCheck(scene_, code);
+    PrintFrameStats(options_, stats_);
+    return code;
+  }
+
+  // A script played in the window, at the headless fixed step, each frame presented.
+  int PlayScript(const Script& script) {
+    WindowScriptHost host(scene_, window_, options_.frames);
+    ScriptResult r = RunScript(script, host);
+    int code = kExitOk;
+    if (r.exitCode != kExitOk) code = Fail(r.error, r.exitCode);
+    if (code == kExitOk && !options_.screenshot.empty() &&
+        !compositor_->SavePng(options_.screenshot))
+      code = Fail("inkvale: cannot write screenshot '" + options_.screenshot.string() + "'",
+                  kExitFailure);
+    return ShutdownAndCheck(scene_, code);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const Options options_;
+  // The window outlives the scene: the scene's audio and pictures go before the video system.
+  ink::sdl::Window window_;
+  ink::Scene scene_;
+  ink::Compositor* compositor_ = nullptr;
+  ink::Input* input_ = nullptr;
+  Clock::time_point last_, frameStart_;
+  long frames_ = 0;
+  FrameStats stats_;
+};
+
+int RunWindow(const Options& options, const std::optional<Script>& script,
+              const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir) {
+  auto game = std::make_unique<WindowGame>(options);
+  std::string error;
+  if (!game->Open(dataDir, picturesDir, error)) return Fail("inkvale: " + error, kExitFailure);
+  if (script) return game->PlayScript(*script);
+#ifdef __EMSCRIPTEN__
+  // The page's own animation frames drive the game; this returns at once and the game lives on
+  // until it quits.
+  ink::web::RunMainLoop([g = game.release()] {
+    if (g->Step()) return true;
+    g->Finish();
+    delete g;
+    return false;
+  });
+  return kExitOk;
+#else
+  while (game->Step()) game->WaitForNextFrame();
+  return game->Finish();
+#endif
 }
 
 }  // namespace

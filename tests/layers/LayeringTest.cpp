@@ -31,12 +31,13 @@ std::vector<Layer> Layers() {
   std::vector<Layer> layers = {
       {"engine", {"engine"}},
       {"platform/sdl", {"engine", "platform/sdl"}},
+      {"platform/web", {"engine", "platform/web"}},
       {"game/common", {"engine", "game/common"}},
       {"game/paint", {"engine", "game/paint"}},
       {"game/catalogue", {"engine", "game/common", "game/catalogue"}},
       {"game/shell", {"engine", "game/common", "game/paint", "game/catalogue", "game/shell"}},
       {"game/scene", {"engine", "game"}},
-      {"app", {"engine", "game", "platform/sdl", "app"}},
+      {"app", {"engine", "game", "platform/sdl", "platform/web", "app"}},
   };
   // Screens, studio, rewards and ads call each other's interfaces, so they may include each other.
   for (const std::string& feature : kGameFeatures) {
