@@ -12,6 +12,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Compositor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteWidget.h"
@@ -79,6 +80,13 @@ nlohmann::json Entry(const ink::Scene& scene, const ink::UIEvents* events,
   for (auto& c : o.components())
     if (c->alive()) kinds.push_back(ClassName(*c));
   e["components"] = std::move(kinds);
+  if (e["reachable"].get<bool>()) {
+    // Where a tap at its centre presses, in framebuffer pixels from the top-left corner, as a
+    // browser or a touch screen counts them.
+    const ink::Vec2 p = ink::UIEvents::ScreenPointOf(o);
+    if (const auto* c = scene.GetModule<ink::Compositor>())
+      e["tap"] = {{"x", Round(p.x)}, {"y", Round(float(c->height()) - p.y)}};
+  }
   // A collider's box is what a tap meets; a widget's is what is drawn.
   std::optional<nlohmann::json> rect;
   if (auto* box = o.GetComponent<ink::BoxCollider>())
@@ -124,6 +132,18 @@ nlohmann::json DumpScene(const ink::Scene& scene, const DumpTop& top) {
   Walk(scene, [&](ink::SceneObject& o) { objects.push_back(Entry(scene, events, o)); });
   nlohmann::json dump = nlohmann::json::object();
   if (top) top(scene, dump);
+  // The framebuffer, and where the layout page lies on it (pixels from the top-left corner,
+  // pixels per layout unit), so a driver outside the game can turn layout points into touches.
+  if (const auto* c = scene.GetModule<ink::Compositor>()) {
+    nlohmann::json screen = {{"w", c->width()}, {"h", c->height()}};
+    if (const ink::UIRoot* root = ink::UIRoot::Find(scene)) {
+      const ink::Vec2 o = root->LayoutToScreen({0, 0}), x = root->LayoutToScreen({100, 0});
+      screen["layout"] = {{"x", Round(o.x)},
+                          {"y", Round(float(c->height()) - o.y)},
+                          {"unit", std::round(double(x.x - o.x) * 100) / 10000}};
+    }
+    dump["screen"] = std::move(screen);
+  }
   dump["objects"] = std::move(objects);
   return dump;
 }

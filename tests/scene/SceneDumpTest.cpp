@@ -71,6 +71,19 @@ TEST(SceneDump, FirstStartShowsTheConsentAgreeButtonThenTheMenusPlayButton) {
   EXPECT_GT(r["w"].get<double>(), 0);
   EXPECT_NEAR(r["x"].get<double>() + r["w"].get<double>() / 2, centre.x, 0.5);
   EXPECT_NEAR(r["y"].get<double>() + r["h"].get<double>() / 2, centre.y, 0.5);
+  // A driver outside the game (the browser test) presses at "tap", pixels from the top-left
+  // corner, and turns layout points into pixels through "screen": both land on the same spot.
+  const json& screen = first["screen"];
+  const double height = screen["h"].get<double>();
+  ink::Vec2 pressed = ink::UIEvents::ScreenPointOf(*agreeObject);
+  EXPECT_NEAR(agree["tap"]["x"].get<double>(), pressed.x, 0.01);
+  EXPECT_NEAR(agree["tap"]["y"].get<double>(), height - pressed.y, 0.01);
+  const json& page = screen["layout"];
+  const double unit = page["unit"].get<double>();
+  EXPECT_GT(unit, 0);
+  EXPECT_NEAR(page["x"].get<double>() + centre.x * unit, agree["tap"]["x"].get<double>(), 0.5);
+  EXPECT_NEAR(page["y"].get<double>() - centre.y * unit, agree["tap"]["y"].get<double>(), 0.5);
+  EXPECT_FALSE(Named(first, "UI Root").contains("tap"));  // not reachable: no tap point
   // The function the monkey picks from says the same as the dump.
   std::vector<std::string> reachable;
   for (auto* o : app::ReachableObjects(game.scene)) reachable.push_back(o->Path());
