@@ -1,10 +1,13 @@
 #include "app/Script.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <version>
 
 #include "app/Options.h"
 
@@ -36,8 +39,19 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 bool ParseNumber(std::string_view w, float& out) {
   if (w.size() > 1 && w[0] == '+' && w[1] != '-') w.remove_prefix(1);
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
   return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+#else
+  // The browser build's libc++ has no floating-point from_chars: strtof on a copy, held to the
+  // same plain decimal form (no sign of its own after '+', no hex, no spaces).
+  if (w.empty() || w[0] == '+' || w.find_first_of("xX \t") != std::string_view::npos) return false;
+  const std::string text(w);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#endif
 }
 
 // Parses one non-blank, non-comment line. Returns an error message, or empty.

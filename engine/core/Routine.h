@@ -11,7 +11,19 @@
 //
 // A routine belongs to the component that started it and stops when that component's object is
 // deactivated or destroyed.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's libc++ (13) has only the experimental header; the compiler finds the
+// same types through std.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <utility>
 

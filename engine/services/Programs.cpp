@@ -1,12 +1,16 @@
 #include "engine/services/Programs.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace ink {
 
@@ -14,6 +18,16 @@ SpawnLauncher::~SpawnLauncher() {
   Reap();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page starts no programs: the browser's share sheet and downloads stand in for them.
+void SpawnLauncher::Reap() {}
+
+bool SpawnLauncher::Start(const std::string& program, const std::vector<std::string>&,
+                          std::string& why) {
+  why = "cannot start " + program + ": a page starts no programs";
+  return false;
+}
+#else
 void SpawnLauncher::Reap() {
   std::erase_if(children_, [](int pid) {
     int status = 0;
@@ -40,6 +54,7 @@ bool SpawnLauncher::Start(const std::string& program, const std::vector<std::str
   children_.push_back(pid);
   return true;
 }
+#endif
 
 bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,
                               std::string& why) {
