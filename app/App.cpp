@@ -255,7 +255,12 @@ class WindowGame {
     scene_.Step(dt);
     if (options_.frameStats) stats_.Add(Clock::now() - work);
     window_.Present(*compositor_);
-    if (options_.frames && ++frames_ >= *options_.frames) return false;
+    ++frames_;
+#ifdef __EMSCRIPTEN__
+    // A page never exits: its figures so far go to the console every 300 frames.
+    if (options_.frameStats && frames_ % 300 == 0) PrintFrameStats(options_, stats_);
+#endif
+    if (options_.frames && frames_ >= *options_.frames) return false;
     return !scene_.quitRequested();
   }
 
@@ -265,6 +270,10 @@ class WindowGame {
     const auto period = std::chrono::duration<double>(1.0 / std::max(1, window_.refreshRate()));
     const auto next = frameStart_ + std::chrono::duration_cast<Clock::duration>(period);
     if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
+  }
+
+  ink::Input* input() const {
+    return input_;
   }
 
   // After the last step: the screenshot, the shutdown (which saves), the frame figures.
@@ -313,6 +322,7 @@ int RunWindow(const Options& options, const std::optional<Script>& script,
 #ifdef __EMSCRIPTEN__
   // The page's own animation frames drive the game; this returns at once and the game lives on
   // until it quits.
+  ink::web::SetBackHandler([input = game->input()] { input->QueueKey(ink::Key::Back); });
   ink::web::RunMainLoop([g = game.release()] {
     if (g->Step()) return true;
     g->Finish();

@@ -16,6 +16,9 @@
 #include "engine/ui/UIEvents.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLinks.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebServices.h"
+#endif
 
 namespace inkvale::app {
 
@@ -53,15 +56,23 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
     scene.AddModule<ink::sdl::SdlLinks>();
   else
     scene.AddModule<ink::RecordingLinks>();
+#ifdef __EMSCRIPTEN__
+  // The page keeps the album in its data folder and hands pictures to the browser.
+  using PlatformGallery = ink::web::WebGallery;
+  using PlatformShare = ink::web::WebShare;
+#else
+  using PlatformGallery = ink::DesktopGallery;
+  using PlatformShare = ink::DesktopShare;
+#endif
   if (!config.picturesDir.empty())
-    scene.AddModule<ink::DesktopGallery>(config.picturesDir);
+    scene.AddModule<PlatformGallery>(config.picturesDir);
   else if (!config.dataDir.empty())
-    scene.AddModule<ink::DesktopGallery>(config.dataDir / "Pictures");
+    scene.AddModule<PlatformGallery>(config.dataDir / "Pictures");
   else
     scene.AddModule<ink::RecordingGallery>();
   // A headless run shares nothing with the desktop: it only records what it would hand over.
   if (config.backend == Backend::Window)
-    scene.AddModule<ink::DesktopShare>();
+    scene.AddModule<PlatformShare>();
   else
     scene.AddModule<ink::RecordingShare>();
 }

@@ -9,12 +9,17 @@ namespace ink::web {
 namespace {
 
 std::function<bool()>* gStep = nullptr;
+std::function<void()> gBack;
 
 void OneFrame() {
   if ((*gStep)()) return;
   emscripten_cancel_main_loop();
   delete gStep;
   gStep = nullptr;
+  gBack = {};
+  EM_ASM({
+    if (Module.inkvale && Module.inkvale.ended) Module.inkvale.ended();
+  });
 }
 
 }  // namespace
@@ -26,4 +31,12 @@ void RunMainLoop(std::function<bool()> step) {
   emscripten_set_main_loop(OneFrame, 0, 0);
 }
 
+void SetBackHandler(std::function<void()> back) {
+  gBack = std::move(back);
+}
+
 }  // namespace ink::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void inkvale_back() {
+  if (ink::web::gBack) ink::web::gBack();
+}

@@ -5,8 +5,11 @@
 
 namespace ink::web {
 
-// Calls step once per animation frame until it returns false, then stops calling. Returns at
-// once; the runtime stays alive after main() returns.
+// Calls step once per animation frame until it returns false, then stops calling and tells the
+// page the game has ended. Returns at once; the runtime stays alive after main() returns.
 void RunMainLoop(std::function<bool()> step);
+
+// What the page's back (its history) does: the game's back key. Called from the page's script.
+void SetBackHandler(std::function<void()> back);
 
 }  // namespace ink::web

@@ -1,0 +1,43 @@
+#include "platform/web/WebServices.h"
+
+#include <emscripten/emscripten.h>
+
+#include "engine/core/Log.h"
+
+namespace ink::web {
+
+namespace {
+
+// The page's script (web/shell.html) does the browser's part; these only hand it the file.
+EM_JS(void, JsOfferDownload, (const char* path), {
+  if (Module.inkvale && Module.inkvale.download) Module.inkvale.download(UTF8ToString(path));
+});
+
+EM_JS(int, JsShare, (const char* path, const char* subject, const char* message), {
+  if (!Module.inkvale || !Module.inkvale.share) return 0;
+  Module.inkvale.share(UTF8ToString(path), UTF8ToString(subject), UTF8ToString(message));
+  return 1;
+});
+
+}  // namespace
+
+void OfferDownload(const std::filesystem::path& file) {
+  JsOfferDownload(file.string().c_str());
+}
+
+bool WebGallery::Store(const Texture& picture, const std::string& baseName,
+                       const std::string& album, std::filesystem::path& where, std::string& why) {
+  if (!DesktopGallery::Store(picture, baseName, album, where, why)) return false;
+  OfferDownload(where);
+  return true;
+}
+
+bool WebShare::Open(const ShareRequest& request, std::string& why) {
+  Log::Info("Sharing " + request.mediaPath + ": " + request.subject);
+  if (JsShare(request.mediaPath.c_str(), request.subject.c_str(), request.message.c_str()))
+    return true;
+  why = "the page has no share handler";
+  return false;
+}
+
+}  // namespace ink::web

@@ -1,0 +1,28 @@
+#pragma once
+// The page's pictures and share sheet. The album is kept in the page's own store like the
+// desktop's folder (the data folder lives there), and each picture is also offered to the
+// player as a download; sharing uses the browser's share sheet with the picture as a file where
+// the browser has one (phones), else a download of the picture and the mail composer.
+#include "engine/services/Gallery.h"
+#include "engine/services/Share.h"
+
+namespace ink::web {
+
+class WebGallery : public DesktopGallery {
+ public:
+  using DesktopGallery::DesktopGallery;
+
+ protected:
+  bool Store(const Texture& picture, const std::string& baseName, const std::string& album,
+             std::filesystem::path& where, std::string& why) override;
+};
+
+class WebShare : public Share {
+ protected:
+  bool Open(const ShareRequest& request, std::string& why) override;
+};
+
+// Hands a file of the page's file system to the player as a download under its own name.
+void OfferDownload(const std::filesystem::path& file);
+
+}  // namespace ink::web
