@@ -113,7 +113,7 @@ class CanvasPainter {
   const BlendRule& BlendRuleFor(float t, float tA);
 
   // What the pattern stamp writes at each canvas pixel the pattern covers, row by row: the
-  // ink's colour with the pattern's alpha, alpha 0 where the stamp keeps the pixel. Rows are
+  // ink's colour with the pattern's alpha, the word 0 where the stamp keeps the pixel. Rows are
   // worked out as stamps first reach them, and again after the ink, the pattern or the part of
   // the canvas it covers changes.
   struct PatternPlane {

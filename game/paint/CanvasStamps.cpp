@@ -84,7 +84,8 @@ void PlaneRowInIntegers(uint32_t* out, int n, int py, const uint8_t* pat, int pw
                         uint32_t ink) {
   int64_t t = py < pw ? py : py % pw;
   for (int i = 0; i < n; ++i) {
-    out[i] = ink | static_cast<uint32_t>(pat[static_cast<size_t>(t) * 4 + 3]) << kAlphaShift;
+    const uint32_t alpha = pat[static_cast<size_t>(t) * 4 + 3];
+    out[i] = alpha ? ink | alpha << kAlphaShift : 0;
     t += pw;
     if (t >= cells) t -= cells;
   }
@@ -103,7 +104,8 @@ void PlaneRowInFloats(uint32_t* out, int n, int py, const uint8_t* pat, size_t p
     const float cell = a + bw;
     const int64_t idx = static_cast<int64_t>(Repeat(cell * 4.0f, lf));
     const bool on = idx >= 0 && static_cast<size_t>(idx) + 3 < patLen;
-    out[i] = on ? ink | static_cast<uint32_t>(pat[idx + 3]) << kAlphaShift : 0;
+    const uint32_t alpha = on ? pat[idx + 3] : 0;
+    out[i] = alpha ? ink | alpha << kAlphaShift : 0;
   }
 }
 
@@ -232,6 +234,10 @@ void CanvasPainter::DrawCircle(int x, int y) {
                                slots ? slots + at * 4 : nullptr, w, box, steps);
       return;
     }
+  }
+  if (rule.integer && Avx2Chosen(widestVectors)) {
+    stamps::avx2::BlendRows(rows, px, w, slots, steps);
+    return;
   }
 #endif
   stamps::BlendRows(rows, px, w, slots, steps);

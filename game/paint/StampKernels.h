@@ -121,7 +121,8 @@ struct BlendSteps {
 // StampsSse2.cpp and StampsPlain.cpp is built into each program).
 //
 // n pixels of a pattern stamp's row from the plane: each takes the plane's word unless that
-// word's alpha is 0 (or its lock slot is not marked), in which case it keeps its value.
+// word is 0 (or its lock slot is not marked), in which case it keeps its value. A plane word
+// is 0 exactly where the pattern's alpha is 0, so one compare tells a kept pixel.
 void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, int n);
 // The pattern stamp run by run from a plane of planeW words a row.
 void PatternRows(const CircleRows& rows, Pixel32* canvas, int w, const uint32_t* plane, int planeW,
@@ -136,6 +137,9 @@ namespace avx2 {
 void FillRows(const CircleRows& rows, Pixel32* canvas, int w, const uint8_t* slots, uint32_t ink);
 void PatternRows(const CircleRows& rows, Pixel32* canvas, int w, const uint32_t* plane, int planeW,
                  const uint8_t* slots);
+// The blended circle, for steps whose integer form holds.
+void BlendRows(const CircleRows& rows, uint8_t* canvas, int w, const uint8_t* slots,
+               const BlendSteps& steps);
 }  // namespace avx2
 
 // Sixteen pixels a step over the stamp's bounding box, for processors with AVX-512 (F and BW,

@@ -36,9 +36,9 @@ void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, i
   for (int i = 0; i < n; ++i) {
     if (slots && slots[i * 4] != 1) continue;
     const uint32_t w = words[i];
-    // Chosen without a branch, since design edges make alpha 0 hard to predict.
-    const uint32_t keep = AlphaOf(w) == 0 ? ~0u : 0u;
-    out[i] = (out[i] & keep) | (w & ~keep);
+    // Chosen without a branch, since design edges make a clear word hard to predict.
+    const uint32_t keep = w == 0 ? ~0u : 0u;
+    out[i] = (out[i] & keep) | w;
   }
 }
 

@@ -76,18 +76,21 @@ inline void BlendRun(uint8_t* p, const uint8_t* m, int n, Blend4&& blend4) {
   }
 }
 
-// n pixels of a stamp row from the plane (see CopyPatternRun). Writing a pixel twice gives the
-// same result, so the last four may overlap the ones before.
+// n pixels of a stamp row from the plane (see CopyPatternRun): the plane's word where it is
+// not 0, else the pixel as it was, which takes one compare, one and and one or a four. Writing
+// a pixel twice gives the same result, so the last four may overlap the ones before.
 template <bool Lock>
 inline void PatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, int n) {
   if (n >= 4) {
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int32_t>(0xffu << kAlphaShift));
     auto blend = [&](int i, __m128i old) {
       const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-      __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(w, alphaBits), _mm_setzero_si128());
-      if constexpr (Lock)
-        keep = _mm_or_si128(keep, _mm_xor_si128(MarkedLanes(slots + i * 4), _mm_set1_epi32(-1)));
-      return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, w));
+      const __m128i clear = _mm_cmpeq_epi32(w, _mm_setzero_si128());
+      if constexpr (Lock) {
+        const __m128i marked = MarkedLanes(slots + i * 4);
+        const __m128i keep = _mm_or_si128(clear, _mm_xor_si128(marked, _mm_set1_epi32(-1)));
+        return _mm_or_si128(_mm_and_si128(keep, old), _mm_and_si128(marked, w));
+      }
+      return _mm_or_si128(w, _mm_and_si128(clear, old));
     };
     auto at = [&](int i) { return reinterpret_cast<__m128i*>(out + i); };
     // The last four are read before the others are written: a load that straddles a store just
@@ -102,9 +105,9 @@ inline void PatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots
   for (int i = 0; i < n; ++i) {
     if (Lock && slots[i * 4] != 1) continue;
     const uint32_t w = words[i];
-    // Chosen without a branch, since design edges make alpha 0 hard to predict.
-    const uint32_t keep = AlphaOf(w) == 0 ? ~0u : 0u;
-    out[i] = (out[i] & keep) | (w & ~keep);
+    // Chosen without a branch, since design edges make a clear word hard to predict.
+    const uint32_t keep = w == 0 ? ~0u : 0u;
+    out[i] = (out[i] & keep) | w;
   }
 }
 
