@@ -169,7 +169,7 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
   return r;
 }
 
-ScriptParse LoadScript(const std::filesystem::path& file) {
+ScriptParse LoadScript(const std::filesystem::path& file, ScriptOutputs outputs) {
   ScriptParse r;
   std::error_code dirEc;
   // A folder opens as a stream that reads nothing, which would pass for an empty script.
@@ -187,7 +187,7 @@ ScriptParse LoadScript(const std::filesystem::path& file) {
   std::ostringstream ss;
   ss << in.rdbuf();
   r = ParseScript(ss.str(), file.string());
-  if (!r.ok()) return r;
+  if (!r.ok() || outputs == ScriptOutputs::Ignored) return r;
   for (const auto& l : r.script.lines) {
     if (l.op != ScriptOp::Screenshot && l.op != ScriptOp::Dump) continue;
     std::filesystem::path dir = std::filesystem::path(l.path).parent_path();

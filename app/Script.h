@@ -48,8 +48,14 @@ struct ScriptParse {
 
 // Parses the whole text; nothing runs when any line is bad.
 ScriptParse ParseScript(std::string_view text, const std::string& fileName);
-// Reads and parses a file, and checks that the folder of every screenshot and dump exists.
-ScriptParse LoadScript(const std::filesystem::path& file);
+// Whether a script's screenshots and dumps will be written, so that their folders must exist
+// (the game's runs), or not (a host that plays the script for its frames only, as the studio
+// benchmark does, and may run from any folder).
+enum class ScriptOutputs { Written, Ignored };
+// Reads and parses a file; with outputs written, also checks that the folder of every
+// screenshot and dump exists.
+ScriptParse LoadScript(const std::filesystem::path& file,
+                       ScriptOutputs outputs = ScriptOutputs::Written);
 
 // Frames per second of a headless run, and how many frames a span of seconds takes.
 constexpr int kHeadlessRate = 60;

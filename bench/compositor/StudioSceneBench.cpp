@@ -556,7 +556,10 @@ int main(int argc, char** argv) {
   double roadOurs = 0, roadPeer = 0, roadP95 = 0;
   long roadFrames = 0;
   {
-    inkvale::app::ScriptParse road = inkvale::app::LoadScript(INKVALE_ROAD_SCRIPT);
+    // Its screenshots are the road test's business: the host never writes them, so their
+    // folders need not exist where the bench runs.
+    inkvale::app::ScriptParse road =
+        inkvale::app::LoadScript(INKVALE_ROAD_SCRIPT, inkvale::app::ScriptOutputs::Ignored);
     if (!road.ok()) {
       std::fprintf(stderr, "%s\n", road.error.c_str());
       return 1;

@@ -114,6 +114,10 @@ TEST(ScriptParse, FilesAndOutputFolders) {
   auto bad = LoadScript(file);
   EXPECT_EQ(bad.error,
             file.string() + ":3: folder '" + (dir / "nope").string() + "' does not exist");
+  // A host that writes none of them plays the script wherever it runs.
+  auto played = LoadScript(file, ScriptOutputs::Ignored);
+  EXPECT_TRUE(played.ok()) << played.error;
+  EXPECT_EQ(played.script.lines.size(), 3u);
 }
 
 namespace {
