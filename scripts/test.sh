@@ -10,6 +10,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
+# Every benchmark once, briefly, with its pixel checks, in a Release build of its own and from an
+# empty folder outside the checkout, so that a benchmark that no longer runs fails here.
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DINKVALE_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j"$(nproc)"
+bench_dir=$(mktemp -d) bench_log=$(mktemp)
+for b in $(find "$PWD/build/bench/bench" -type f -executable -name '*_bench' | sort); do
+  echo "brief run: ${b##*/}"
+  (cd "$bench_dir" && "$b" --benchmark_min_time=0.01 --benchmark_repetitions=1) >"$bench_log" 2>&1 ||
+    { cat "$bench_log"; echo "${b##*/} failed" >&2; exit 1; }
+done
+rm -rf "$bench_dir" "$bench_log"
+
 # The fuzz targets, each for a bounded time (INKVALE_FUZZ_SECONDS, default 60), in a clang build
 # of their own.
 cmake -S . -B build/fuzz -DINKVALE_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

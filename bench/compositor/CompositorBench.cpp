@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFlags.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -556,7 +557,8 @@ long DifferFromFullRedraw(Studio& st) {
   return n;
 }
 
-void CheckPixels(Studio& st, PixmanPeer& peer) {
+// False when ours no longer draws what a full redraw draws.
+bool CheckPixels(Studio& st, PixmanPeer& peer) {
   st.Move(0);
   st.compositor.Render(st.scene);
   peer.Place(st);
@@ -594,6 +596,7 @@ void CheckPixels(Studio& st, PixmanPeer& peer) {
       "differing from a full redraw: %ld%s\n",
       partial, 100.0 * double(area) / (double(kWidth) * kHeight), rows,
       rows ? " (MISMATCH)" : " (same)");
+  return rows == 0;
 }
 
 }  // namespace
@@ -604,13 +607,15 @@ int main(int argc, char** argv) {
   PixmanPeer peer(studio);
   g_studio = &studio;
   g_peer = &peer;
-  CheckPixels(studio, peer);
+  if (!CheckPixels(studio, peer)) {
+    std::fprintf(stderr, "compositor_bench: the inking frames differ from a full redraw\n");
+    return 1;
+  }
 
-  auto reg = [](const char* name, auto fn, auto... args) {
-    benchmark::RegisterBenchmark(name, fn, args...)
+  const inkbench::Defaults defaults(argc, argv);
+  auto reg = [&](const char* name, auto fn, auto... args) {
+    defaults.Apply(benchmark::RegisterBenchmark(name, fn, args...), 0.2, 9)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2)
-        ->Repetitions(9)
         ->UseRealTime();
   };
   reg("compositor/still", BM_CompositorStill);
@@ -622,15 +627,7 @@ int main(int argc, char** argv) {
   reg("cached-pixman/inking", BM_CachedPixmanInking);
   reg("memcpy/framebuffer", BM_MemcpyFramebuffer);
 
-  // Repetitions of ours and of the peers are interleaved in random order, so that a busy spell
-  // on a shared machine does not fall on one side of a comparison only (a flag given on the
-  // command line wins).
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i)
-    given = given || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
-  if (!given) args.insert(args.begin() + 1, interleave.data());
+  std::vector<char*> args = inkbench::Interleaved(argc, argv);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   Recorder rec;

@@ -29,6 +29,7 @@
 
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
+#include "bench/BenchFlags.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
@@ -504,10 +505,15 @@ struct RoadHost : inkvale::app::SceneScriptHost {
 
 // Repeated, and the fastest repetition kept: the machine is shared and a slow repetition says
 // more about the neighbours than about the code.
-BENCHMARK(BM_CompositorRealStudio)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_PixmanRealStudio)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_StudioEntry)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_DecodeStudioPictures)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+void RegisterAll(const inkbench::Defaults& defaults) {
+  auto reg = [&](const char* name, void (*fn)(benchmark::State&)) {
+    defaults.Apply(benchmark::RegisterBenchmark(name, fn), 0.5, 5)->Unit(benchmark::kMillisecond);
+  };
+  reg("BM_CompositorRealStudio", BM_CompositorRealStudio);
+  reg("BM_PixmanRealStudio", BM_PixmanRealStudio);
+  reg("BM_StudioEntry", BM_StudioEntry);
+  reg("BM_DecodeStudioPictures", BM_DecodeStudioPictures);
+}
 
 class Recorder : public benchmark::ConsoleReporter {
  public:
@@ -527,6 +533,7 @@ class Recorder : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   Log::SetEcho(false);
+  RegisterAll(inkbench::Defaults(argc, argv));
   benchmark::Initialize(&argc, argv);
   Recorder rec;
   // One scene at a time: the game's single instances belong to the scene they were found in.

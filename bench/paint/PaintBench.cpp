@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFlags.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -582,12 +583,13 @@ class CapturingReporter : public benchmark::ConsoleReporter {
 // Every benchmark runs several short repetitions; the ratios take the fastest of each side,
 // and the spread lines show how far the repetitions ranged.
 constexpr int kRepetitions = 9;
+const inkbench::Defaults* g_defaults;
 template <class... Args>
 void Register(const std::string& name, Args&&... args) {
-  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+  g_defaults
+      ->Apply(benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...), 0.2,
+              kRepetitions)
       ->Unit(benchmark::kMicrosecond)
-      ->MinTime(0.2)
-      ->Repetitions(kRepetitions)
       ->ReportAggregatesOnly(false);
 }
 
@@ -616,6 +618,8 @@ const StampRace kStampRaces[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const inkbench::Defaults defaults(argc, argv);
+  g_defaults = &defaults;
   for (const FillCanvas& c : FillCanvases()) {
     Register("fill/ours/" + c.name, BM_OurFill, &c, FillKind::Exact);
     Register("fill/ours-threshold/" + c.name, BM_OurFill, &c, FillKind::Threshold);
@@ -635,15 +639,7 @@ int main(int argc, char** argv) {
   Register("stroke/frame", BM_StrokeFrame);
   Register("stroke/paint-only", BM_StrokeFramePaintOnly);
 
-  // Repetitions of ours and of the peers are interleaved in random order, so that a busy spell
-  // on a shared machine does not fall on one side of a comparison only (a flag given on the
-  // command line wins).
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i)
-    given = given || std::strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
-  if (!given) args.insert(args.begin() + 1, interleave.data());
+  std::vector<char*> args = inkbench::Interleaved(argc, argv);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   CapturingReporter reporter;
@@ -655,6 +651,12 @@ int main(int argc, char** argv) {
               std::thread::hardware_concurrency());
   std::vector<std::string> ratios, spreads;
   char line[256];
+  // A peer that no longer draws what ours draws makes its ratio meaningless: the run fails.
+  bool mismatch = false;
+  auto Same = [&](bool same) {
+    mismatch = mismatch || !same;
+    return same ? "(same)" : "(MISMATCH)";
+  };
   // One ratio, from the fastest repetition of each side, with the range both sides ran in.
   auto compare = [&](const std::string& name, const std::string& ours, const std::string& peer) {
     const Result &a = r[ours], &b = r[peer];
@@ -691,9 +693,7 @@ int main(int argc, char** argv) {
         "threshold %zu, opencv %zu %s\n",
         c.name.c_str(), nsPerPixel(ours), has(thr) ? nsPerPixel(thr) : 0.0, nsPerPixel(cv),
         has(floor) ? nsPerPixel(floor) : 0.0, check.ours, check.oursThreshold, check.opencv,
-        check.ours == check.opencv && (!has(thr) || check.oursThreshold == check.opencv)
-            ? "(same)"
-            : "(MISMATCH)");
+        Same(check.ours == check.opencv && (!has(thr) || check.oursThreshold == check.opencv)));
     compare("floodfill-" + c.name, ours, cv);
     if (has(thr)) compare("floodfill-threshold-" + c.name, thr, cv);
   }
@@ -718,7 +718,7 @@ int main(int argc, char** argv) {
           check.beyond);
       if (race.peer == Peer::ColouredCopy)
         std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
-      std::printf(" %s\n", check.beyond == 0 && check.changed > 0 ? "(same)" : "(MISMATCH)");
+      std::printf(" %s\n", Same(check.beyond == 0 && check.changed > 0));
       // The narrower lines: "stamp-pattern-vs-coloured-copy" becomes
       // "stamp-pattern-sse2-vs-coloured-copy" or "stamp-pattern-avx2-vs-coloured-copy".
       std::string name = race.ratio;
@@ -732,5 +732,6 @@ int main(int argc, char** argv) {
   for (const std::string& s : spreads) std::printf("%s\n", s.c_str());
   for (const std::string& s : ratios) std::printf("%s\n", s.c_str());
   benchmark::Shutdown();
-  return 0;
+  if (mismatch) std::fprintf(stderr, "paint_bench: a pixel check failed (MISMATCH above)\n");
+  return mismatch ? 1 : 0;
 }
