@@ -8,19 +8,33 @@
 
 namespace inkvale::app {
 
-std::string FrameStats::Line(double peakResidentMb) const {
+namespace {
+double Ms(FrameStats::Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+}  // namespace
+
+double FrameStats::PercentileMs(double p) const {
+  if (work_.empty()) return 0;
   std::vector<Clock::duration> sorted = work_;
-  std::sort(sorted.begin(), sorted.end());
-  auto rankMs = [&](double p) {
-    if (sorted.empty()) return 0.0;
-    size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    rank = std::clamp<size_t>(rank, 1, sorted.size());
-    return std::chrono::duration<double, std::milli>(sorted[rank - 1]).count();
-  };
-  char line[160];
+  size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+  rank = std::clamp<size_t>(rank, 1, sorted.size());
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank - 1), sorted.end());
+  return Ms(sorted[rank - 1]);
+}
+
+double FrameStats::MaxAfterFirstMs() const {
+  if (work_.size() < 2) return 0;
+  return Ms(*std::max_element(work_.begin() + 1, work_.end()));
+}
+
+std::string FrameStats::Line(double peakResidentMb) const {
+  char line[200];
   std::snprintf(line, sizeof line,
-                "frame-stats: frames=%zu median_ms=%.3f p95_ms=%.3f max_ms=%.3f peak_rss_mb=%.1f",
-                sorted.size(), rankMs(0.5), rankMs(0.95), rankMs(1.0), peakResidentMb);
+                "frame-stats: frames=%zu median_ms=%.3f p95_ms=%.3f max_ms=%.3f "
+                "max_after_first_ms=%.3f peak_rss_mb=%.1f",
+                work_.size(), PercentileMs(0.5), PercentileMs(0.95), PercentileMs(1.0),
+                MaxAfterFirstMs(), peakResidentMb);
   return line;
 }
 

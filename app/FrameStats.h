@@ -1,7 +1,8 @@
 #pragma once
 // Frame figures for --frame-stats: the work time of every frame (the scene's step, input to
 // drawing, without the wait for the display) and, at the end, one line with their median, 95th
-// percentile and largest value and the process's peak resident memory.
+// percentile and largest value, the largest but the first frame's (which builds every screen's
+// first pictures) and the process's peak resident memory.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -15,9 +16,14 @@ class FrameStats {
   void Add(Clock::duration work) { work_.push_back(work); }
   long frames() const { return static_cast<long>(work_.size()); }
 
-  // "frame-stats: frames=600 median_ms=1.234 p95_ms=2.345 max_ms=3.456 peak_rss_mb=123.4".
-  // Percentiles by nearest rank (the value at rank ceil(p * frames)); all zero with no frame.
+  // "frame-stats: frames=600 median_ms=1.234 p95_ms=2.345 max_ms=3.456 max_after_first_ms=2.9
+  // peak_rss_mb=123.4". Percentiles by nearest rank (the value at rank ceil(p * frames)); all
+  // zero with no frame, max_after_first_ms zero with one.
   std::string Line(double peakResidentMb) const;
+  // The work time at nearest rank ceil(p * frames), in ms; 0 with no frame.
+  double PercentileMs(double p) const;
+  // The largest work time of any frame but the first, in ms; 0 with fewer than two frames.
+  double MaxAfterFirstMs() const;
 
  private:
   std::vector<Clock::duration> work_;

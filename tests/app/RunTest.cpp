@@ -175,7 +175,7 @@ namespace {
 
 struct Figures {
   long frames = -1;
-  double median = -1, p95 = -1, max = -1, peakMb = -1;
+  double median = -1, p95 = -1, max = -1, maxAfterFirst = -1, peakMb = -1;
 };
 
 // The --frame-stats line among a run's output, or nullopt when there is none.
@@ -184,8 +184,9 @@ std::optional<Figures> FindFigures(const std::string& out) {
   if (at == std::string::npos) return std::nullopt;
   Figures f;
   if (std::sscanf(out.c_str() + at,
-                  "frame-stats: frames=%ld median_ms=%lf p95_ms=%lf max_ms=%lf peak_rss_mb=%lf",
-                  &f.frames, &f.median, &f.p95, &f.max, &f.peakMb) != 5)
+                  "frame-stats: frames=%ld median_ms=%lf p95_ms=%lf max_ms=%lf "
+                  "max_after_first_ms=%lf peak_rss_mb=%lf",
+                  &f.frames, &f.median, &f.p95, &f.max, &f.maxAfterFirst, &f.peakMb) != 6)
     return std::nullopt;
   return f;
 }
@@ -195,6 +196,8 @@ void ExpectSane(const Figures& f, long frames) {
   EXPECT_GT(f.median, 0);
   EXPECT_LE(f.median, f.p95);
   EXPECT_LE(f.p95, f.max);
+  EXPECT_GT(f.maxAfterFirst, 0);
+  EXPECT_LE(f.maxAfterFirst, f.max);
   EXPECT_LT(f.max, 60000);  // a frame, not the whole run or a unit off by a thousand
   // The game's pictures alone take megabytes; a gigabyte read as kilobytes would show here.
   EXPECT_GT(f.peakMb, 10);
