@@ -250,6 +250,8 @@ std::string FormatScriptLine(const ScriptLine& l) {
       return "screenshot " + l.path;
     case ScriptOp::Dump:
       return "dump " + l.path;
+    case ScriptOp::Settle:
+      return "settle";
   }
   return "";
 }

@@ -1,6 +1,10 @@
 #include "app/SceneScriptHost.h"
 
+#include <future>
+#include <memory>
+
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Compositor.h"
@@ -52,7 +56,20 @@ void SceneScriptHost::StepFrame() {
   auto start = FrameStats::Clock::now();
   scene_.Step(1.0f / kHeadlessRate);
   if (stats_) stats_->Add(FrameStats::Clock::now() - start);
+  auto* work = scene_.GetModule<ink::WorkerModule>();
+  if (work && work->worker.lockstep() && work->worker.pending() > 0) {
+    // Waits for the jobs posted so far to finish, without delivering them before their frame:
+    // jobs run in order, so the last one posted finishing means all have.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> all = finished->get_future();
+    work->worker.Post([finished] { finished->set_value(); });
+    all.wait();
+  }
   ++frames_;
+}
+
+void SceneScriptHost::Settle() {
+  if (auto* work = scene_.GetModule<ink::WorkerModule>()) work->worker.Drain();
 }
 
 bool SceneScriptHost::finished() const {

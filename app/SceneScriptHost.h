@@ -23,7 +23,12 @@ class SceneScriptHost : public ScriptHost {
   void PointerMove(ink::Vec2 screen) override;
   void PointerRelease(ink::Vec2 screen) override;
   void KeyPress(ink::Key key) override;
+  // One frame, timed when asked. Headless, the worker delivers a job's outcome at a fixed later
+  // frame (lockstep) and would wait for the job inside that frame; the wait is taken here
+  // instead, between frames and outside the work time, as on a phone the thread runs beside the
+  // frames.
   void StepFrame() override;
+  void Settle() override;
   bool finished() const override;
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
   bool DumpScene(const std::filesystem::path& file, std::string& error) override;

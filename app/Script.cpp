@@ -120,8 +120,13 @@ std::string ParseLine(std::string_view text, ScriptLine& out) {
     out.path = std::string(rest);
     return {};
   }
+  if (cmd == "settle") {
+    out.op = ScriptOp::Settle;
+    if (args) return "settle takes nothing after it";
+    return {};
+  }
   return "unknown command '" + std::string(cmd) +
-         "' (tap, press, release, drag, hold, wait, key, screenshot, dump)";
+         "' (tap, press, release, drag, hold, wait, key, screenshot, dump, settle)";
 }
 
 }  // namespace
@@ -277,6 +282,9 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
           return fail("cannot write screenshot '" + l.path + "': " + why, kExitFailure);
         break;
       }
+      case ScriptOp::Settle:
+        host.Settle();
+        break;
       case ScriptOp::Dump: {
         std::string why;
         if (!host.DumpScene(l.path, why))

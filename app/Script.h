@@ -10,6 +10,8 @@
 //   key back / key u             one key press
 //   screenshot FILE              write the last drawn frame as PNG
 //   dump FILE                    write the live scene as JSON (app/SceneDump.h)
+//   settle                       wait, without a frame, until the background work posted so far
+//                                (pictures being encoded and written) is done and delivered
 //   # comment, blank lines
 //
 // PATH names objects from a root down: "UI Root/MainMenu/PlayButton".
@@ -24,7 +26,7 @@
 
 namespace inkvale::app {
 
-enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot, Dump };
+enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot, Dump, Settle };
 
 struct ScriptLine {
   ScriptOp op = ScriptOp::Wait;
@@ -80,6 +82,8 @@ class ScriptHost {
   // True once the run must end: the game quit, or the frame limit was reached.
   virtual bool finished() const = 0;
   virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+  // Waits until the background work posted so far is done and its outcome reported.
+  virtual void Settle() {}
   virtual bool DumpScene(const std::filesystem::path&, std::string& error) {
     error = "this run has no scene to dump";
     return false;

@@ -4,8 +4,11 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/FrameCopy.h"
 #include "engine/render/Png.h"
 
 namespace ink {
@@ -32,42 +35,80 @@ Routine Gallery::SaveScreenshot(std::string baseName, std::string album, bool no
     Log::Error("Gallery: no screen to capture");
     co_return;
   }
-  Texture shot(c->width(), c->height());
-  std::vector<Color32> pixels;
-  c->ReadPixels(0, 0, c->width(), c->height(), pixels);
-  for (auto& p : pixels) p.a = 255;  // the screen is opaque
-  shot.SetPixels32(pixels);
-  if (Keep(shot, baseName, album) && notify) screenshotSaved.Raise();
+  // The frame pays for one copy of the screen; the picture is made from it on the worker.
+  auto frame = std::make_shared<FrameCopy>(CopyFrame(*c));
+  Keep(
+      [frame]() mutable {
+        TexturePtr shot = PictureOf(*frame, TextureFormat::RGBA32, true);  // the screen is opaque
+        frame.reset();
+        return shot;
+      },
+      baseName, album, notify ? &screenshotSaved : nullptr);
 }
 
 bool Gallery::SaveImage(const Texture& picture, const std::string& baseName,
                         const std::string& album) {
-  if (!Keep(picture, baseName, album)) return false;
-  imageSaved.Raise();
-  return true;
+  auto copy = std::make_shared<Texture>(picture.width(), picture.height(), picture.format());
+  copy->mutableData() = picture.data();
+  return Keep([copy] { return copy; }, baseName, album, &imageSaved);
 }
 
-bool Gallery::Keep(const Texture& picture, const std::string& baseName, const std::string& album) {
+bool Gallery::Keep(std::function<TexturePtr()> picture, const std::string& baseName,
+                   const std::string& album, Event<>* notice) {
   if (!PlainName(baseName) || !PlainName(album)) {
     Log::Error("Gallery: refusing the picture name '" + baseName + "' in album '" + album + "'");
     return false;
   }
-  std::filesystem::path where;
-  std::string why;
-  if (!Store(picture, baseName, album, where, why)) {
-    Log::Warning("Gallery: could not save '" + baseName + "' in album '" + album + "': " + why);
-    return false;
+  ++inFlight_;
+  struct Work {
+    std::function<TexturePtr()> make;
+    TexturePtr picture;
+    GallerySave save;
+  };
+  auto work = std::make_shared<Work>();
+  work->make = std::move(picture);
+  work->save.baseName = baseName;
+  work->save.album = album;
+  work->save.date = LocalDate();
+  // The job touches only its own copy and what never changes in the gallery.
+  auto job = [this, work] {
+    work->picture = work->make();
+    work->make = nullptr;
+    GallerySave& s = work->save;
+    s.saved = Store(*work->picture, s);
+  };
+  auto done = [this, work, notice] {
+    --inFlight_;
+    GallerySave& s = work->save;
+    if (s.saved) {
+      Stored(work->picture, s);
+      saved_.push_back(s.where);
+      Log::Info("Gallery: saved " + s.where.string());
+    } else {
+      Log::Warning("Gallery: could not save '" + s.baseName + "' in album '" + s.album +
+                   "': " + s.why);
+    }
+    work->picture.reset();
+    lastSave_ = s;
+    if (s.saved && notice) notice->Raise();
+    saveFinished.Raise(s);
+  };
+  Scene* scene = Scene::Current();
+  if (auto* worker = scene ? scene->GetModule<WorkerModule>() : nullptr) {
+    worker->worker.Post(std::move(job), std::move(done));
+  } else {  // a scene without a worker (a bare test scene) saves at once
+    job();
+    done();
+    return lastSave_->saved;
   }
-  saved_.push_back(where);
-  Log::Info("Gallery: saved " + where.string());
   return true;
 }
 
-bool DesktopGallery::Store(const Texture& picture, const std::string& baseName,
-                           const std::string& album, std::filesystem::path& where,
-                           std::string& why) {
+bool DesktopGallery::Store(const Texture& picture, GallerySave& save) {
+  const std::string& baseName = save.baseName;
+  std::string& why = save.why;
   std::error_code ec;
-  std::filesystem::path dir = root_ / album;
+  std::filesystem::path dir = root_ / save.album;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir, ec)) {
     why = "cannot make the folder " + dir.string();
@@ -79,7 +120,7 @@ bool DesktopGallery::Store(const Texture& picture, const std::string& baseName,
     why = error;
     return false;
   }
-  const std::string date = LocalDate();
+  const std::string& date = save.date;
   for (int n = 1; n < 100000; ++n) {
     std::filesystem::path file = dir / (baseName + "_" + std::to_string(n) + "_" + date + ".png");
     if (std::filesystem::exists(file, ec)) continue;
@@ -88,20 +129,20 @@ bool DesktopGallery::Store(const Texture& picture, const std::string& baseName,
       why = "cannot write into the folder " + dir.string() + ": " + error;
       return false;
     }
-    where = file;
+    save.where = file;
     return true;
   }
   why = "the album is full";
   return false;
 }
 
-bool RecordingGallery::Store(const Texture& picture, const std::string& baseName,
-                             const std::string& album, std::filesystem::path& where, std::string&) {
-  auto copy = std::make_shared<Texture>(picture.width(), picture.height());
-  copy->SetPixels32(picture.GetPixels32());
-  pictures_.push_back({album, baseName, copy});
-  where = album + "/" + baseName + "_" + std::to_string(pictures_.size());
-  return true;
+bool RecordingGallery::Store(const Texture&, GallerySave&) {
+  return true;  // kept on the main thread, in Stored
+}
+
+void RecordingGallery::Stored(const TexturePtr& picture, GallerySave& save) {
+  pictures_.push_back({save.album, save.baseName, picture});
+  save.where = save.album + "/" + save.baseName + "_" + std::to_string(pictures_.size());
 }
 
 }  // namespace ink

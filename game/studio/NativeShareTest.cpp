@@ -2,7 +2,9 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/FrameCopy.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 #include "engine/services/DataFolder.h"
@@ -27,28 +29,45 @@ ink::Routine NativeShareTest::TakeSSAndShare() {
     ink::Log::Warning("Share: no screen to capture");
     co_return;
   }
-  const int w = screen->width(), h = screen->height();
-  std::vector<ink::Color32> pixels;
-  screen->ReadPixels(0, 0, w, h, pixels);
-  ink::Texture picture(w, h, ink::TextureFormat::RGB24);
-  picture.SetPixels32(pixels);
-  picture.Apply();
-
   std::filesystem::path folder = ink::DataFolder::Of(scene());
   if (folder.empty()) {
     ink::Log::Warning("Share: no data folder to write the picture in");
     co_return;
   }
-  std::filesystem::path path = folder / kFileName;
-  std::vector<uint8_t> png;
-  std::string error;
-  if (!ink::EncodePng(picture, png, false, &error) ||
-      !ink::WriteFileAtomically(path, std::string(png.begin(), png.end()), error)) {
-    ink::Log::Warning("Share: could not write " + path.string() + ": " + error);
-    co_return;  // nothing is shared without its picture
+  // The frame only copies the screen; the picture is made, encoded and written on the worker,
+  // and handed to the share sheet once its file is complete.
+  struct Work {
+    ink::FrameCopy frame;
+    std::filesystem::path path;
+    bool written = false;
+    std::string error;
+  };
+  auto work = std::make_shared<Work>();
+  work->frame = ink::CopyFrame(*screen);
+  work->path = folder / kFileName;
+  auto write = [work] {
+    ink::TexturePtr picture = ink::PictureOf(work->frame, ink::TextureFormat::RGB24, false);
+    work->frame = {};
+    std::vector<uint8_t> png;
+    work->written =
+        ink::EncodePng(*picture, png, false, &work->error) &&
+        ink::WriteFileAtomically(work->path, std::string(png.begin(), png.end()), work->error);
+  };
+  auto handOn = [work, self = ink::Ref<NativeShareTest>(this)] {
+    if (!work->written) {
+      ink::Log::Warning("Share: could not write " + work->path.string() + ": " + work->error);
+      return;  // nothing is shared without its picture
+    }
+    ink::Scene* scene = self ? &self->scene() : ink::Scene::Current();
+    if (auto* share = scene ? scene->GetModule<ink::Share>() : nullptr)
+      share->ShareMedia(work->path.string(), kSubject, Message(), true, identity::kPackageId);
+  };
+  if (auto* worker = scene().GetModule<ink::WorkerModule>()) {
+    worker->worker.Post(std::move(write), std::move(handOn));
+  } else {
+    write();
+    handOn();
   }
-  if (auto* share = scene().GetModule<ink::Share>())
-    share->ShareMedia(path.string(), kSubject, Message(), true, identity::kPackageId);
 }
 
 }  // namespace inkvale

@@ -63,7 +63,8 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
   const Case cases[] = {
       {"wait 1\n\njump 3",
        "s.txt:3: unknown command 'jump' (tap, press, release, drag, hold, "
-       "wait, key, screenshot, dump)"},
+       "wait, key, screenshot, dump, settle)"},
+      {"settle now", "s.txt:1: settle takes nothing after it"},
       {"tap", "s.txt:1: tap needs an object path"},
       {"# c\npress   ", "s.txt:2: press needs an object path"},
       {"press A\nrelease now", "s.txt:2: release takes nothing after it"},

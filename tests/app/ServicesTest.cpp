@@ -9,6 +9,7 @@
 #include "app/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Compositor.h"
 #include "engine/services/Gallery.h"
@@ -87,11 +88,19 @@ TEST(Gallery, AnAlbumThatCannotBeWrittenIsAWarningAndLeavesNothing) {
     SCOPED_TRACE(c.what);
     Scene scene;
     auto& gallery = scene.AddModule<DesktopGallery>(c.root);
-    int saved = 0;
+    int saved = 0, finished = 0;
     auto sub = gallery.imageSaved.Subscribe([&] { ++saved; });
+    auto end = gallery.saveFinished.Subscribe([&](const GallerySave& s) {
+      ++finished;
+      EXPECT_FALSE(s.saved);
+      EXPECT_NE(s.why.find((c.root / "Inkvale").string()), std::string::npos) << s.why;
+    });
     Log::Clear();
     EXPECT_FALSE(gallery.SaveImage(pic, "Inkvale 2024-05-01_14-03-59", "Inkvale"));
     EXPECT_EQ(saved, 0);
+    EXPECT_EQ(finished, 1);  // the outcome a note for the player can show
+    ASSERT_TRUE(gallery.lastSave());
+    EXPECT_FALSE(gallery.lastSave()->saved);
     EXPECT_EQ(CountHolding(LogLevel::Warning, (c.root / "Inkvale").string()), 1);
     EXPECT_EQ(CountHolding(LogLevel::Error, ""), 0);
   }
@@ -124,6 +133,7 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
   w->color = {0, 1, 0, 1};                   // this frame is drawn green; the one before was blue
   EXPECT_TRUE(gallery->pictures().empty());  // nothing before the frame ends
   scene.Step(ink::test::kStep);
+  scene.GetModule<ink::WorkerModule>()->worker.Drain();  // stored off the frame
   ASSERT_EQ(gallery->pictures().size(), 1u);
   EXPECT_EQ(notices, 1);
   const auto& shot = *gallery->pictures()[0].picture;
@@ -134,6 +144,7 @@ TEST(Gallery, ScreenshotCapturesTheFrameDrawnWhenItStarted) {
   // Without the notify flag the picture is kept but no notice is raised.
   starter->StartRoutine(gallery->SaveScreenshot("Quiet", "Inkvale", false));
   scene.Step(ink::test::kStep);
+  scene.GetModule<ink::WorkerModule>()->worker.Drain();
   EXPECT_EQ(gallery->pictures().size(), 2u);
   EXPECT_EQ(notices, 1);
 }

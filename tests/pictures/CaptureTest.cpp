@@ -2,11 +2,15 @@
 // real scene with a data folder of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Png.h"
 #include "engine/services/Gallery.h"
@@ -70,6 +74,7 @@ TEST_F(Pictures, TheCameraHidesTheButtonsFlashesThenSavesAndBringsThemBack) {
   EXPECT_TRUE(gallery().saved().empty());
   game.Step(1);  // 0.2 s: flash off, and the save reads this very frame
   EXPECT_FALSE(flash->activeSelf());
+  game.Settle();
   ASSERT_EQ(gallery().saved().size(), 1u);
   EXPECT_FALSE(button->activeSelf());
   game.Step(17);  // 0.2 + 17/60 s: still hidden
@@ -90,6 +95,7 @@ TEST_F(Pictures, GalleryPicturesAreNamedAfterTheLocalTimeAndTwoInASecondAreKept)
   gallery->TakeScreenshot();
   gallery->TakeScreenshot();
   game.Step();
+  game.Settle();
   ASSERT_EQ(this->gallery().saved().size(), 2u);
   EXPECT_NE(this->gallery().saved()[0], this->gallery().saved()[1]);
   for (const auto& p : this->gallery().saved()) {
@@ -106,6 +112,7 @@ TEST_F(Pictures, ShareWritesTheWholeScreenAsRgbAndReplacesTheOldPicture) {
   game.Step();
   share->OnShare();
   game.Step();
+  game.Settle();
   const fs::path file = dir.path() / "Inkvale.png";
   ASSERT_TRUE(fs::is_regular_file(file));
   int files = 0;
@@ -127,4 +134,100 @@ TEST_F(Pictures, ShareWritesTheWholeScreenAsRgbAndReplacesTheOldPicture) {
                                    identity::StorePage(identity::kPackageId));
   EXPECT_TRUE(shared[1].isImage);
   EXPECT_EQ(shared[1].authority, identity::kPackageId);
+}
+
+namespace {
+
+// Holds the worker inside an earlier job until released: whatever is posted after it waits, so a
+// frame that waited for its own picture could not end. Bounded, so a fault fails rather than
+// hangs.
+struct HeldWorker {
+  std::promise<void> release;
+  explicit HeldWorker(ink::Worker& w) {
+    w.Post([held = release.get_future().share()] { held.wait_for(std::chrono::seconds(30)); });
+  }
+};
+
+}  // namespace
+
+TEST_F(Pictures, NeitherACameraSaveNorAShareMakesTheFrameWaitForItsFile) {
+  ink::Log::Clear();
+  auto& worker = game.scene.GetModule<ink::WorkerModule>()->worker;
+  std::vector<ink::GallerySave> outcomes;
+  auto sub =
+      gallery().saveFinished.Subscribe([&](const ink::GallerySave& s) { outcomes.push_back(s); });
+  auto& shared = game.scene.GetModule<ink::Share>()->shared();
+  const fs::path shareFile = dir.path() / "Inkvale.png";
+
+  HeldWorker held(worker);
+  CaptureGalleryScreenshot::Instance()->TakeScreenshot();
+  NativeShareTest::Instance()->OnShare();
+  game.scene.Step(gametest::kStep);  // the frame both read the screen in
+  // The frame ended with both pictures still queued behind the held job: it took only copies.
+  EXPECT_EQ(worker.pending(), 3u);
+  EXPECT_EQ(gallery().savesInFlight(), 1u);
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_TRUE(gallery().saved().empty());
+  EXPECT_FALSE(fs::exists(shareFile));
+  EXPECT_TRUE(shared.empty());  // nothing is handed on before its file is complete
+
+  held.release.set_value();
+  game.Settle();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].saved);
+  ASSERT_EQ(gallery().saved().size(), 1u);
+  EXPECT_EQ(outcomes[0].where, gallery().saved()[0]);
+  EXPECT_EQ(gallery().savesInFlight(), 0u);
+  EXPECT_EQ(ink::Log::Count("screenshot finished saving"), 1);
+  auto* screen = game.scene.GetModule<ink::Compositor>();
+  for (const fs::path& file : {gallery().saved()[0], shareFile}) {
+    std::string error;
+    auto picture = ink::LoadPng(file, &error);
+    ASSERT_TRUE(picture) << file << ": " << error;
+    EXPECT_EQ(picture->width(), screen->width());
+    EXPECT_EQ(picture->height(), screen->height());
+  }
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(shared[0].mediaPath, shareFile.string());
+}
+
+TEST_F(Pictures, AQuitDuringAShareLeavesTheWholeNewPictureAndNothingBesideIt) {
+  const fs::path file = dir.path() / "Inkvale.png";
+  NativeShareTest::Instance()->OnShare();
+  game.Step();
+  game.Settle();
+  std::string error;
+  auto old = ink::LoadPng(file, &error);
+  ASSERT_TRUE(old) << error;
+
+  // Something new on the screen, then a share and at once a quit, while its picture is queued.
+  auto* cover = game.scene.CreateObject("Cover", game.scene.FindByPath("UI Root"));
+  auto* w = cover->AddComponent<ink::RectWidget>();
+  w->width = 4000;
+  w->height = 4000;
+  w->color = {1, 0, 1, 1};
+  auto& worker = game.scene.GetModule<ink::WorkerModule>()->worker;
+  HeldWorker held(worker);
+  NativeShareTest::Instance()->OnShare();
+  game.scene.Step(gametest::kStep);
+  auto* screen = game.scene.GetModule<ink::Compositor>();
+  std::vector<ink::Color32> shown;
+  screen->ReadPixels(0, 0, screen->width(), screen->height(), shown);
+  ASSERT_FALSE(shown == old->GetPixels32());
+  held.release.set_value();
+  game.scene.Shutdown();  // the quit waits for the write in flight
+
+  auto now = ink::LoadPng(file, &error);
+  ASSERT_TRUE(now) << error;
+  std::vector<ink::Color32> written = now->GetPixels32();
+  ASSERT_EQ(written.size(), shown.size());
+  for (auto& p : shown) p.a = 255;  // the file keeps no alpha
+  EXPECT_TRUE(written == shown);    // the new picture, every pixel of it
+  std::vector<fs::path> left;
+  for (auto& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file() && e.path().filename() != "prefs.json" &&
+        e.path().filename() != "notifications.json")
+      left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<fs::path>{"Inkvale.png"});  // no temporary file beside it
+  EXPECT_EQ(game.scene.GetModule<ink::Share>()->shared().size(), 2u);
 }

@@ -75,7 +75,8 @@ TEST_F(SettingsBar, ConsentCameraAndRefreshDoWhatTheyShow) {
   ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, "SettingsBar/CameraButton"));
   auto* gallery = game.scene.GetModule<ink::RecordingGallery>();
   ASSERT_NE(gallery, nullptr);
-  EXPECT_EQ(gallery->pictures().size(), 1u);  // no flash, nothing hidden: saved at once
+  game.Settle();
+  EXPECT_EQ(gallery->pictures().size(), 1u);  // no flash, nothing hidden: taken at the tap
   EXPECT_EQ(gallery->pictures()[0].album, "Inkvale");
 
   ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, "SettingsBar/ConsentButton"));

@@ -50,6 +50,7 @@ TEST_F(FinalScreen, TheCameraSavesTheScreenWithoutItsButtonsAndBringsThemBack) {
   ASSERT_NE(gallery, nullptr);
   game.Wait(0.2f);
   EXPECT_FALSE(Shown("CameraFlash"));
+  game.Settle();
   ASSERT_EQ(gallery->pictures().size(), 1u);
   EXPECT_FALSE(Shown("FinalScreen/HomeButton"));
   game.Wait(0.3f);

@@ -9,6 +9,7 @@
 
 #include "app/EngineSetup.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRoot.h"
@@ -37,6 +38,11 @@ struct GameScene {
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) scene.Step(kStep);
+  }
+  // Delivers the background work posted so far (pictures being written) without a frame, as a
+  // script's settle does; headless, it would otherwise arrive at the second frame end after it.
+  void Settle() {
+    if (auto* w = scene.GetModule<ink::WorkerModule>()) w->worker.Drain();
   }
   // Frames for the given seconds of game time (rounded up), so a delay of exactly that long is due.
   void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.999f)); }
