@@ -40,8 +40,11 @@ std::filesystem::path Assets::ResolvePath(const std::string& name, const std::st
   return root_ / (name + suffix);
 }
 
-TexturePtr Assets::LoadTexture(const std::string& name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    if (use == TextureUse::ReadBack) it->second->MakeStraight();
+    return it->second;
+  }
   if (!Acceptable(name)) {
     Log::Warning("Asset name refused (must stay inside the asset folder): " + name);
     return nullptr;
@@ -58,6 +61,7 @@ TexturePtr Assets::LoadTexture(const std::string& name) {
     Log::Warning("Broken asset: " + path.string() + ": " + error);
     return nullptr;
   }
+  if (use == TextureUse::Drawn) tex->Premultiply();  // stays straight when not exact
   textures_.emplace(name, tex);
   return tex;
 }

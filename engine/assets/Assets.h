@@ -14,6 +14,11 @@
 
 namespace ink {
 
+// What a picture is loaded for. Drawn: held only in the form the compositor draws from
+// (PixelForm::Premultiplied, when that form gives its pixels back exactly). ReadBack: also
+// read pixel by pixel (the paint engine's patterns and stencils), so held straight.
+enum class TextureUse { Drawn, ReadBack };
+
 class Assets : public SceneModule {
  public:
   Assets();
@@ -25,11 +30,13 @@ class Assets : public SceneModule {
   const std::filesystem::path& root() const { return root_; }
 
   // The picture at <root>/<name>.png, shared while cached. A missing, broken or refused name
-  // loads as nothing, with a warning naming the path; the next call tries again.
-  TexturePtr LoadTexture(const std::string& name);
+  // loads as nothing, with a warning naming the path; the next call tries again. A picture
+  // cached for drawing and then asked for to read back turns straight (for everyone).
+  TexturePtr LoadTexture(const std::string& name, TextureUse use = TextureUse::Drawn);
   // <root>/<name><ext> ("Sounds/Click", ".wav"); empty for a refused name.
   std::filesystem::path ResolvePath(const std::string& name, const std::string& ext) const;
   bool IsCached(const std::string& name) const { return textures_.count(name) > 0; }
+  size_t cachedCount() const { return textures_.size(); }
 
   // Drops cached pictures that nothing outside the cache holds; returns how many.
   int UnloadUnusedAssets();

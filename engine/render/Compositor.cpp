@@ -570,9 +570,9 @@ bool MaskLayer(cairo_t* cr, cairo_surface_t* layer, pixman_image_t*& layerImage,
     pixman_image_unref(dst);
     return false;
   }
-  TextureSurfaceCache::Placed* placed =
-      cache.GetPlaced(tex, Color::White(), p, true, cairo_image_surface_get_width(target),
-                      cairo_image_surface_get_height(target));
+  TextureSurfaceCache::Placed* placed = cache.GetPlaced(tex, Color::White(), maskPic.image, p, true,
+                                                        cairo_image_surface_get_width(target),
+                                                        cairo_image_surface_get_height(target));
   cairo_surface_flush(layer);
   cairo_surface_flush(target);
   for (int i = 0; i < clip->num_rectangles; ++i) {
@@ -597,7 +597,7 @@ bool MaskLayer(cairo_t* cr, cairo_surface_t* layer, pixman_image_t*& layerImage,
 
 bool Compositor::ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& out) {
   const Texture& tex = *now.picture.tex;
-  TextureSurfaceCache::Entry* e = cache_->Get(tex, now.picture.tint);  // rebuilds it if need be
+  TextureSurfaceCache::Entry* e = cache_->Get(tex);  // rebuilds it if need be
   if (!e || e->version != now.version || e->changedFrom != shownVersion) return false;
   out = {};
   if (e->changed[0] >= e->changed[2] || e->changed[1] >= e->changed[3]) return true;  // no change

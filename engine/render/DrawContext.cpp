@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/internal/Resample.h"
 #include "engine/render/internal/SurfaceCache.h"
@@ -10,42 +11,72 @@ namespace ink {
 
 namespace {
 
-// The premultiplied picture to draw: from the cache, or made for this one draw.
+bool Untinted(Color tint) {
+  const Color32 t = TextureSurfaceCache::TintBytes(tint);
+  return t.r == 255 && t.g == 255 && t.b == 255;
+}
+
+// The premultiplied picture to draw: the cache's copy, or for a tint the texels the draw
+// reads with the tint multiplied in (the whole picture, or the part region asks for). Without
+// a cache, a copy made for this one draw.
 class Source {
  public:
-  Source(TextureSurfaceCache* cache, const Texture& tex, Color tint) {
-    if (cache) {
-      if (auto* e = cache->Get(tex, tint)) {
-        pattern_ = e->pattern;
-        image_ = e->image;
-      }
+  Source(TextureSurfaceCache* cache, const Texture& tex, Color tint, const int* region = nullptr) {
+    TextureSurfaceCache::Entry* e = cache ? cache->Get(tex) : nullptr;
+    if (!cache) {
+      if (tex.width() == 0 || tex.height() == 0) return;
+      MakeOwn(tex);
+      e = &own_;
+      if (!e->surface) return;
+    }
+    if (!e) return;
+    if (Untinted(tint)) {
+      pattern_ = e->pattern;
+      image_ = e->image;
       return;
     }
-    if (tex.width() == 0 || tex.height() == 0) return;
-    temp_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tex.width(), tex.height());
-    if (cairo_surface_status(temp_.surface) != CAIRO_STATUS_SUCCESS) return;
-    auto byte = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); };
-    cairo_surface_flush(temp_.surface);
-    TextureSurfaceCache::Convert(tex.data().data(), tex.width(), tex.height(),
-                                 cairo_image_surface_get_data(temp_.surface),
-                                 cairo_image_surface_get_stride(temp_.surface),
-                                 {byte(tint.r), byte(tint.g), byte(tint.b), 255});
-    cairo_surface_mark_dirty(temp_.surface);
-    temp_.pattern = cairo_pattern_create_for_surface(temp_.surface);
-    temp_.image = resample::ImageOf(temp_.surface);
-    pattern_ = temp_.pattern;
-    image_ = temp_.image;
+    const int whole[4] = {0, 0, e->width, e->height};
+    if (!TextureSurfaceCache::Tint(tex, *e, TextureSurfaceCache::TintBytes(tint),
+                                   region ? region : whole, tinted_))
+      return;
+    pattern_ = tinted_.part.pattern;
+    image_ = tinted_.part.image;
   }
-  ~Source() { TextureSurfaceCache::Release(temp_); }
+  ~Source() { TextureSurfaceCache::Release(own_); }
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
   cairo_pattern_t* pattern() const { return pattern_; }
   pixman_image_t* image() const { return image_; }
 
  private:
+  void MakeOwn(const Texture& tex) {
+    own_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tex.width(), tex.height());
+    if (cairo_surface_status(own_.surface) != CAIRO_STATUS_SUCCESS) {
+      TextureSurfaceCache::Release(own_);
+      return;
+    }
+    cairo_surface_flush(own_.surface);
+    uint8_t* dst = cairo_image_surface_get_data(own_.surface);
+    const int stride = cairo_image_surface_get_stride(own_.surface);
+    if (tex.form() == PixelForm::Premultiplied) {
+      for (int y = 0; y < tex.height(); ++y)
+        std::memcpy(dst + size_t(y) * stride, tex.data().data() + size_t(y) * tex.width() * 4,
+                    size_t(tex.width()) * 4);
+    } else {
+      TextureSurfaceCache::Convert(tex.data().data(), tex.width(), tex.height(), dst, stride,
+                                   {255, 255, 255, 255});
+    }
+    cairo_surface_mark_dirty(own_.surface);
+    own_.pattern = cairo_pattern_create_for_surface(own_.surface);
+    own_.image = resample::ImageOf(own_.surface);
+    own_.width = tex.width();
+    own_.height = tex.height();
+  }
+
   cairo_pattern_t* pattern_ = nullptr;
   pixman_image_t* image_ = nullptr;
-  TextureSurfaceCache::Entry temp_;
+  TextureSurfaceCache::Entry own_;
+  TextureSurfaceCache::Tinted tinted_;
 };
 
 cairo_filter_t FilterOf(const Texture& tex) {
@@ -119,7 +150,7 @@ bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Col
   const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
   const uint8_t a8 = resample::AlphaByte(alpha);
   TextureSurfaceCache::Placed* placed =
-      cache && a8 ? cache->GetPlaced(tex, tint, p, false, tw, th) : nullptr;
+      cache && a8 ? cache->GetPlaced(tex, tint, picture, p, false, tw, th) : nullptr;
   cairo_surface_flush(target);
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
@@ -146,18 +177,42 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   if (!(alpha > 0) || dest.width == 0 || dest.height == 0 || !Finite(dest) || !Finite(src)) return;
   const bool whole = src.width <= 0 || src.height <= 0;
   const Rect s = whole ? Rect{0, 0, float(tex.width()), float(tex.height())} : src;
-  Source source(cache_, tex, tint);
-  cairo_pattern_t* pat = source.pattern();
-  if (!pat) return;
+  const bool repeat = tex.wrapMode == WrapMode::Repeat;
 
   // User space (local units, y up) -> picture pixels (y down from the picture's top row).
   const double sx = double(s.width) / dest.width, sy = double(s.height) / dest.height;
   cairo_matrix_t m;
   cairo_matrix_init(&m, sx, 0, 0, -sy, s.x - dest.x * sx,
                     (double(tex.height()) - s.y - s.height) + (double(dest.y) + dest.height) * sy);
+
+  // A tinted part of a picture (a sprite of the atlas) tints only the texels its draw can
+  // read: the part, and as far past its edges as one pixel of the clip's soft edge reaches.
+  int region[4];
+  const int* part = nullptr;
+  if (!whole && !repeat && !Untinted(tint)) {
+    cairo_matrix_t ctm, toPicture;
+    cairo_get_matrix(cr_, &ctm);
+    if (Invertible(ctm)) {
+      cairo_matrix_invert(&ctm);
+      cairo_matrix_multiply(&toPicture, &ctm, &m);
+      const double reach = std::max(std::fabs(toPicture.xx) + std::fabs(toPicture.xy),
+                                    std::fabs(toPicture.yx) + std::fabs(toPicture.yy));
+      if (std::isfinite(reach) && reach < 4096) {
+        const int margin = int(std::ceil(reach)) + 2;
+        const double top = double(tex.height()) - s.y - s.height;
+        region[0] = int(std::floor(s.x)) - margin;
+        region[1] = int(std::floor(top)) - margin;
+        region[2] = int(std::ceil(double(s.x) + s.width)) + margin;
+        region[3] = int(std::ceil(top + s.height)) + margin;
+        part = region;
+      }
+    }
+  }
+  Source source(cache_, tex, tint, part);
+  cairo_pattern_t* pat = source.pattern();
+  if (!pat) return;
   cairo_pattern_set_matrix(pat, &m);
   cairo_pattern_set_filter(pat, FilterOf(tex));
-  const bool repeat = tex.wrapMode == WrapMode::Repeat;
   // A whole clamped picture bounds itself: no clip needed, which keeps pixman on its fast
   // paths. A part of one, or a repeating one, is cut to the destination rectangle.
   if (whole && !repeat) {

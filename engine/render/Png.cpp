@@ -153,9 +153,7 @@ TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
     if (error) *error = err.message[0] ? err.message : "PNG decoding failed";
     return nullptr;
   }
-  auto tex = std::make_shared<Texture>(int(w), int(h), TextureFormat::RGBA32);
-  tex->mutableData() = std::move(rgba);
-  return tex;
+  return std::make_shared<Texture>(int(w), int(h), PixelForm::Straight, std::move(rgba));
 }
 
 TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
@@ -172,7 +170,10 @@ TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
 bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string* error) {
   const int w = tex.width(), h = tex.height(), ch = withAlpha ? 4 : 3;
   std::vector<uint8_t> packed(size_t(w) * h * ch);
-  const uint8_t* src = tex.data().data();
+  std::vector<Color32> straight;
+  if (tex.form() == PixelForm::Premultiplied) straight = tex.GetPixels32();
+  const uint8_t* src =
+      straight.empty() ? tex.data().data() : reinterpret_cast<const uint8_t*>(straight.data());
   for (int y = 0; y < h; ++y) {
     const uint8_t* s = src + size_t(h - 1 - y) * w * 4;
     uint8_t* d = packed.data() + size_t(y) * w * ch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -9,6 +10,10 @@
 #endif
 
 #include "engine/core/Log.h"
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define INK_HAVE_MMAP 1
+#endif
 #include "engine/render/internal/Bounds.h"
 
 namespace ink {
@@ -56,10 +61,11 @@ size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const 
 }
 
 TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, Color tint,
+                                                            pixman_image_t* picture,
                                                             const resample::Placement& p,
                                                             bool alphaOnly, int targetWidth,
                                                             int targetHeight) {
-  if (!placing_) return nullptr;
+  if (!placing_ || !picture) return nullptr;
   const cairo_matrix_t& m = p.toPicture;
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
   if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
@@ -69,7 +75,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
                       std::min(p.foot[2], targetWidth), std::min(p.foot[3], targetHeight)};
   if (box[0] >= box[2] || box[1] >= box[3]) return nullptr;
 
-  Color32 t{TintByte(tint.r), TintByte(tint.g), TintByte(tint.b), 255};
+  const Color32 t = TintBytes(tint);
   PlacedKey key{tex.id(),
                 tex.version(),
                 uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b,
@@ -94,13 +100,11 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   if (cand->second == frame_) return nullptr;  // asked twice in one frame: not yet seen still
   candidates_.erase(cand);
 
-  Entry* e = Get(tex, tint);
-  if (!e) return nullptr;
   Placed placed;
   placed.image = pixman_image_create_bits(alphaOnly ? PIXMAN_a8 : PIXMAN_a8r8g8b8, box[2] - box[0],
                                           box[3] - box[1], nullptr, 0);
   if (!placed.image) return nullptr;
-  resample::Sample(placed.image, box[0], box[1], e->image, p);
+  resample::Sample(placed.image, box[0], box[1], picture, p);
   placed.x = box[0];
   placed.y = box[1];
   placed.lastUsed = frame_;
@@ -108,6 +112,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
 }
 
 void TextureSurfaceCache::Release(Entry& e) {
+  e.wrapped.reset();
   if (e.image) pixman_image_unref(e.image);
   e.image = nullptr;
   if (e.pattern) cairo_pattern_destroy(e.pattern);
@@ -197,16 +202,51 @@ void TextureSurfaceCache::Convert(const uint8_t* rgba, int width, int height, ui
   }
 }
 
-TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color tint) {
+Color32 TextureSurfaceCache::TintBytes(Color tint) {
+  return {TintByte(tint.r), TintByte(tint.g), TintByte(tint.b), 255};
+}
+
+TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex) {
   if (tex.width() == 0 || tex.height() == 0) return nullptr;
-  Color32 t{TintByte(tint.r), TintByte(tint.g), TintByte(tint.b), 255};
-  Key key{tex.id(), uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b};
-  Entry& e = entries_[key];
+  Entry& e = entries_[tex.id()];
   e.lastUsed = frame_;
+  const bool premultiplied = tex.form() == PixelForm::Premultiplied;
   if (e.surface && e.version == tex.version() && e.width == tex.width() && e.height == tex.height())
     return &e;
 
-  const bool rebuilt = e.surface && e.width == tex.width() && e.height == tex.height();
+  if (premultiplied) {
+    // The texture's own bytes are the copy. New bytes (another buffer) need a new surface;
+    // the same ones changed in place only a mark.
+    std::shared_ptr<const std::vector<uint8_t>> bytes = tex.sharedData();
+    if (!e.surface || e.wrapped != bytes) {
+      Release(e);
+      e.surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bytes->data()),
+                                                      CAIRO_FORMAT_ARGB32, tex.width(),
+                                                      tex.height(), tex.width() * 4);
+      if (cairo_surface_status(e.surface) != CAIRO_STATUS_SUCCESS) {
+        Log::Error("Could not draw texture '" + tex.name + "' of " + std::to_string(tex.width()) +
+                   " x " + std::to_string(tex.height()));
+        Release(e);
+        entries_.erase(tex.id());
+        return nullptr;
+      }
+      e.wrapped = std::move(bytes);
+      e.pattern = cairo_pattern_create_for_surface(e.surface);
+      e.image = resample::ImageOf(e.surface);
+      e.width = tex.width();
+      e.height = tex.height();
+    } else {
+      cairo_surface_mark_dirty(e.surface);
+    }
+    e.changedFrom = 0;  // which texels changed is not known: the whole picture did
+    e.version = tex.version();
+    e.owner = tex.weak_from_this();
+    ++builds_;
+    return &e;
+  }
+
+  const bool rebuilt =
+      e.surface && !e.wrapped && e.width == tex.width() && e.height == tex.height();
   e.changedFrom = rebuilt ? e.version : 0;
   if (!rebuilt) {
     Release(e);
@@ -215,7 +255,7 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
       Log::Error("Could not make a " + std::to_string(tex.width()) + " x " +
                  std::to_string(tex.height()) + " drawing copy of texture '" + tex.name + "'");
       Release(e);
-      entries_.erase(key);
+      entries_.erase(tex.id());
       return nullptr;
     }
     e.pattern = cairo_pattern_create_for_surface(e.surface);
@@ -225,7 +265,8 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
   }
   cairo_surface_flush(e.surface);
   Convert(tex.data().data(), tex.width(), tex.height(), cairo_image_surface_get_data(e.surface),
-          cairo_image_surface_get_stride(e.surface), t, rebuilt ? e.changed : nullptr);
+          cairo_image_surface_get_stride(e.surface), {255, 255, 255, 255},
+          rebuilt ? e.changed : nullptr);
   cairo_surface_mark_dirty(e.surface);
   e.version = tex.version();
   e.owner = tex.weak_from_this();
@@ -233,10 +274,90 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex, Color t
   return &e;
 }
 
+TextureSurfaceCache::Tinted::~Tinted() {
+  Release(part);
+#if INK_HAVE_MMAP
+  if (bytes) munmap(bytes, size);
+#else
+  std::free(bytes);
+#endif
+}
+
+bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
+                               const int region[4], Tinted& out) {
+  const int x0 = std::max(region[0], 0), y0 = std::max(region[1], 0);
+  const int x1 = std::min(region[2], e.width), y1 = std::min(region[3], e.height);
+  if (x0 >= x1 || y0 >= y1 || !e.surface) return false;
+  const int w = x1 - x0;
+  const int ds = e.width * 4;
+  out.size = size_t(ds) * size_t(e.height);
+#if INK_HAVE_MMAP
+  // Fresh pages cost nothing until written, and never come from a heap another draw warmed.
+  out.bytes = mmap(nullptr, out.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (out.bytes == MAP_FAILED) out.bytes = nullptr;
+#else
+  out.bytes = std::calloc(out.size, 1);
+#endif
+  if (!out.bytes) return false;
+  uint8_t* base = static_cast<uint8_t*>(out.bytes);
+  out.part.surface =
+      cairo_image_surface_create_for_data(base, CAIRO_FORMAT_ARGB32, e.width, e.height, ds);
+  if (cairo_surface_status(out.part.surface) != CAIRO_STATUS_SUCCESS) {
+    Release(out.part);
+    return false;
+  }
+  uint8_t* dst = base + size_t(y0) * ds + size_t(x0) * 4;
+  if (tex.form() == PixelForm::Straight && tex.width() == e.width && tex.height() == e.height) {
+    // From the straight texels, as a tinted copy was always made.
+    for (int y = y0; y < y1; ++y)
+      Convert(tex.data().data() + (size_t(e.height - 1 - y) * e.width + x0) * 4, w, 1,
+              dst + size_t(y - y0) * ds, ds, tint);
+  } else {
+    // From premultiplied texels, which give back their straight colour exactly (a texture
+    // takes that form only then).
+    cairo_surface_flush(e.surface);
+    const uint8_t* src = cairo_image_surface_get_data(e.surface);
+    const int ss = cairo_image_surface_get_stride(e.surface);
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss) + x0;
+      uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y - y0) * ds);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = s[x], a = p >> 24;
+        uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+        const uint8_t t[3] = {tint.r, tint.g, tint.b};
+        if (a == 0) {
+          d[x] = 0;
+          continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+          uint32_t v = a == 255 ? c[k] : std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a);
+          v = Mul255(v, t[k]);
+          c[k] = a == 255 ? v : Mul255(v, a);
+        }
+        d[x] = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
+      }
+    }
+  }
+  cairo_surface_mark_dirty(out.part.surface);
+  out.part.pattern = cairo_pattern_create_for_surface(out.part.surface);
+  out.part.image = resample::ImageOf(out.part.surface);
+  out.part.width = e.width;
+  out.part.height = e.height;
+  return true;
+}
+
 void TextureSurfaceCache::BeginFrame() {
   ++frame_;
+  // The frame each picture's placed copies were last drawn in: older copies of it are steps
+  // it has left (a zoom, a slide) and are not coming back.
+  std::unordered_map<uint64_t, long> newest;
+  for (const auto& [k, p] : placed_) {
+    long& n = newest[k.id];
+    n = std::max(n, p.lastUsed);
+  }
   for (auto it = placed_.begin(); it != placed_.end();) {
-    if (it->second.lastUsed < frame_ - kKeepPlacedFrames) {
+    if (it->second.lastUsed < frame_ - kKeepPlacedFrames ||
+        it->second.lastUsed < newest[it->first.id]) {
       Release(it->second);
       it = placed_.erase(it);
     } else {

@@ -2,6 +2,13 @@
 // Texture: a 2D picture held as RGBA8 with straight (not premultiplied) alpha, row 0 at
 // texture coordinate v = 0 (the bottom of the picture as it is drawn). Pixel (x, y) begins at
 // byte (y * width + x) * 4. Textures are shared: hold them as TexturePtr.
+//
+// A picture that is only ever drawn may instead hold the one form the compositor draws from
+// (PixelForm::Premultiplied): cairo's ARGB32, premultiplied, native byte order, row 0 at the
+// TOP. The compositor then draws straight from these bytes, so the picture is held once. It is
+// taken only when the trip back is exact (every translucent texel's colour is what
+// un-premultiplying gives back, as for pictures drawn by cairo), so reading a pixel, tinting it
+// or turning the picture back to straight form gives the very bytes it was loaded with.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,11 +23,15 @@ namespace ink {
 enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class WrapMode { Clamp, Repeat };
+enum class PixelForm { Straight, Premultiplied };
 
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32,
           bool mipChain = false);
+  // Takes pixels already in the given form (width * height * 4 bytes, else the texture is
+  // left clear with an error in the log), without clearing a buffer first.
+  Texture(int width, int height, PixelForm form, std::vector<uint8_t>&& pixels);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -49,9 +60,28 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Publishes changed pixels to the renderer (which then rebuilds its premultiplied copy).
   void Apply(bool updateMipmaps = false);
 
-  // Direct access to the RGBA8 storage.
-  const std::vector<uint8_t>& data() const { return data_; }
-  std::vector<uint8_t>& mutableData() { return data_; }
+  // Direct access to the storage, in the texture's form. mutableData turns the texture to
+  // straight form first: writers always write straight RGBA.
+  const std::vector<uint8_t>& data() const { return *data_; }
+  std::vector<uint8_t>& mutableData() {
+    MakeStraight();
+    return *data_;
+  }
+  // The same bytes, shared: the compositor's drawing copy of a premultiplied texture is these
+  // bytes, kept alive until it lets them go.
+  std::shared_ptr<const std::vector<uint8_t>> sharedData() const { return data_; }
+
+  PixelForm form() const { return form_; }
+  // To the premultiplied form when the trip back is exact; false (staying straight) when it
+  // is not. Counts as an Apply.
+  bool Premultiply();
+  // Back to straight RGBA, exactly as loaded; counts as an Apply. Nothing when straight.
+  void MakeStraight();
+  // A pixel's alpha in either form (clamped to the picture).
+  uint8_t AlphaAt(int x, int y) const;
+  // The pixels (x, y) .. (x + w, y + h) (origin lower-left) as a texture of their own, in this
+  // texture's form; null when the rectangle is not inside the picture.
+  std::shared_ptr<Texture> Region(int x, int y, int w, int h) const;
   // Bumped by Apply: renderers cache derived copies per version.
   uint64_t version() const { return version_; }
   // Unique for the process's lifetime (unlike the address), so caches keyed by it never
@@ -63,10 +93,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   // Maps a coordinate outside 0..size-1 by the wrap mode.
   int Wrap(int v, int size) const;
+  Color32 StraightAt(int x, int y) const;  // x, y inside the picture
 
   int width_, height_;
   TextureFormat format_;
-  std::vector<uint8_t> data_;
+  PixelForm form_ = PixelForm::Straight;
+  std::shared_ptr<std::vector<uint8_t>> data_;
   uint64_t version_ = 1;
   uint64_t id_;
 };

@@ -38,7 +38,7 @@ bool Clipped(const SceneObject& obj, Vec3 worldPoint) {
       int y = int((p.y - r.y) / r.height * float(tex->height()));
       if (x >= tex->width()) x = tex->width() - 1;
       if (y >= tex->height()) y = tex->height() - 1;
-      if (tex->data()[(size_t(y) * size_t(tex->width()) + size_t(x)) * 4 + 3] == 0) return true;
+      if (tex->AlphaAt(x, y) == 0) return true;
     }
   }
   return false;

@@ -38,15 +38,7 @@ ink::TexturePtr Load(ink::Scene& scene, const std::string& path) {
 ink::TexturePtr SpriteTexture(const kit::Art& art, const char* name) {
   const ink::Sprite* s = art.atlas ? art.atlas->Find(name) : nullptr;
   if (!s || !art.atlas->texture) return nullptr;
-  const ink::Texture& sheet = *art.atlas->texture;
-  auto out = std::make_shared<ink::Texture>(s->w, s->h);
-  int x0 = int(s->uv.x), y0 = int(s->uv.y);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out->mutableData()[size_t(y) * size_t(s->w) * 4],
-                &sheet.data()[(size_t(y0 + y) * size_t(sheet.width()) + size_t(x0)) * 4],
-                size_t(s->w) * 4);
-  out->Apply();
-  return out;
+  return art.atlas->texture->Region(int(s->uv.x), int(s->uv.y), s->w, s->h);
 }
 
 constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};

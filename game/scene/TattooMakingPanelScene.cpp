@@ -109,14 +109,8 @@ const CategoryLook kCategoryLooks[] = {
 ink::TexturePtr Cut(const kit::Art& art, const std::string& name) {
   const ink::Sprite* s = art.atlas ? art.atlas->Find(name) : nullptr;
   if (!s || !art.atlas->texture) return nullptr;
-  const ink::Texture& atlas = *art.atlas->texture;
-  auto tex = std::make_shared<ink::Texture>(s->w, s->h);
-  tex->name = name;
-  const int x0 = int(s->uv.x), y0 = int(s->uv.y);
-  for (int y = 0; y < s->h; ++y)
-    std::copy_n(atlas.data().begin() + ((size_t(y0 + y) * atlas.width() + x0) * 4),
-                size_t(s->w) * 4, tex->mutableData().begin() + size_t(y) * s->w * 4);
-  tex->Apply();
+  auto tex = art.atlas->texture->Region(int(s->uv.x), int(s->uv.y), s->w, s->h);
+  if (tex) tex->name = name;
   return tex;
 }
 

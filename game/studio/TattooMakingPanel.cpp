@@ -126,9 +126,10 @@ ink::TexturePtr PictureOf(const ink::SceneObject* o) {
   return w ? w->mainTexture : nullptr;
 }
 
-ink::TexturePtr LoadPicture(ink::Scene& scene, const std::string& path) {
+ink::TexturePtr LoadPicture(ink::Scene& scene, const std::string& path,
+                            ink::TextureUse use = ink::TextureUse::Drawn) {
   auto* assets = scene.GetModule<ink::Assets>();
-  return assets ? assets->LoadTexture(path) : nullptr;
+  return assets ? assets->LoadTexture(path, use) : nullptr;
 }
 
 }  // namespace
@@ -353,8 +354,10 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   gm->tattooNumber = n;
   gm->tattooCategory = currentTattooCategory;
 
+  // The paint engine reads the design texel by texel: it stays straight.
   ink::TexturePtr design =
-      LoadPicture(scene(), assets::DesignPath(currentTattooCategory, tattooClicked->name()));
+      LoadPicture(scene(), assets::DesignPath(currentTattooCategory, tattooClicked->name()),
+                  ink::TextureUse::ReadBack);
   if (paint) {
     if (paint->customPatterns.empty()) paint->customPatterns.resize(1);
     paint->customPatterns[0] = design;

@@ -113,7 +113,7 @@ TEST_F(AssetTest, EveryDesignInTheCatalogueIsABlackStencilOnTransparency) {
     for (const BaseItemPtr& item : d.items) {
       // The studio loads BodyTattoos/<category id>/<n>, n being the grid item's number (its id).
       std::string path = assets::DesignPath(d.category, item->id);
-      ink::TexturePtr t = assets.LoadTexture(path);
+      ink::TexturePtr t = assets.LoadTexture(path, ink::TextureUse::ReadBack);
       ASSERT_TRUE(t) << path;
       ++total;
       EXPECT_EQ(t->width(), 256) << path;
@@ -148,7 +148,7 @@ TEST_F(AssetTest, BackgroundsAreOpaqueFullPages) {
   std::vector<std::vector<uint8_t>> seen;
   for (const BaseItemPtr& item : list) {
     std::string path = assets::BackgroundPath(item->id);
-    ink::TexturePtr t = assets.LoadTexture(path);
+    ink::TexturePtr t = assets.LoadTexture(path, ink::TextureUse::ReadBack);
     ASSERT_TRUE(t) << path;
     EXPECT_EQ(t->width(), 720) << path;
     EXPECT_EQ(t->height(), 1280) << path;
@@ -163,7 +163,7 @@ TEST_F(AssetTest, EveryDesignHasAThumbnailFramingItsInk) {
     for (const BaseItemPtr& item : d.items) {
       std::string path = assets::DesignThumbPath(d.category, item->id);
       SCOPED_TRACE(path);
-      ink::TexturePtr t = assets.LoadTexture(path);
+      ink::TexturePtr t = assets.LoadTexture(path, ink::TextureUse::ReadBack);
       ASSERT_TRUE(t);
       ASSERT_EQ(t->width(), 96);
       ASSERT_EQ(t->height(), 96);
@@ -190,8 +190,9 @@ TEST_F(AssetTest, EveryBackgroundHasAThumbnailAveragingItsPixels) {
   for (const BaseItemPtr& item : DataProvider::getBackgroundList()) {
     std::string path = assets::BackgroundThumbPath(item->id);
     SCOPED_TRACE(path);
-    ink::TexturePtr t = assets.LoadTexture(path);
-    ink::TexturePtr full = assets.LoadTexture(assets::BackgroundPath(item->id));
+    ink::TexturePtr t = assets.LoadTexture(path, ink::TextureUse::ReadBack);
+    ink::TexturePtr full =
+        assets.LoadTexture(assets::BackgroundPath(item->id), ink::TextureUse::ReadBack);
     ASSERT_TRUE(t && full);
     ASSERT_EQ(t->width(), 90);
     ASSERT_EQ(t->height(), 160);
@@ -218,7 +219,7 @@ TEST_F(AssetTest, GirlsCarryTheGeometryTheStudioNeeds) {
   for (size_t i = 0; i < list.size(); ++i) {
     std::string name = assets::GirlPath(int(i));
     SCOPED_TRACE(name);
-    ink::TexturePtr t = assets.LoadTexture(name);
+    ink::TexturePtr t = assets.LoadTexture(name, ink::TextureUse::ReadBack);
     ASSERT_TRUE(t);
     nlohmann::json j = ReadJson(assets.root() / (name + ".json"));
     ASSERT_TRUE(j.is_object());
@@ -267,7 +268,7 @@ TEST_F(AssetTest, GirlsCarryTheGeometryTheStudioNeeds) {
 }
 
 TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
-  ink::TexturePtr atlas = assets.LoadTexture(assets::kAtlas);
+  ink::TexturePtr atlas = assets.LoadTexture(assets::kAtlas, ink::TextureUse::ReadBack);
   ASSERT_TRUE(atlas);
   nlohmann::json j = ReadJson(assets.root() / (std::string(assets::kAtlas) + ".json"));
   const auto& sprites = j["sprites"];
@@ -346,7 +347,7 @@ TEST_F(AssetTest, MenuPageAndHouseAdsHaveTheirSizes) {
   for (const char* prop : assets::kAdVideoProps) rows.push_back({prop, 120, 120, false});
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);
-    ink::TexturePtr t = assets.LoadTexture(r.path);
+    ink::TexturePtr t = assets.LoadTexture(r.path, ink::TextureUse::ReadBack);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), r.w);
     EXPECT_EQ(t->height(), r.h);
@@ -431,8 +432,32 @@ TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
 }
 
 TEST_F(AssetTest, ContactSheetShowsEverything) {
-  ink::TexturePtr sheet = assets.LoadTexture("contact-sheet");
+  ink::TexturePtr sheet = assets.LoadTexture("contact-sheet", ink::TextureUse::ReadBack);
   ASSERT_TRUE(sheet);
   EXPECT_GE(sheet->width(), 2000);
   EXPECT_GE(sheet->height(), 2000);
+}
+
+// Every shipped picture is held once when it is only drawn: the tools draw with cairo, so each
+// takes the premultiplied form. A picture read back (a design the paint engine stamps) stays
+// straight, and one asked for both ways turns straight for everyone.
+TEST_F(AssetTest, DrawnPicturesAreHeldPremultipliedAndReadOnesStraight) {
+  std::vector<std::string> drawn{
+      assets::kAtlas,          assets::kMenuBackground,
+      assets::kAdInterstitial, assets::kAdVideoHero,
+      assets::GirlPath(0),     assets::BackgroundPath(DataProvider::getBackgroundList()[0]->id)};
+  for (const std::string& path : drawn) {
+    ink::TexturePtr t = assets.LoadTexture(path);
+    ASSERT_TRUE(t) << path;
+    EXPECT_EQ(t->form(), ink::PixelForm::Premultiplied) << path;
+  }
+  const std::string design = assets::DesignPath(categories::kHearts, "1");
+  ink::TexturePtr read = assets.LoadTexture(design, ink::TextureUse::ReadBack);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->form(), ink::PixelForm::Straight);
+  ink::TexturePtr girl = assets.LoadTexture(assets::GirlPath(0));
+  const std::vector<ink::Color32> pixels = girl->GetPixels32();
+  EXPECT_EQ(assets.LoadTexture(assets::GirlPath(0), ink::TextureUse::ReadBack), girl);
+  EXPECT_EQ(girl->form(), ink::PixelForm::Straight);
+  EXPECT_EQ(girl->GetPixels32(), pixels);
 }

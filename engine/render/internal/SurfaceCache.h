@@ -1,8 +1,10 @@
 #pragma once
-// Premultiplied cairo copies of textures, the form cairo and pixman draw from. A copy is made
-// on first use and rebuilt only when its texture has been applied again (a new version), so a
-// frame of unchanged pictures costs no conversion. Copies carry a tint's colour baked in (the
-// tint's alpha is applied at paint time), keyed by texture id and tint.
+// Premultiplied cairo copies of textures, the form cairo and pixman draw from: one per texture.
+// A copy is made on first use and rebuilt only when its texture has been applied again (a new
+// version), so a frame of unchanged pictures costs no conversion. A texture held premultiplied
+// (PixelForm::Premultiplied) is its own copy: the cache wraps its bytes instead of converting.
+// Tints are not baked in: a tinted draw tints the texels it reads as it draws (Tint below),
+// so a picture drawn in three tints is still held once.
 #include <cairo.h>
 #include <pixman.h>
 
@@ -20,6 +22,8 @@ class TextureSurfaceCache {
  public:
   struct Entry {
     std::weak_ptr<const Texture> owner;  // empty for textures not held by a TexturePtr
+    // A premultiplied texture's own bytes, which the surface shows (null: the cache's copy).
+    std::shared_ptr<const std::vector<uint8_t>> wrapped;
     uint64_t version = 0;
     int width = 0, height = 0;
     cairo_surface_t* surface = nullptr;
@@ -38,9 +42,31 @@ class TextureSurfaceCache {
   TextureSurfaceCache(const TextureSurfaceCache&) = delete;
   TextureSurfaceCache& operator=(const TextureSurfaceCache&) = delete;
 
-  // The copy of tex with the tint's red, green and blue multiplied in; never null for a
-  // texture with pixels, null for an empty one.
-  Entry* Get(const Texture& tex, Color tint = Color::White());
+  // The copy of tex; never null for a texture with pixels, null for an empty one.
+  Entry* Get(const Texture& tex);
+
+  // A drawing copy with a tint's red, green and blue multiplied into the texels of a region,
+  // as a copy of the straight texels tinted and then premultiplied would hold, byte for byte:
+  // what a tinted draw samples. Made for one draw and let go after it. It has the whole
+  // picture's size, so that cairo samples it exactly as it would the whole copy (cairo splits
+  // a pattern's offset by its matrix: a smaller picture at a moved matrix rounds otherwise),
+  // but only the region is ever written: the rest is address space, never memory.
+  struct Tinted {
+    Entry part;
+    void* bytes = nullptr;
+    size_t size = 0;
+    Tinted() = default;
+    Tinted(const Tinted&) = delete;
+    Tinted& operator=(const Tinted&) = delete;
+    ~Tinted();
+  };
+  // region: copy pixels (x0, y0, x1, y1, rows from the top), clamped to the picture; false
+  // when nothing is left or no memory. tex is e's texture (a straight one is tinted from its
+  // own texels).
+  static bool Tint(const Texture& tex, const Entry& e, Color32 tint, const int region[4],
+                   Tinted& out);
+  // A tint's colour bytes, as a copy takes them (255 = unchanged).
+  static Color32 TintBytes(Color tint);
 
   // A picture already resampled into place on the target: what resample::Over of entry e
   // under placement p lays down, as a copy aligned to the target's pixels, so that the draw
@@ -53,14 +79,17 @@ class TextureSurfaceCache {
     int x = 0, y = 0;  // the copy's top-left corner on the target
     long lastUsed = 0;
   };
-  Placed* GetPlaced(const Texture& tex, Color tint, const resample::Placement& p, bool alphaOnly,
-                    int targetWidth, int targetHeight);
+  // picture: what the draw samples (the copy, or its tinted form for a tint).
+  Placed* GetPlaced(const Texture& tex, Color tint, pixman_image_t* picture,
+                    const resample::Placement& p, bool alphaOnly, int targetWidth,
+                    int targetHeight);
 
   // Off, GetPlaced gives no copies (every picture is resampled where it is drawn). On by
   // default.
   void SetPlacing(bool on) { placing_ = on; }
 
-  // Starts a frame: drops copies of textures that are gone or were not drawn for a while.
+  // Starts a frame: drops copies of textures that are gone or were not drawn for a while, and
+  // every placed copy of a picture but the ones drawn last (a zoom leaves no trail of steps).
   void BeginFrame();
   size_t size() const { return entries_.size(); }
   size_t placedCount() const { return placed_.size(); }
@@ -75,16 +104,6 @@ class TextureSurfaceCache {
   static void Release(Entry& e);
 
  private:
-  struct Key {
-    uint64_t id;
-    uint32_t tint;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<uint64_t>()(k.id * 0x1000193u ^ k.tint);
-    }
-  };
   struct PlacedKey {
     uint64_t id, version;
     uint32_t tint;
@@ -99,7 +118,7 @@ class TextureSurfaceCache {
   };
   static void Release(Placed& p);
 
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<uint64_t, Entry> entries_;  // by texture id
   std::unordered_map<PlacedKey, Placed, PlacedKeyHash> placed_;
   // Placements asked for recently without a copy yet, and the frame they were last asked for.
   std::unordered_map<PlacedKey, long, PlacedKeyHash> candidates_;
