@@ -66,6 +66,12 @@ TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
   return tex;
 }
 
+void Assets::ReadInput(Scene&) {
+  if (unloadSoon_ <= 0) return;
+  --unloadSoon_;
+  UnloadUnusedAssets();
+}
+
 int Assets::UnloadUnusedAssets() {
   int n = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {

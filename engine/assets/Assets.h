@@ -40,12 +40,18 @@ class Assets : public SceneModule {
 
   // Drops cached pictures that nothing outside the cache holds; returns how many.
   int UnloadUnusedAssets();
+  // The same at the start of the next two frames, once objects destroyed in this one (or, asked
+  // between frames, in the next) are gone: a screen left takes its pictures with it unless
+  // something else holds them.
+  void UnloadUnusedAssetsSoon() { unloadSoon_ = 2; }
+  void ReadInput(Scene&) override;
 
  private:
   static bool Acceptable(const std::string& name);
 
   std::filesystem::path root_;
   std::unordered_map<std::string, TexturePtr> textures_;
+  int unloadSoon_ = 0;  // frames still to unload at
 };
 
 }  // namespace ink

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/ui/PicturesOnShow.h"
+#include "engine/ui/Widget.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/ads/BannerPlacement.h"
 #include "game/ads/HouseAds.h"
@@ -113,6 +115,17 @@ kit::Node AdPage(ink::SceneObject& parent, const std::string& name, ink::Color c
   return page;
 }
 
+// An ad's picture, decoded when its page is first shown rather than with the scene: most runs
+// never see most of them.
+kit::Node LazyPicture(kit::Node page, kit::Node parent, const std::string& name, const char* asset,
+                      ink::Vec2 at, ink::Vec2 size) {
+  auto picture = kit::Picture(parent, name, nullptr, at, size);
+  auto* onShow = page->GetComponent<ink::PicturesOnShow>();
+  if (!onShow) onShow = page->AddComponent<ink::PicturesOnShow>();
+  onShow->Add(*picture.Get<ink::TextureWidget>(), asset);
+  return picture;
+}
+
 ink::SceneObject* BannerStrip(ink::SceneObject& parent, HouseBannerAd& adapter) {
   auto strip = kit::Picture(parent, "HouseBanner", Load(parent.scene(), assets::kAdBanner),
                             {0, -590}, {kit::kPageWidth, 100});
@@ -123,8 +136,8 @@ ink::SceneObject* BannerStrip(ink::SceneObject& parent, HouseBannerAd& adapter) 
 ink::SceneObject* InterstitialPage(ink::SceneObject& parent, const kit::Art& art,
                                    HouseInterstitialAd& adapter) {
   auto page = AdPage(parent, "HouseInterstitial", kAdPagePink);
-  kit::Picture(page, "Art", Load(parent.scene(), assets::kAdInterstitial), {0, 0},
-               {kit::kPageWidth, kit::kPageHeight});
+  LazyPicture(page, page, "Art", assets::kAdInterstitial, {0, 0},
+              {kit::kPageWidth, kit::kPageHeight});
   // The picture's own "PLAY FREE" pill.
   kit::Box(page, "InstallButton", {0, -512}, {400, 120})
       .Tappable(0)
@@ -148,10 +161,9 @@ kit::Node VideoLayer(kit::Node page, HouseRewardedVideoAd& adapter, const std::s
 // after the other and bob, the logo drops in, the call to action grows in and pulses.
 ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
                             HouseRewardedVideoAd& adapter) {
-  ink::Scene& scene = parent.scene();
   auto page = AdPage(parent, "HouseVideo", kAdPagePink);
-  kit::Picture(page, "Background", Load(scene, assets::kAdVideoBackground), {0, 0},
-               {kit::kPageWidth, kit::kPageHeight})
+  LazyPicture(page, page, "Background", assets::kAdVideoBackground, {0, 0},
+              {kit::kPageWidth, kit::kPageHeight})
       .CoverWindow(true);
 
   constexpr ink::Vec2 kHeroAt{0, -20};
@@ -162,7 +174,7 @@ ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
   // She breathes from her shoulders, the picture's bottom edge.
   auto breath = kit::Group(hero, "Breath", {0, -kHeroHalf});
   kit::Pulse(breath, 1.03f, 2.4f);
-  kit::Picture(breath, "Girl", Load(scene, assets::kAdVideoHero), {0, kHeroHalf}, {520, 624});
+  LazyPicture(page, breath, "Girl", assets::kAdVideoHero, {0, kHeroHalf}, {520, 624});
 
   constexpr ink::Vec2 kPropsAt[] = {{-250, 140}, {250, 90}, {-255, -190}, {255, -220}};
   constexpr const char* kPropNames[] = {"Lipstick", "Varnish", "Dryer", "Comb"};
@@ -175,20 +187,20 @@ ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
         kit::Tween<ink::TweenPosition>(bob, ink::Vec3{0, -6, 0}, ink::Vec3{0, 6, 0},
                                        0.8f + 0.1f * float(i), ink::TweenEase::EaseInOut, true);
     t->style = ink::TweenStyle::PingPong;
-    kit::Picture(bob, "Picture", Load(scene, assets::kAdVideoProps[i]), {0, 0}, {120, 120});
+    LazyPicture(page, bob, "Picture", assets::kAdVideoProps[i], {0, 0}, {120, 120});
   }
 
   constexpr ink::Vec2 kLogoAt{0, 390};
   auto logo = VideoLayer(page, adapter, "Logo", kLogoAt, 1.5f);
   kit::Tween<ink::TweenPosition>(logo, ink::Vec3{0, 820, 0}, ink::Vec3{kLogoAt.x, kLogoAt.y, 0},
                                  0.5f, ink::TweenEase::EaseOutBack);
-  kit::Picture(logo, "Picture", Load(scene, assets::kAdVideoLogo), {0, 0}, {540, 216});
+  LazyPicture(page, logo, "Picture", assets::kAdVideoLogo, {0, 0}, {540, 216});
 
   auto cta = VideoLayer(page, adapter, "CallToAction", {0, -440}, 3);
   kit::Tween<ink::TweenScale>(cta, ink::Vec3{0.3f, 0.3f, 1}, ink::Vec3{1, 1, 1}, 0.35f,
                               ink::TweenEase::EaseOutBack);
-  auto install = kit::Picture(cta, "InstallButton", Load(scene, assets::kAdVideoCallToAction),
-                              {0, 0}, {400, 120});
+  auto install =
+      LazyPicture(page, cta, "InstallButton", assets::kAdVideoCallToAction, {0, 0}, {400, 120});
   kit::Pulse(install, 1.06f);
   install.Tappable(0).OnClick(kit::Call(&adapter, &HouseRewardedVideoAd::OnInstallClicked));
 

@@ -1,6 +1,7 @@
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SceneInstance.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -181,6 +182,8 @@ void GameNavigationController::HidePanel(BasePanel& p) {
   if (live) {
     live->object().SetActive(false);
     scene().Destroy(&live->object());
+    // What only that screen showed goes with it.
+    if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssetsSoon();
   }
 }
 

@@ -550,3 +550,23 @@ TEST_F(Studio, HomeAndReplayHideTheBannerAndNextCharacterDoesNot) {
 }
 
 }  // namespace studiotest
+
+namespace studiotest {
+
+// A screen left takes its pictures with it: back at the main menu, the girl the studio showed
+// is no longer cached, and the cache holds fewer pictures than while she was shown.
+TEST_F(Studio, LeavingTheStudioReleasesItsPictures) {
+  Enter(1);
+  game.Step(2);
+  auto* assets = game.scene.GetModule<ink::Assets>();
+  const std::string girl = "TatooGirls/Girl-1";
+  ASSERT_TRUE(assets->IsCached(girl));
+  const size_t shown = assets->cachedCount();
+  game.nav().PushPanel(GameState::MainMenu);
+  game.Step(3);
+  ASSERT_EQ(game.Top(), GameState::MainMenu);
+  EXPECT_FALSE(assets->IsCached(girl));
+  EXPECT_LT(assets->cachedCount(), shown);
+}
+
+}  // namespace studiotest
