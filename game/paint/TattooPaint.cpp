@@ -443,13 +443,15 @@ void TattooPaint::ConnectLine(ink::Vec2 from, ink::Vec2 to) {
 }
 
 void TattooPaint::MousePaint() {
-  if (ink::Input::GetKeyDown(ink::Key::U)) DoUndo();
-
+  // The key "u" is the studio's (its Undo button's shortcut), not the stroke's.
   const bool strokeStart = ink::Input::GetMouseButtonDown(0);
   const ink::Vec2 mouse = ink::Input::mousePosition();
   ink::Vec2 point;
   if (strokeStart) {
-    if (undoEnabled) TakeUndoSnapshot();
+    // Taken before the stroke's first ink, not at the press: until the needle reaches the
+    // canvas the snapshot still holds the state before the last finished stroke, so an undo
+    // while the machine is held takes that stroke back.
+    strokeSnapshotDue_ = undoEnabled;
     if (useLockArea) {
       if (!CastToCanvas(ink::Camera::main(), {mouse.x, mouse.y, 0}, point)) return;
       LockAt(point);
@@ -468,6 +470,10 @@ void TattooPaint::MousePaint() {
     if (!onCanvas) {
       wentOutside = true;
       return;
+    }
+    if (strokeSnapshotDue_) {
+      strokeSnapshotDue_ = false;
+      TakeUndoSnapshot();
     }
     pixelUVOld = pixelUV;
     pixelUV = point;

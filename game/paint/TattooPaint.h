@@ -117,6 +117,7 @@ class TattooPaint : public ink::Component, public CanvasPainter {
   void TakeUndoSnapshot();
   BrushSettings CurrentSettings() const;
   void LockAt(ink::Vec2 point);
+  bool strokeSnapshotDue_ = false;  // a stroke began; its snapshot comes with its first point
   // Casts a ray through a screen point against paintLayerMask; on a hit, writes the stroke
   // point under it to point.
   bool CastToCanvas(const ink::Camera* camera, ink::Vec3 screen, ink::Vec2& point);

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Links.h"
 #include "engine/ui/ClipPanel.h"
@@ -276,16 +277,17 @@ void TattooMakingPanel::OnTattooGridClosedClicked() {
 // The body and the stencil
 
 void TattooMakingPanel::OnGirlBodyClicked(ink::SceneObject* bodyPartClicked) {
-  if (bodyPartClicked && bodyPartClicked->name() == kUpperBodyArea) {
-    activeBodyPortion = 0;
-    if (girlCharacter && !girlPositions.empty())
-      girlCharacter->transform().localPosition = girlPositions[0];
-    Invoke(kSetGirlScale, kZoomDelay);
-    for (auto& c : bodyColliders)
-      if (c) c->SetEnabled(false);
-    if (!tapGuides.empty()) Show(tapGuides[0], false);
-    Show(toolsGrid, true);
-  }
+  // Only her upper back is offered: a tap on her waist or legs would otherwise take the finish
+  // and backdrop buttons away and start no work at all.
+  if (!bodyPartClicked || bodyPartClicked->name() != kUpperBodyArea) return;
+  activeBodyPortion = 0;
+  if (girlCharacter && !girlPositions.empty())
+    girlCharacter->transform().localPosition = girlPositions[0];
+  Invoke(kSetGirlScale, kZoomDelay);
+  for (auto& c : bodyColliders)
+    if (c) c->SetEnabled(false);
+  if (!tapGuides.empty()) Show(tapGuides[0], false);
+  Show(toolsGrid, true);
   Show(doneButton2, false);
   if (buttonTweens.size() > 0 && buttonTweens[0]) buttonTweens[0]->SetEnabled(true);
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(false);
@@ -519,6 +521,14 @@ void TattooMakingPanel::ReleaseMachine() {
   if (machineHeld_) OnMachineReleased();
 }
 
+void TattooMakingPanel::Update() {
+  if (!ink::Input::GetKeyDown(ink::Key::U)) return;
+  // Only where the Undo button itself could be tapped: the machine out, no popup over the studio.
+  if (!tattooMachinePanel || !tattooMachinePanel->activeInHierarchy()) return;
+  if (auto* nav = Nav(); nav && nav->NavigationStackPeek() != GameState::InkvalePanel) return;
+  OnUndoButtonClicked();
+}
+
 void TattooMakingPanel::OnUndoButtonClicked() {
   ClickSound();
   if (TattooPaint* paint = Paint(); paint && paint->tattooObject) paint->DoUndo();
@@ -577,6 +587,9 @@ void TattooMakingPanel::OnDoneButtonClicked() {
   Show(tattooColorGrid, false);
   Show(toolsGrid, false);
   Show(tattooMachinePanel, false);
+  // Its tools have no stencil left to work on; left up, they would stand over the zoomed-out
+  // studio, the final screen and the picture the camera saves.
+  Show(tattooAdjustGrid, false);
   Show(doneButton2, true);
   Show(backgroundsButton, true);
   if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = false;

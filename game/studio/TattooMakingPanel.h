@@ -146,6 +146,8 @@ class TattooMakingPanel : public BasePanel {
 
   void OnCreate() override;
   void Start() override;
+  // The key "u" is the Undo button's shortcut, held machine or not.
+  void Update() override;
   void OnDisable() override;
 
  private:

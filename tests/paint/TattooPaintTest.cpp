@@ -390,7 +390,7 @@ TEST(TattooPaintStrokes, FillModeFillsOnceForARestingPointerAndDrawsNoLines) {
   EXPECT_EQ(CountColor(p, kRed), 256 * 256);
 }
 
-TEST(TattooPaintStrokes, UndoKeyRestoresTheStrokeStartOnlyWhileTheMachineIsHeld) {
+TEST(TattooPaintStrokes, TheUndoSnapshotComesWithTheStrokesFirstPointOnTheCanvas) {
   PaintScene s;
   s.paint->undoEnabled = true;
   s.Init();
@@ -400,22 +400,32 @@ TEST(TattooPaintStrokes, UndoKeyRestoresTheStrokeStartOnlyWhileTheMachineIsHeld)
   s.Aim(60.5f, 60.5f);
   s.Press();
   s.Step();
-  EXPECT_EQ(CountColor(p, kRed), 1789);
+  s.Release();
+  s.Step();
+  ASSERT_EQ(CountColor(p, kRed), 1789);
+  // The next stroke starts with the needle off the canvas: no snapshot yet, so an undo now
+  // takes the finished stroke back. The key "u" is not the engine's.
+  s.AimOffCanvas();
+  s.Press();
   s.input->QueueKey(ink::Key::U);
-  s.Step();  // undo first, then this frame's stamp at the same place
-  EXPECT_EQ(CountColor(p, kRed), 1789);
+  s.Step();
+  EXPECT_EQ(CountColor(p, kRed), 1789) << "the key is the studio's";
+  p.DoUndo();
+  EXPECT_EQ(CountColor(p, kRed), 0);
+  EXPECT_EQ(p.tex->data(), p.pixels);
+  // Ink twice more: an undo takes back only the stroke whose first point came last.
+  s.Aim(60.5f, 60.5f);
+  s.Step();
+  s.Release();
+  s.Step();
+  s.AimOffCanvas();
+  s.Press();
+  s.Step();
   s.Aim(200.5f, 200.5f);
   s.Step();
-  p.machinePressed = false;
-  s.input->QueueKey(ink::Key::U);
-  s.Step();
-  EXPECT_GT(CountColor(p, kRed), 1789) << "not held: the key does nothing";
-  p.machinePressed = true;
-  s.input->QueueKey(ink::Key::U);
-  s.AimOffCanvas();
-  s.Step();
-  EXPECT_EQ(CountColor(p, kRed), 0) << "back to the snapshot taken when the stroke began";
-  EXPECT_EQ(p.tex->data(), p.pixels);
+  ASSERT_GT(CountColor(p, kRed), 1789);
+  p.DoUndo();
+  EXPECT_EQ(CountColor(p, kRed), 1789);
 }
 
 TEST(TattooPaintStrokes, PatternInkingConfinedByTheLockTakenUnderThePointer) {

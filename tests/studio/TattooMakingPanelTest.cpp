@@ -139,6 +139,22 @@ TEST_F(Studio, TappingHerUpperBackZoomsInAndHandsOutTheTools) {
   EXPECT_EQ(p.girlCharacter->transform().localScale, (ink::Vec3{1, 1, 1}));
 }
 
+TEST_F(Studio, ATapOnHerWaistOrLegsChangesNothing) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));  // zoomed out, finish and backdrop buttons up
+  // Her waist, at page (-35, -15).
+  ASSERT_TRUE(Tap("Girl/MiddleTattooContainer"));
+  game.Wait(0.05f);
+  EXPECT_TRUE(Active(p.backgroundsButton));
+  EXPECT_TRUE(Active(p.doneButton2));
+  EXPECT_FALSE(Active(p.toolsGrid));
+  EXPECT_FALSE(gm().inPaintingMode);
+  EXPECT_EQ(p.girlCharacter->transform().localScale, p.girlScale);
+  for (auto& c : p.bodyColliders) EXPECT_TRUE(c->enabled());
+}
+
 TEST_F(Studio, GrowShrinkAndTurnInTheirSteps) {
   Enter();
   StartWork();
@@ -337,6 +353,27 @@ TEST_F(Studio, DoneBeforeALockDeletesTheStencilAndAfterOneLeavesTheTattoo) {
   EXPECT_EQ(p.girlCharacter->transform().localPosition, TattooMakingPanel::kZoomedOutPosition);
 }
 
+TEST_F(Studio, DoneAfterALockWithNoInkTakesTheAdjustmentBarAway) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  // By the done button, and by the back key's message.
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey);
+    StartWork();
+    ChooseDesign("FloralTattoos", "1");
+    ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+    ASSERT_TRUE(Active(p.tattooAdjustGrid));
+    if (backKey)
+      game.scene.BroadcastMessage(inkvale::messages::kOnDoneButtonClicked);
+    else
+      ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+    game.Step();
+    EXPECT_FALSE(Active(p.tattooAdjustGrid));
+  }
+  ASSERT_TRUE(Tap("DoneButton2"));
+  EXPECT_FALSE(Find("AdjustGrid")->activeInHierarchy());
+}
+
 TEST_F(Studio, DoneBeforeTheZoomLandsStaysZoomedOut) {
   Enter();
   TattooMakingPanel& p = panel();
@@ -496,20 +533,54 @@ TEST_F(Studio, LeavingWithinTwoSecondsOfFinishAsksNothing) {
   EXPECT_FALSE(gm().isRate);
 }
 
-TEST_F(Studio, UndoTakesBackTheLastStroke) {
-  Enter();
-  StartWork();
-  ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
-  TattooMakingPanel& p = panel();
-  ink::Vec2 c = PageOf(p.tattoo->transform().position());
-  InkAlong({c - ink::Vec2{40, 0}, c});
-  const std::vector<uint8_t> afterFirst = paint().pixels;
-  InkAlong({c, c + ink::Vec2{0, 50}});
-  ASSERT_NE(paint().pixels, afterFirst);
-  ASSERT_TRUE(Tap("MachinePanel/UndoButton"));
-  EXPECT_EQ(paint().pixels, afterFirst);
-  EXPECT_EQ(paint().tex->data(), afterFirst);
+TEST_F(Studio, UndoAndTheKeyUTakeBackTheLastStrokeAndKeepTheOneBefore) {
+  enum class Way { Button, Key, KeyWhileHeld, KeyTwiceWhileHeld, KeyUnderAPopup };
+  for (Way way :
+       {Way::Button, Way::Key, Way::KeyWhileHeld, Way::KeyTwiceWhileHeld, Way::KeyUnderAPopup}) {
+    SCOPED_TRACE(int(way));
+    Enter();
+    StartWork();
+    ChooseDesign("HeartsTattoos", "1");
+    LockAndPickInk(0);
+    TattooMakingPanel& p = panel();
+    ink::Vec2 c = PageOf(p.tattoo->transform().position());
+    InkAlong({c - ink::Vec2{40, 0}, c});
+    const std::vector<uint8_t> afterFirst = paint().pixels;
+    InkAlong({c, c + ink::Vec2{0, 50}});
+    const std::vector<uint8_t> afterSecond = paint().pixels;
+    ASSERT_NE(afterSecond, afterFirst);
+    // Picked up again from its rest, right of her back.
+    p.paintMachine->transform().localPosition = p.machinePosition;
+    const ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
+    switch (way) {
+      case Way::Button:
+        ASSERT_TRUE(Tap("MachinePanel/UndoButton"));
+        break;
+      case Way::Key:
+        game.Key(ink::Key::U);
+        break;
+      case Way::KeyWhileHeld:
+      case Way::KeyTwiceWhileHeld:
+        game.Press(grip);
+        game.Key(ink::Key::U);
+        if (way == Way::KeyTwiceWhileHeld) game.Key(ink::Key::U);
+        ASSERT_TRUE(paint().machinePressed);
+        game.Release(grip);
+        break;
+      case Way::KeyUnderAPopup:
+        game.nav().PushPanel(GameState::RateUs);
+        game.Step();
+        game.Key(ink::Key::U);
+        EXPECT_EQ(paint().pixels, afterSecond) << "the popup takes the key";
+        game.nav().PopMenu();
+        game.Step();
+        continue;
+    }
+    EXPECT_EQ(paint().pixels, afterFirst);
+    EXPECT_EQ(paint().tex->data(), afterFirst);
+    game.nav().PopMenu();
+    game.Step();
+  }
 }
 
 }  // namespace studiotest
