@@ -10,5 +10,7 @@ inline constexpr const char* kInitializeCategoryList = "InitializeCategoryList";
 inline constexpr const char* kToggleSurprizeBoxClicked = "ToggleSurprizeBoxClicked";
 inline constexpr const char* kOnDoneButtonClicked = "OnDoneButtonClicked";
 inline constexpr const char* kRewardUser = "RewardUser";
+// The player chose to leave the studio with her work (sent by the popup that asked).
+inline constexpr const char* kOnLeaveStudioConfirmed = "OnLeaveStudioConfirmed";
 
 }  // namespace inkvale::messages

@@ -10,7 +10,7 @@ std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
       RateScriptScene(art),         SelectionScreenScene(art),
       TattooMakingPanelScene(art),  WatchVideoPopupScene(art),
       TryLaterVideoPopupScene(art), CongratzPopupScene(art),
-      DailyBonusPopupScene(art),
+      DailyBonusPopupScene(art),    LeaveStudioPopupScene(art),
   };
 }
 

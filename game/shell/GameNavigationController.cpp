@@ -39,6 +39,8 @@ const char* GameStateName(GameState s) {
       return "GDPRConsentPopup";
     case GameState::GDPRConsentWithdrawalPopup:
       return "GDPRConsentWithdrawalPopup";
+    case GameState::LeaveStudioPopup:
+      return "LeaveStudioPopup";
   }
   return "Unknown";
 }
@@ -111,6 +113,7 @@ void GameNavigationController::OnBackKey() {
     case GameState::Congratulations:
     case GameState::TryLaterVideoPopup:
     case GameState::WatchVideoPopUp:
+    case GameState::LeaveStudioPopup:
       PopMenu();  // closes the popup over the studio; the stencil work goes on
       return;
     default:

@@ -17,6 +17,7 @@ enum class GameState {
   DailyBonusPopup,
   GDPRConsentPopup,
   GDPRConsentWithdrawalPopup,
+  LeaveStudioPopup,  // asks before the studio is left with work on her
 };
 
 const char* GameStateName(GameState s);

@@ -150,6 +150,7 @@ void TattooMakingPanel::OnCreate() {
               {messages::kInitializeCategoryList, &TattooMakingPanel::InitializeCategoryList},
               {messages::kRewardUser, &TattooMakingPanel::RewardUser},
               {messages::kOnDoneButtonClicked, &TattooMakingPanel::OnDoneButtonClicked},
+              {messages::kOnLeaveStudioConfirmed, &TattooMakingPanel::OnLeaveStudioConfirmed},
               {kSetGirlScale, &TattooMakingPanel::SetGirlScale},
               {kDisableDragHint, &TattooMakingPanel::DisableDragHint}});
 }
@@ -626,21 +627,52 @@ ink::Routine TattooMakingPanel::ActiveRateUs() {
 
 void TattooMakingPanel::OnNextCharacterButtonClicked() {
   ClickSound();
-  if (auto* nav = Nav()) nav->PopMenuToState(GameState::SelectionPanel);
+  if (!AskBeforeLeaving(WayOut::Girls)) Leave(WayOut::Girls);
 }
 
 void TattooMakingPanel::OnHomeButtonClicked() {
   ClickSound();
-  HideBannerAd();
-  LeaveFinalScreenAd();
-  if (auto* nav = Nav()) nav->PopMenuToState(GameState::MainMenu);
+  if (!AskBeforeLeaving(WayOut::Home)) Leave(WayOut::Home);
 }
 
 void TattooMakingPanel::OnReplayButtonClicked() {
   ClickSound();
-  HideBannerAd();
-  LeaveFinalScreenAd();
-  if (auto* nav = Nav()) nav->PopMenuToState(GameState::InkvalePanel);
+  if (!AskBeforeLeaving(WayOut::Replay)) Leave(WayOut::Replay);
+}
+
+bool TattooMakingPanel::AskBeforeLeaving(WayOut way) {
+  if (finalScreen && finalScreen->activeSelf()) return false;
+  const bool workOnHer = tattoo || (tattooParentUpper && !tattooParentUpper->children().empty());
+  if (!workOnHer) return false;
+  auto* nav = Nav();
+  if (!nav || !nav->GetMenuForState(GameState::LeaveStudioPopup)) return false;
+  askedWayOut_ = way;
+  nav->PushPanel(GameState::LeaveStudioPopup);
+  return true;
+}
+
+void TattooMakingPanel::OnLeaveStudioConfirmed() {
+  const WayOut way = askedWayOut_;
+  askedWayOut_ = WayOut::None;
+  Leave(way);
+}
+
+void TattooMakingPanel::Leave(WayOut way) {
+  auto* nav = Nav();
+  switch (way) {
+    case WayOut::None:
+      return;
+    case WayOut::Girls:
+      if (nav) nav->PopMenuToState(GameState::SelectionPanel);
+      return;
+    case WayOut::Home:
+    case WayOut::Replay:
+      HideBannerAd();
+      LeaveFinalScreenAd();
+      if (nav)
+        nav->PopMenuToState(way == WayOut::Home ? GameState::MainMenu : GameState::InkvalePanel);
+      return;
+  }
 }
 
 void TattooMakingPanel::OnGirlIconClicked() {

@@ -161,7 +161,17 @@ class TattooMakingPanel : public BasePanel {
   // The machine lets go: no ink, no buzz.
   void ReleaseMachine();
 
+  // The ways out of the studio that throw her work away.
+  enum class WayOut { None, Girls, Home, Replay };
+  // With a stencil or a finished tattoo on her (and the final screen not up, where leaving is
+  // what she came for), asks first and remembers where to go; true when it asked.
+  bool AskBeforeLeaving(WayOut way);
+  // The popup's answer: go where she asked.
+  void OnLeaveStudioConfirmed();
+  void Leave(WayOut way);
+
   bool machineHeld_ = false;
+  WayOut askedWayOut_ = WayOut::None;
 };
 
 }  // namespace inkvale

@@ -146,7 +146,7 @@ TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoo
     EXPECT_EQ(ref->object().GetComponent<BasePanel>(), ref.get());
     ++count[ref->state];
   }
-  for (int i = 0; i <= static_cast<int>(GameState::GDPRConsentWithdrawalPopup); ++i) {
+  for (int i = 0; i <= static_cast<int>(GameState::LeaveStudioPopup); ++i) {
     auto g = static_cast<GameState>(i);
     EXPECT_EQ(count[g], g == GameState::ExitPopUp ? 0 : 1) << GameStateName(g);
   }
