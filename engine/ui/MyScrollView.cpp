@@ -56,20 +56,31 @@ int MyScrollView::ChildCount() const {
   return static_cast<int>(object().children().size());
 }
 
+int MyScrollView::ElementsPerColumn() const {
+  if (grid && grid->arrangement == Grid::Arrangement::Vertical && grid->maxPerLine > 0)
+    return grid->maxPerLine;
+  return 1;
+}
+
+int MyScrollView::LastPageStart() const {
+  // With fewer elements than a page this goes below 0 and the grid moves the other way.
+  if (!wholePages || elementsPerPage < 1) return ChildCount() - elementsPerPage;
+  const int count = ChildCount();
+  return count > 0 ? (count - 1) / elementsPerPage * elementsPerPage : 0;
+}
+
 void MyScrollView::NextPage() {
   if (!CanPage()) return;
   currentScrolledElements += elementsPerPage;
-  // With fewer elements than a page this goes below 0 and the grid moves the other way.
-  if (currentScrolledElements > ChildCount() - elementsPerPage)
-    currentScrolledElements = ChildCount() - elementsPerPage;
-  MoveBy({CellWidth() * currentScrolledElements, 0, 0});
+  if (currentScrolledElements > LastPageStart()) currentScrolledElements = LastPageStart();
+  MoveBy({CellWidth() * float(currentScrolledElements / ElementsPerColumn()), 0, 0});
 }
 
 void MyScrollView::PreviousPage() {
   if (!CanPage()) return;
   currentScrolledElements -= elementsPerPage;
   if (currentScrolledElements < 0) currentScrolledElements = 0;
-  MoveBy({CellWidth() * currentScrolledElements, 0, 0});
+  MoveBy({CellWidth() * float(currentScrolledElements / ElementsPerColumn()), 0, 0});
 }
 
 void MyScrollView::MoveBy(Vec3 target) {

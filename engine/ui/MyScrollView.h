@@ -1,7 +1,8 @@
 #pragma once
 // MyScrollView: pages a grid inside a scroll view and shows its two arrows only while there is
 // more to see on their side. It sits on the grid's object, below the ScrollView's moving object;
-// NextPage and PreviousPage spring the scroll panel by whole pages of grid cells, always along x.
+// NextPage and PreviousPage spring the scroll panel by whole pages of grid cells, always along x;
+// a vertical grid of several rows pages by its columns.
 // The arrows follow the first and last grid elements, watched along `movement`, against the two
 // threshold positions the scene sets.
 #include "engine/core/Component.h"
@@ -21,6 +22,10 @@ class MyScrollView : public Component {
   float springStrength = 8;
   Ref<ScrollView> scrollView;  // empty: the first one among the parents
   int elementsPerPage = 1;
+  // Set: the last page starts a whole number of pages in and may be part empty, so no element
+  // shows on two pages. Unset: the last page is a full one and repeats what the page before
+  // showed.
+  bool wholePages = false;
   int currentScrolledElements = 0;
   Vec3 startingScrollPosition{0, 0, 0};
   Ref<Grid> grid;
@@ -42,6 +47,11 @@ class MyScrollView : public Component {
   bool CanPage() const { return scrollView.get() != nullptr; }
   float CellWidth() const;
   int ChildCount() const;
+  // Elements in one column of cells: a vertical grid's line length, else 1; paging moves by
+  // columns.
+  int ElementsPerColumn() const;
+  // Where the last page starts.
+  int LastPageStart() const;
 };
 
 }  // namespace ink

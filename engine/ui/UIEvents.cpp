@@ -180,11 +180,18 @@ void UIEvents::DispatchPointer(Scene& scene) {
     holding_ = true;
     pressed_ = hit;
     pressPosition_ = lastPosition_ = pos;
+    travelled_ = false;
     Send(pressed_.get(), Kind::Press, {pos, {0, 0}, pos});
   }
   if (holding_ && !(pos == lastPosition_)) {
     PointerEvent e{pos, pos - lastPosition_, pressPosition_};
     lastPosition_ = pos;
+    if (!travelled_) {
+      UIRoot* root = UIRoot::Find(scene);
+      const Vec2 a = root ? root->ScreenToLayout(pressPosition_) : pressPosition_;
+      const Vec2 b = root ? root->ScreenToLayout(pos) : pos;
+      travelled_ = Distance(a, b) > kTapSlop;
+    }
     Send(pressed_.get(), Kind::Drag, e);
   }
   if (input->pointerUp() && holding_) {
@@ -193,7 +200,7 @@ void UIEvents::DispatchPointer(Scene& scene) {
     pressed_.reset();
     PointerEvent e{pos, {0, 0}, pressPosition_};
     Send(was.get(), Kind::Release, e);
-    if (was && hit.get() == was.get()) Send(was.get(), Kind::Click, e);
+    if (was && hit.get() == was.get() && !travelled_) Send(was.get(), Kind::Click, e);
   }
 }
 

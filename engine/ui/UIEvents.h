@@ -25,6 +25,9 @@ class SceneObject;
 class UIEvents : public SceneModule {
  public:
   int eventMask = ~0;  // layers (bit 1 << layer) that take pointer events
+  // Layout units a finger may wander between press and release and still tap: one that went
+  // further dragged or swiped, and its release is no click.
+  static constexpr float kTapSlop = 20;
 
   void DispatchPointer(Scene& scene) override;
 
@@ -50,6 +53,7 @@ class UIEvents : public SceneModule {
   bool holding_ = false;
   Vec2 pressPosition_;
   Vec2 lastPosition_;
+  bool travelled_ = false;  // the finger went further than a tap's slop from its press
 };
 
 }  // namespace ink

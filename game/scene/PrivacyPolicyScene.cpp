@@ -1,5 +1,6 @@
 #include "engine/ui/MyScrollView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SwipePager.h"
 #include "game/common/Sprites.h"
 #include "game/scene/Panels.h"
 #include "game/screens/PrivacyPolicyPanel.h"
@@ -59,6 +60,16 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
   next.OnClick(kit::Call(pager, &ink::MyScrollView::NextPage)).ClickSound();
   pager->previousArrow = ink::Ref<ink::Widget>(prev.Get<ink::Widget>());
   pager->nextArrow = ink::Ref<ink::Widget>(next.Get<ink::Widget>());
+  // A sideways swipe over the page turns it as the arrows do.
+  auto* swipe = box->AddComponent<ink::SwipePager>();
+  swipe->window = {-kNoticeWidth / 2, 40 - 250, kNoticeWidth, 500};
+  ink::Ref<ink::MyScrollView> paging(pager);
+  swipe->next = [paging] {
+    if (paging) paging->NextPage();
+  };
+  swipe->previous = [paging] {
+    if (paging) paging->PreviousPage();
+  };
 
   kit::WordButton(box, "OkButton", art, "OK", {0, -250}, {200, 104}, sprites::kButtonWideGreen)
       .OnClick(kit::Call(&panel, &PrivacyPolicyPanel::OnOkButtonClicked));

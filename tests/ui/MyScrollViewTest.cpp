@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/MyScrollView.h"
 #include "engine/ui/SpringMotion.h"
+#include "engine/ui/SwipePager.h"
 #include "ui/UITestScene.h"
 
 using namespace ink;
@@ -53,6 +54,56 @@ TEST(MyScrollView, PagesByWholePagesAndStopsAtTheLastFullPage) {
   p.pager->NextPage();
   for (int i = 0; i < 240; ++i) p.ui.scene.Step(uitest::kStep);
   EXPECT_EQ(p.panel->transform().localPosition.x, -700);
+}
+
+TEST(MyScrollView, TwoRowsOfWholePagesPageByColumnsAndNeverRepeatAnElement) {
+  // 25 elements, two to a column of 100 units, 8 to a page: pages start at 0, 8, 16 and 24.
+  Pager p(25, 8);
+  auto* grid = p.pager->object().GetComponent<Grid>();
+  grid->arrangement = Grid::Arrangement::Vertical;
+  grid->maxPerLine = 2;
+  p.pager->wholePages = true;
+  struct Step {
+    bool next;
+    int scrolled;
+    float targetX;  // -200 less 100 a column scrolled
+  };
+  const Step steps[] = {{true, 8, -600},    {true, 16, -1000}, {true, 24, -1400}, {true, 24, -1400},
+                        {false, 16, -1000}, {false, 8, -600},  {false, 0, -200}};
+  for (const Step& s : steps) {
+    s.next ? p.pager->NextPage() : p.pager->PreviousPage();
+    EXPECT_EQ(p.pager->currentScrolledElements, s.scrolled);
+    EXPECT_EQ(p.TargetX(), s.targetX);
+  }
+}
+
+TEST(SwipePager, ASidewaysSwipeInsideTheWindowTurnsThePage) {
+  // The window is the middle 400 x 200 units of the page; 0.75 pixels a unit, centre (270, 480).
+  struct Case {
+    Vec2 from, to;  // pixels
+    const char* turned;
+  };
+  const Case cases[] = {
+      {{330, 480}, {240, 480}, "next"},      // 120 units to the left
+      {{210, 480}, {300, 470}, "previous"},  // to the right, a little down
+      {{300, 480}, {270, 480}, ""},          // 40 units: too short
+      {{270, 420}, {330, 520}, ""},          // more up than sideways
+      {{30, 480}, {230, 480}, ""},           // begun outside the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turned);
+    uitest::UIScene ui;
+    std::string turned;
+    auto* swipe = ui.scene.CreateObject("Swipe", ui.root)->AddComponent<SwipePager>();
+    swipe->window = {-200, -100, 400, 200};
+    swipe->next = [&] { turned = "next"; };
+    swipe->previous = [&] { turned = "previous"; };
+    ui.Step();
+    ui.Press(c.from);
+    ui.MoveTo((c.from + c.to) * 0.5f);
+    ui.Release(c.to);
+    EXPECT_EQ(turned, c.turned);
+  }
 }
 
 TEST(MyScrollView, FewerElementsThanAPageScrollTheOtherWay) {

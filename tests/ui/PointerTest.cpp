@@ -66,6 +66,26 @@ TEST(ButtonTap, ReleasingOverAnotherObjectIsNoClick) {
   EXPECT_TRUE(j.empty());
 }
 
+TEST(ButtonTap, AFingerThatWanderedFurtherThanTheSlopDraggedAndIsNoTap) {
+  // 20 layout units of slop, 15 pixels at 540 x 960; a 100-unit button.
+  struct Case {
+    float movedPixels;
+    bool click;
+  };
+  for (Case c : {Case{0, true}, Case{14, true}, Case{16, false}}) {
+    SCOPED_TRACE(c.movedPixels);
+    UIScene ui;
+    Journal j;
+    Button* b = ui.AddButton("B", j);
+    const Vec2 p = UIEvents::ScreenPointOf(b->object());
+    ui.Press(p);
+    ui.MoveTo(p + Vec2{c.movedPixels, 0});
+    ui.Release(p);  // back where it began: the way counts, not the end
+    EXPECT_EQ(j, c.click ? (Journal{"B:press", "B:release", "B:click"})
+                         : (Journal{"B:press", "B:release"}));
+  }
+}
+
 TEST(ButtonTap, DisabledButtonTakesNoTapAndLooksGrey) {
   UIScene ui;
   Journal j;
