@@ -73,5 +73,8 @@ inline constexpr const char* kButtonRotateRight = "button_rotate_right";
 inline constexpr const char* kButtonLockOpen = "button_lock_open";
 inline constexpr const char* kButtonLockClosed = "button_lock_closed";
 inline constexpr const char* kButtonDelete = "button_delete";
+inline constexpr const char* kButtonUndo = "button_undo";
+inline constexpr const char* kButtonCategories = "button_categories";  // back to the categories
+inline constexpr const char* kButtonGirls = "button_girls";            // back to the girls
 
 }  // namespace inkvale::sprites

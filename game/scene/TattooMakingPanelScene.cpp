@@ -27,6 +27,7 @@
 #include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/PlayOnShow.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SwipePager.h"
 #include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
 #include "game/common/Categories.h"
@@ -71,6 +72,7 @@ constexpr float kSheetBottom = -440;
 constexpr float kIcon = 104;      // round icon buttons
 constexpr float kSmallIcon = 96;  // six in a row across the page
 constexpr float kLabelSize = 26;
+constexpr float kArrow = 80;  // the paging arrows (their tap areas are the minimum touch size)
 
 constexpr ink::Color kSheetColour{0.99f, 0.96f, 0.97f, 0.96f};
 constexpr ink::Color kLabelColour = kit::kTextDark;
@@ -143,6 +145,21 @@ kit::Node IconButton(ink::SceneObject& parent, const std::string& name, const ki
   return b;
 }
 
+// A button of the adjustment bar: its word in dark letters on the bar's light card, no backing,
+// so six words fit the row with room between them.
+kit::Node BarWord(ink::SceneObject& parent, const std::string& word) {
+  kit::Node label = kit::Text(parent, "Label", word, {0, -kSmallIcon / 2 - 20}, {112, 34},
+                              {.size = kLabelSize, .colour = kLabelColour, .bold = true});
+  label.Get<ink::Label>()->wrap = false;
+  return label;
+}
+kit::Node BarButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,
+                    const std::string& sprite, const std::string& word, ink::Vec2 at) {
+  kit::Node b = kit::SpriteButton(parent, name, art, sprite, at, {kSmallIcon, kSmallIcon});
+  BarWord(*b, word);
+  return b;
+}
+
 // A sheet rising from the bottom: a light card that takes the taps that miss its buttons.
 kit::Node Sheet(ink::SceneObject& parent, const std::string& name, const std::string& title,
                 float top, float bottom) {
@@ -180,23 +197,26 @@ void ShowHide(std::vector<std::function<void()>>& clicks, ObjectRef on, ObjectRe
   });
 }
 
-// A paged row: a window that slides over a grid of cells, a page at a time, with arrows either
-// side that show while there is more on their side.
+// A paged grid: a window that slides over columns of cells, a page at a time, with arrows either
+// side that show while there is more on their side; a sideways swipe over the window pages too.
+// The last page holds what is left, so no item shows on two pages.
 struct PagedRow {
-  kit::Node items;  // the grid: its children are the items
+  kit::Node items;  // the grid: its children are the items, top to bottom, then left to right
   kit::Node previous, next;
 };
-PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, float cell, int perPage,
-             float windowHeight) {
-  const float window = cell * float(perPage);
+PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 cell, int columns,
+             int rows) {
+  const float window = cell.x * float(columns), windowHeight = cell.y * float(rows);
   kit::Node scroll = kit::Group(parent, "Scroll", {0, y});
   auto* view = scroll->AddComponent<ink::ScrollView>();
   view->movement = ink::ScrollView::Movement::Horizontal;
   view->viewRect = {-window / 2, -windowHeight / 2, window, windowHeight};
-  const float firstX = -window / 2 + cell / 2, lastX = window / 2 - cell / 2;
-  kit::Node items = kit::GridOf(scroll, "Items", {firstX, 0}, {cell, windowHeight}, 0);
+  const float firstX = -window / 2 + cell.x / 2, lastX = window / 2 - cell.x / 2;
+  kit::Node items =
+      kit::GridOf(scroll, "Items", {firstX, windowHeight / 2 - cell.y / 2}, cell, rows, false);
   auto* pager = items->AddComponent<ink::MyScrollView>();
-  pager->elementsPerPage = perPage;
+  pager->elementsPerPage = columns * rows;
+  pager->wholePages = true;
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
   // The thresholds are page positions seen through the camera (a layout unit is 1/640 of a world
   // unit, and the camera's transform scales it once more); two units of slack keep the arrows
@@ -205,12 +225,23 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, float cell,
   pager->previousArrowPosition = {(firstX - 2) * kSeen, 0, 0};
   pager->nextArrowPosition = {(lastX + 2) * kSeen, 0, 0};
 
+  // Arrows 16 clear of the window.
+  const float arrowX = window / 2 + 16 + kArrow / 2;
   kit::Node previous = kit::SpriteButton(parent, "PreviousArrow", art, sprites::kButtonPrevious,
-                                         {-280, y}, {88, 88});
+                                         {-arrowX, y}, {kArrow, kArrow});
   previous.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::PreviousPage));
-  kit::Node next =
-      kit::SpriteButton(parent, "NextArrow", art, sprites::kButtonNext, {280, y}, {88, 88});
+  kit::Node next = kit::SpriteButton(parent, "NextArrow", art, sprites::kButtonNext, {arrowX, y},
+                                     {kArrow, kArrow});
   next.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::NextPage));
+  auto* swipe = parent.AddComponent<ink::SwipePager>();
+  swipe->window = {-window / 2, y - windowHeight / 2, window, windowHeight};
+  ink::Ref<ink::MyScrollView> paging(pager);
+  swipe->next = [paging] {
+    if (paging) paging->NextPage();
+  };
+  swipe->previous = [paging] {
+    if (paging) paging->PreviousPage();
+  };
   pager->previousArrow = ink::Ref<ink::Widget>(previous.Get<ink::Widget>());
   pager->nextArrow = ink::Ref<ink::Widget>(next.Get<ink::Widget>());
   return {items, previous, next};
@@ -379,28 +410,31 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Sprite(bar, "Bar", art, sprites::kBar, {0, kAdjustRow - 22}, {720, 150}).Tappable(0);
   const float step = 112;  // 96 buttons, 16 apart
   float x = -2.5f * step;
-  IconButton(bar, "GrowButton", art, sprites::kButtonGrow, "Grow", {x, kAdjustRow}, kSmallIcon)
-      .OnClick(kit::Call(&panel, &Panel::OnExpandButtonClicked));
-  IconButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Shrink", {x += step, kAdjustRow},
-             kSmallIcon)
-      .OnClick(kit::Call(&panel, &Panel::OnShrinkButtonClicked));
-  IconButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Turn",
-             {x += step, kAdjustRow}, kSmallIcon)
-      .OnClick(kit::Call(&panel, &Panel::OnRotateLefButtonClicked));
-  IconButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Turn",
-             {x += step, kAdjustRow}, kSmallIcon)
-      .OnClick(kit::Call(&panel, &Panel::OnRotateRightButtonClicked));
+  kit::Node grow = BarButton(bar, "GrowButton", art, sprites::kButtonGrow, "Grow", {x, kAdjustRow});
+  grow.OnClick(kit::Call(&panel, &Panel::OnExpandButtonClicked));
+  kit::Node shrink = BarButton(bar, "ShrinkButton", art, sprites::kButtonShrink, "Shrink",
+                               {x += step, kAdjustRow});
+  shrink.OnClick(kit::Call(&panel, &Panel::OnShrinkButtonClicked));
+  // Which way each turns, in a word: the two arrows alone look alike at a glance.
+  kit::Node left = BarButton(bar, "RotateLeftButton", art, sprites::kButtonRotateLeft, "Left",
+                             {x += step, kAdjustRow});
+  left.OnClick(kit::Call(&panel, &Panel::OnRotateLefButtonClicked));
+  kit::Node right = BarButton(bar, "RotateRightButton", art, sprites::kButtonRotateRight, "Right",
+                              {x += step, kAdjustRow});
+  right.OnClick(kit::Call(&panel, &Panel::OnRotateRightButtonClicked));
+  for (kit::Node tool : {grow, shrink, left, right})
+    panel.adjustTools.push_back(ink::Ref<ink::Button>(tool.Get<ink::Button>()));
 
   // The lock: one tap area; it locks in its open look and unlocks in its closed one.
   kit::Node lock =
       kit::Box(bar, "LockButton", {x += step, kAdjustRow}, {kSmallIcon, kSmallIcon}).Tappable();
   kit::Node open =
       kit::Sprite(lock, "Open", art, sprites::kButtonLockOpen, {0, 0}, {kSmallIcon, kSmallIcon});
-  Caption(*open, "Lock", {0, -kSmallIcon / 2 - 20});
+  BarWord(*open, "Lock");
   kit::Node closed =
       kit::Sprite(lock, "Closed", art, sprites::kButtonLockClosed, {0, 0}, {kSmallIcon, kSmallIcon})
           .Active(false);
-  Caption(*closed, "Unlock", {0, -kSmallIcon / 2 - 20});
+  BarWord(*closed, "Unlock");
   panel.LockBtn = ObjectRef(lock.get());
   panel.openLockObject = ObjectRef(open.get());
   panel.closeLockObject = ObjectRef(closed.get());
@@ -414,8 +448,7 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
       target->OnLockCloseButtonClicked();
   });
 
-  IconButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow},
-             kSmallIcon)
+  BarButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow})
       .OnClick(kit::Call(&panel, &Panel::OnDeleteButtonClicked));
 }
 
@@ -454,7 +487,7 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     panel.tattoosCategoryGrids.push_back(pageRef);
     kit::Text(page, "Name", c.label, {0, h / 2 - 46}, {420, 56},
               {.size = 40, .colour = kit::kTextDark, .bold = true});
-    kit::SpriteButton(page, "BackButton", art, sprites::kButtonPrevious, {-296, h / 2 - 48},
+    kit::SpriteButton(page, "BackButton", art, sprites::kButtonCategories, {-296, h / 2 - 48},
                       {80, 80})
         .Tappable(kit::kMinTap)
         .ClickSound()
@@ -462,15 +495,16 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
           if (pageRef) pageRef->SetActive(false);
           if (listRef) listRef->SetActive(true);
         });
-    PagedRow row3 = Row(page, art, -40, 148, 3, 180);
+    // Two rows of four: items of 104, 16 apart, under the title.
+    PagedRow grid = Row(page, art, -36, {120, 136}, 4, 2);
     auto* thumbs = page->AddComponent<ink::PicturesOnShow>();
     auto& items = panel.*c.grid;
     for (int n = 1; n <= c.count; ++n) {
       const std::string name = std::to_string(n);
       kit::Node item =
-          kit::Sprite(row3.items, name, art, sprites::kGridItem, {0, 0}, {136, 136}).Tappable();
-      kit::Node thumb = kit::Picture(item, "Tattoo", nullptr, {0, 0}, {104, 104});
-      kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {136, 136});
+          kit::Sprite(grid.items, name, art, sprites::kGridItem, {0, 0}, {104, 104}).Tappable();
+      kit::Node thumb = kit::Picture(item, "Tattoo", nullptr, {0, 0}, {84, 84});
+      kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {104, 104});
       thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignThumbPath(c.id, name));
       item.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooItemClicked, item));
       items.push_back(ObjectRef(item.get()));
@@ -497,11 +531,13 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
 
 void BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node sheet = Sheet(root, "TattooColorGrid", "Pick an ink", -60, kSheetBottom);
+  CloseButton(sheet, art, -60 - kSheetBottom).ClickSound();
   panel.tattooColorGrid = ObjectRef(sheet.get());
   panel.tattooColors = kInks;
   ink::TexturePtr disc = Cut(art, sprites::kSwatch);
   for (int i = 0; i < int(kInks.size()); ++i) {
-    const float x = -270 + float(i % 6) * 108;
+    // Tap areas of 96, 16 apart.
+    const float x = -280 + float(i % 6) * 112;
     const float y = i < 6 ? 20 : -100;
     kit::Node swatch = kit::Picture(sheet, std::to_string(i), disc, {x, y}, {92, 92}).Tappable();
     swatch.Colour(kInks[size_t(i)]);
@@ -513,7 +549,7 @@ void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art
   kit::Node sheet = Sheet(root, "BackgroundsGrid", "Backdrops", kSheetTop, kSheetBottom);
   CloseButton(sheet, art, kSheetTop - kSheetBottom).ClickSound();
   panel.bgsGrid = ObjectRef(sheet.get());
-  PagedRow row = Row(sheet, art, -40, 112, 4, 200);
+  PagedRow row = Row(sheet, art, -40, {112, 200}, 4, 1);
   auto* thumbs = sheet->AddComponent<ink::PicturesOnShow>();
   for (int n = 1; n <= 12; ++n) {
     const std::string name = std::to_string(n);
@@ -558,7 +594,17 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
           .Active(false);
   panel.machineDot = ObjectRef(dot.get());
 
-  IconButton(machinePanel, "UndoButton", art, sprites::kButtonRotateLeft, "Undo", {270, kAdjustRow})
+  // The first time the machine is ready: what to do with it, over her back where the eye is.
+  kit::Node hint = kit::Group(machinePanel, "MachineHint", {0, 410}).Active(false);
+  kit::Fill(hint, "Backing", {0, 0}, {520, 100}, {0.16f, 0.11f, 0.18f, 0.75f});
+  kit::Text(hint, "Label", "Hold the machine and move it over the lines", {0, 0}, {490, 92},
+            {.size = 30, .colour = kit::kTextLight, .bold = true});
+  kit::Node hand = kit::Sprite(hint, "Hand", art, sprites::kHandGesture,
+                               {kMachineRest.x - 20, kMachineRest.y + 60 - 420}, {110, 130});
+  kit::Pulse(hand);
+  panel.machineHint = ObjectRef(hint.get());
+
+  IconButton(machinePanel, "UndoButton", art, sprites::kButtonUndo, "Undo", {270, kAdjustRow})
       .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnUndoButtonClicked));
 }
@@ -590,8 +636,8 @@ void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   finish.ToTop().OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
   panel.doneButton2 = ObjectRef(finish.get());
 
-  kit::Node girls = IconButton(root, "NextCharacterButton", art, sprites::kButtonPrevious, "Girls",
-                               {140, kTopRow});
+  kit::Node girls =
+      IconButton(root, "NextCharacterButton", art, sprites::kButtonGirls, "Girls", {140, kTopRow});
   girls.ToTop().OnClick(kit::Call(&panel, &Panel::OnNextCharacterButtonClicked));
   panel.nextCharacterButton = ObjectRef(girls.get());
 

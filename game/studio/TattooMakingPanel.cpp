@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/Links.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
@@ -29,6 +31,7 @@ namespace inkvale {
 
 namespace {
 
+constexpr float kGuideEdgeAlpha = 0.8f;  // the rim's white under the guide's own alpha
 constexpr const char* kSetGirlScale = "SetGirlScale";
 constexpr const char* kDisableDragHint = "DisableDragHint";
 constexpr float kZoomDelay = 0.03f;
@@ -313,8 +316,60 @@ void TattooMakingPanel::StripStencil(ink::SceneObject& stencil) {
   if (ink::SceneObject* design = stencil.FindChild(kTattooChild)) scene().DestroyImmediate(design);
   // A finished canvas takes no more rays: the needle passing over it on the way to the next
   // stencil would otherwise lay that stencil's ink at this one's spot.
-  if (ink::SceneObject* canvas = stencil.child(0))
+  if (ink::SceneObject* canvas = stencil.child(0)) {
     if (auto* rays = canvas->GetComponent<ink::MeshCollider>()) scene().DestroyImmediate(rays);
+    // Drawn in the order the tattoos were made from now on, so the next stencil's guide lies
+    // over this ink rather than under it.
+    if (auto* ink = canvas->GetComponent<ink::MeshRenderer>()) ink->depth = 0;
+  }
+}
+
+void TattooMakingPanel::StencilMoved() {
+  stencilMoved_ = true;
+  Show(handGesture, false);
+}
+
+ink::TexturePtr TattooMakingPanel::LightEdgeOf(const ink::Texture& design) {
+  const int w = design.width(), h = design.height();
+  const std::vector<uint8_t>& in = design.data();
+  if (w <= 0 || h <= 0 || in.size() != size_t(w) * size_t(h) * 4) return nullptr;
+  // The design over a white copy of its coverage widened by kEdge pixels (a square reach, run
+  // as two passes), so a dark line keeps a light rim on dark skin.
+  constexpr int kEdge = 3;
+  std::vector<uint8_t> rows(size_t(w) * size_t(h)), edge(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t m = 0;
+      for (int dx = -kEdge; dx <= kEdge; ++dx) {
+        const int xx = x + dx;
+        if (xx >= 0 && xx < w) m = std::max(m, in[(size_t(y) * w + xx) * 4 + 3]);
+      }
+      rows[size_t(y) * w + x] = m;
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t m = 0;
+      for (int dy = -kEdge; dy <= kEdge; ++dy) {
+        const int yy = y + dy;
+        if (yy >= 0 && yy < h) m = std::max(m, rows[size_t(yy) * w + x]);
+      }
+      edge[size_t(y) * w + x] = m;
+    }
+  auto out = std::make_shared<ink::Texture>(w, h);
+  out->name = design.name + " (guide)";
+  std::vector<uint8_t>& px = out->mutableData();
+  for (size_t i = 0; i < edge.size(); ++i) {
+    // Straight alpha: the line (a) over the white rim (e).
+    const float a = in[i * 4 + 3] / 255.0f, e = edge[i] / 255.0f * kGuideEdgeAlpha;
+    const float outA = a + e * (1 - a);
+    for (int c = 0; c < 3; ++c) {
+      const float v = outA > 0 ? (in[i * 4 + c] * a + 255.0f * e * (1 - a)) / outA : 0;
+      px[i * 4 + c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    }
+    px[i * 4 + 3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
+  }
+  out->Apply();
+  return out;
 }
 
 void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
@@ -366,7 +421,8 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
     paint->customPatterns[0] = design;
   }
   if (ink::SceneObject* shown = stencil->child(1))
-    if (auto* w = shown->GetComponent<ink::TextureWidget>()) w->mainTexture = design;
+    if (auto* w = shown->GetComponent<ink::TextureWidget>())
+      w->mainTexture = design ? LightEdgeOf(*design) : nullptr;
   Show(tattooGrid, false);
   if (paint) {
     paint->isInitialized = true;
@@ -390,6 +446,7 @@ void TattooMakingPanel::OnExpandButtonClicked() {
   if (!s || tattooLocked || s->transform().localScale.x > kLargestToGrow) return;
   s->transform().localScale =
       s->transform().localScale + ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+  StencilMoved();
 }
 
 void TattooMakingPanel::OnShrinkButtonClicked() {
@@ -398,18 +455,23 @@ void TattooMakingPanel::OnShrinkButtonClicked() {
   if (!s || tattooLocked || !(s->transform().localScale.x > kSmallestToShrink)) return;
   s->transform().localScale =
       s->transform().localScale - ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
+  StencilMoved();
 }
 
 void TattooMakingPanel::OnRotateLefButtonClicked() {
   ClickSound();
-  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked)
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ += kRotateStep;
+    StencilMoved();
+  }
 }
 
 void TattooMakingPanel::OnRotateRightButtonClicked() {
   ClickSound();
-  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked)
+  if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ -= kRotateStep;
+    StencilMoved();
+  }
 }
 
 void TattooMakingPanel::OnLockOpenButtonClicked() {
@@ -424,6 +486,8 @@ void TattooMakingPanel::OnLockOpenButtonClicked() {
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(true);
   if (tattooColorButton) tattooColorButton->SetInteractable(true);
   Show(handGesture, false);
+  for (auto& tool : adjustTools)
+    if (tool) tool->SetInteractable(false);
   painitngStarted = true;
 }
 
@@ -435,6 +499,8 @@ void TattooMakingPanel::OnLockCloseButtonClicked() {
   tattooLocked = false;
   Show(openLockObject, true);
   Show(closeLockObject, false);
+  for (auto& tool : adjustTools)
+    if (tool) tool->SetInteractable(true);
 }
 
 void TattooMakingPanel::OnDeleteButtonClicked() {
@@ -470,7 +536,9 @@ void TattooMakingPanel::OnTattooReposition() {
 
 void TattooMakingPanel::OnTattooRepositionEnd() {
   Show(dragHint, false);
-  Show(handGesture, true);
+  // The hand comes back only while she has not moved the stencil yet; once she has, it has
+  // taught what it had to.
+  if (!stencilMoved_) Show(handGesture, true);
   if (!LockBtn) return;
   TintLock(ink::Color::White());
   if (auto* box = LockBtn->GetComponent<ink::BoxCollider>()) box->SetEnabled(true);
@@ -498,6 +566,11 @@ void TattooMakingPanel::OnTattooColorClicked(ink::SceneObject* colorIndex) {
   if (machineSlotColor) machineSlotColor->color = colour;
   Show(tattooColorGrid, false);
   Show(tattooMachinePanel, true);
+  if (!machineHintShown_) {
+    machineHintShown_ = true;
+    Show(dragHint, false);  // locked: no more dragging, and the two would share a place
+    Show(machineHint, true);
+  }
 }
 
 void TattooMakingPanel::OnMachinePressed() {
@@ -506,6 +579,7 @@ void TattooMakingPanel::OnMachinePressed() {
   paint->machinePressed = true;
   machineHeld_ = true;
   Show(machineDot, true);
+  Show(machineHint, false);
   if (auto* sm = SoundManager::Instance()) sm->PlayMachineSound();
 }
 
@@ -523,6 +597,9 @@ void TattooMakingPanel::ReleaseMachine() {
 }
 
 void TattooMakingPanel::Update() {
+  if (handGesture && handGesture->activeSelf() && tattoo &&
+      !(tattoo->transform().localPosition == kStencilStart))
+    StencilMoved();
   if (!ink::Input::GetKeyDown(ink::Key::U)) return;
   // Only where the Undo button itself could be tapped: the machine out, no popup over the studio.
   if (!tattooMachinePanel || !tattooMachinePanel->activeInHierarchy()) return;

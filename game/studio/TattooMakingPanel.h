@@ -86,6 +86,11 @@ class TattooMakingPanel : public BasePanel {
   bool machineHeld() const { return machineHeld_; }  // the player is inking
   std::string currentTattooCategory;
   ObjectRef LockBtn;
+  // Grow, shrink and the two turns: greyed while the stencil is locked, as they do nothing then.
+  std::vector<ink::Ref<ink::Button>> adjustTools;
+  // "Hold the machine and move it over the design": shown the first time the machine is ready
+  // in a visit, gone once she holds it.
+  ObjectRef machineHint;
 
   // Where the girl group goes when a tattoo is done (zoomed out).
   static constexpr ink::Vec3 kZoomedOutPosition{-35, -50, 0};
@@ -143,6 +148,9 @@ class TattooMakingPanel : public BasePanel {
   // A swatch colour as the paint engine's 8-bit ink: each channel clamped to [0, 1], times 255,
   // truncated.
   static ink::Color32 ToInk(ink::Color c);
+  // The stencil's guide: the design over a light rim (its coverage widened by a few pixels, in
+  // white), so its lines read on every skin.
+  static ink::TexturePtr LightEdgeOf(const ink::Texture& design);
 
   void OnCreate() override;
   void Start() override;
@@ -170,7 +178,12 @@ class TattooMakingPanel : public BasePanel {
   void OnLeaveStudioConfirmed();
   void Leave(WayOut way);
 
+  // The hand shows with the first stencil until she moves it: dragged, grown, shrunk or turned.
+  void StencilMoved();
+
   bool machineHeld_ = false;
+  bool stencilMoved_ = false;
+  bool machineHintShown_ = false;
   WayOut askedWayOut_ = WayOut::None;
 };
 

@@ -275,12 +275,133 @@ TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
   game.Release(now + Screen({220, 0}) - Screen({0, 0}));
   game.Step(2);
   EXPECT_FALSE(Active(p.dragHint));
-  EXPECT_TRUE(Active(p.handGesture));
+  EXPECT_FALSE(Active(p.handGesture)) << "she has moved it: the hand has done its work";
   EXPECT_EQ(lockWidget->color, ink::Color::White());
   EXPECT_EQ(p.openLockObject->GetComponent<ink::SpriteWidget>()->color, ink::Color::White());
   EXPECT_TRUE(lockBox->enabled());
   EXPECT_TRUE(Tap("AdjustGrid/LockButton"));
   EXPECT_TRUE(p.tattooLocked);
+}
+
+TEST_F(Studio, TheHandGoesOnceSheMovesTheStencilAndTheToolsGreyWhileItIsLocked) {
+  // Dragged, grown, shrunk or turned: any of them shows she has understood.
+  for (const char* move : {"drag", "GrowButton", "ShrinkButton", "RotateRightButton"}) {
+    SCOPED_TRACE(move);
+    Enter();
+    StartWork();
+    ChooseDesign("HeartsTattoos", "1");
+    TattooMakingPanel& p = panel();
+    ASSERT_TRUE(Active(p.handGesture));
+    if (std::string(move) == "drag") {
+      ink::Vec2 at = ink::UIEvents::ScreenPointOf(*p.tattoo);
+      game.Press(at);
+      game.MoveTo(at + ink::Vec2{30, 0});
+      game.Release(at + ink::Vec2{30, 0});
+    } else {
+      ASSERT_TRUE(Tap(std::string("AdjustGrid/") + move));
+    }
+    game.Step();
+    EXPECT_FALSE(Active(p.handGesture));
+    game.nav().PopMenu();
+    game.Step();
+  }
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ASSERT_EQ(p.adjustTools.size(), 4u);
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  for (auto& tool : p.adjustTools) EXPECT_FALSE(tool->isInteractable()) << tool->object().name();
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));  // unlocked again
+  for (auto& tool : p.adjustTools) EXPECT_TRUE(tool->isInteractable()) << tool->object().name();
+}
+
+TEST_F(Studio, TheStencilBeingPlacedIsDrawnOverTheInkOfEarlierTattoos) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  TattooMakingPanel& p = panel();
+  InkAlong(ZigZag(PageOf(p.tattoo->transform().position()), 100, 10));
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  StartWork();
+  ChooseDesign("StarsTattoos", "1");  // placed where the heart is
+  // The compositor's draw order: the heart's ink, then the new stencil's guide, then its canvas.
+  std::vector<ink::Graphic*> order = ink::ComputeDrawOrder(game.scene);
+  auto at = [&](ink::SceneObject* o) {
+    auto* g = o->GetComponent<ink::Graphic>();
+    return std::find(order.begin(), order.end(), g) - order.begin();
+  };
+  ink::SceneObject* container = Find("Girl/UpperTattooContainer");
+  ASSERT_EQ(container->children().size(), 2u);
+  ink::SceneObject* heartInk = container->child(0)->child(0);
+  ink::SceneObject* starGuide = container->child(1)->FindChild("Tattoo");
+  ink::SceneObject* starCanvas = container->child(1)->child(0);
+  EXPECT_LT(at(heartInk), at(starGuide));
+  EXPECT_LT(at(starGuide), at(starCanvas));
+}
+
+TEST_F(Studio, TheStencilsGuideHasALightRimAroundItsLines) {
+  // A 9 x 9 design with one black pixel at its centre: the guide keeps the pixel black and opaque
+  // and gives the pixels up to 3 away a white rim at 80 %, and nothing beyond.
+  ink::Texture design(9, 9);
+  design.mutableData().assign(9 * 9 * 4, 0);
+  design.mutableData()[(4 * 9 + 4) * 4 + 3] = 255;
+  ink::TexturePtr guide = TattooMakingPanel::LightEdgeOf(design);
+  ASSERT_NE(guide, nullptr);
+  auto px = [&](int x, int y) {
+    const uint8_t* p = &guide->data()[(size_t(y) * 9 + x) * 4];
+    return ink::Color32{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(px(4, 4), (ink::Color32{0, 0, 0, 255}));
+  EXPECT_EQ(px(1, 7), (ink::Color32{255, 255, 255, 204}));
+  EXPECT_EQ(px(7, 4), (ink::Color32{255, 255, 255, 204}));
+  EXPECT_EQ(px(0, 4).a, 0);
+  EXPECT_EQ(px(8, 8).a, 0);
+}
+
+TEST_F(Studio, TheMachinesHintShowsTheFirstTimeItIsReadyAndGoesWhenSheHoldsIt) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  LockAndPickInk(0);
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(p.machineHint);
+  EXPECT_TRUE(p.machineHint->activeInHierarchy());
+  ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
+  game.Press(grip);
+  EXPECT_FALSE(p.machineHint->activeInHierarchy());
+  game.Release(grip);
+  // Another ink, another tattoo: she knows by now.
+  ASSERT_TRUE(Tap("ToolsGrid/ColorButton"));
+  ASSERT_TRUE(Tap("TattooColorGrid/3"));
+  EXPECT_FALSE(p.machineHint->activeInHierarchy());
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  StartWork();
+  ChooseDesign("StarsTattoos", "1");
+  LockAndPickInk(2);
+  EXPECT_FALSE(p.machineHint->activeInHierarchy());
+}
+
+TEST_F(Studio, TheInkSheetClosesAndItsSwatchesSitSixteenApart) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  ASSERT_TRUE(Tap("ToolsGrid/ColorButton"));
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(Active(p.tattooColorGrid));
+  // Neighbours in a row: their tap areas (layout units) 16 apart at least.
+  for (int i = 0; i + 1 < 6; ++i) {
+    auto* a = Find("TattooColorGrid/" + std::to_string(i))->GetComponent<ink::BoxCollider>();
+    auto* b = Find("TattooColorGrid/" + std::to_string(i + 1))->GetComponent<ink::BoxCollider>();
+    const float gap = (b->object().transform().localPosition.x - b->size.x / 2) -
+                      (a->object().transform().localPosition.x + a->size.x / 2);
+    EXPECT_GE(gap, 16) << i;
+  }
+  ASSERT_TRUE(Tap("TattooColorGrid/CloseButton"));
+  EXPECT_FALSE(Active(p.tattooColorGrid));
+  EXPECT_FALSE(Active(p.tattooMachinePanel));
 }
 
 TEST_F(Studio, ASecondDesignLeavesTheFirstInkedOnTheBody) {

@@ -103,6 +103,41 @@ void GRotate(cairo_t* cr, int dir) {
   else
     GArrowArc(cr, -1, kPi * 0.25, -kPi * 1.05);
 }
+void GUndo(cairo_t* cr) {
+  // A hooked arrow going back: the last step taken back.
+  cairo_move_to(cr, -18, -14);
+  cairo_line_to(cr, 10, -14);
+  cairo_arc(cr, 10, 6, 20, -kPi / 2, kPi / 2);
+  cairo_line_to(cr, -8, 26);
+  StrokeW(cr, 11);
+  cairo_move_to(cr, -38, -14);
+  cairo_line_to(cr, -16, -33);
+  cairo_line_to(cr, -16, 5);
+  cairo_close_path(cr);
+  Fill(cr);
+}
+void GCategories(cairo_t* cr) {
+  // Three by three tiles: the choice of categories.
+  for (int r = -1; r <= 1; ++r)
+    for (int c = -1; c <= 1; ++c) RoundedRect(cr, c * 26 - 10, r * 26 - 10, 20, 20, 5);
+  Fill(cr);
+}
+void GGirl(cairo_t* cr) {
+  // Head and shoulders, with her hair down to them.
+  cairo_arc(cr, 0, -12, 24, kPi, 2 * kPi);
+  cairo_line_to(cr, 24, 8);
+  cairo_line_to(cr, -24, 8);
+  cairo_close_path(cr);
+  Fill(cr);
+  cairo_arc(cr, 0, 38, 32, kPi, 2 * kPi);
+  Fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr, 0, -8, 14, 0, 2 * kPi);
+  Fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_arc(cr, 0, -6, 12, 0, 2 * kPi);
+  Fill(cr);
+}
 void GSpeaker(cairo_t* cr) {
   cairo_move_to(cr, -36, -12);
   cairo_line_to(cr, -20, -12);
@@ -790,6 +825,9 @@ std::vector<Sprite> AllSprites() {
       {"button_grow", kPurple, kPurpleDark, [](cairo_t* c) { GExpand(c, true); }},
       {"button_shrink", kPurple, kPurpleDark, [](cairo_t* c) { GExpand(c, false); }},
       {"button_delete", kRed, kRedDark, GTrash},
+      {"button_undo", kPurple, kPurpleDark, GUndo},
+      {"button_categories", kPink, kPinkDark, GCategories},
+      {"button_girls", kPink, kPinkDark, GGirl},
       {"button_colour", kPurple, kPurpleDark, GColour},
       {"button_design", kPink, kPinkDark, GDesign},
       {"button_backgrounds", kTeal, kTealDark, GPicture},
