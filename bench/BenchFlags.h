@@ -5,6 +5,7 @@
 // that a brief run (CI runs each program once with a small minimum time) is brief.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ inline bool Given(int argc, char** argv, const char* flag) {
         (argv[i][name.size()] == '=' || argv[i][name.size()] == '\0'))
       return true;
   return false;
+}
+
+// The value of --<flag>=N on the command line, or fallback.
+inline int GivenInt(int argc, char** argv, const char* flag, int fallback) {
+  const std::string name = std::string("--") + flag + "=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], name.c_str(), name.size()) == 0)
+      return std::atoi(argv[i] + name.size());
+  return fallback;
 }
 
 // The program's own minimum time and repetitions for b, unless the command line gives them.

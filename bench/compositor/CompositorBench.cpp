@@ -1,12 +1,14 @@
 // The compositor on a studio-like frame at 540 x 960, side by side with the same draws made
-// directly with pixman_image_composite32 (same transforms, filters and mask), once resampling
-// every picture on every frame and once with a cache of resampled pictures as ours has (a
-// picture drawn where it was drawn on the frame before is blitted from its copy), and with a
+// directly with pixman_image_composite32 (same transforms, filters and mask), and with a
 // memcpy of the framebuffer's bytes as the floor. Three frames: still (nothing changed),
 // moving (every picture moved by a fraction of a pixel) and inking (the stencil canvas
-// re-uploaded and the machine moved, over the girl and the background). Repetitions of every
-// side are interleaved at random and timed by the wall clock; the pixels of every kind of
-// frame are compared with the peers' first. Ends with one "ratio" line per comparison.
+// re-uploaded and the machine moved, over the girl and the background). A still frame draws
+// nothing on either side, so what it measures is the cost of finding that nothing changed,
+// against a copy of the frame; a moving frame is drawn whole by both. The inking frame's fair
+// peer (pixman drawing only the boxes ours redrew) is in the studio bench, on the real scene.
+// Repetitions of every side are interleaved at random and timed by the wall clock; the pixels
+// of every kind of frame are first compared with those of a pixman peer (the same draws, also
+// with a cache of resampled pictures as ours has). Ends with one "ratio" line per comparison.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -426,8 +428,8 @@ Studio* g_studio;
 PixmanPeer* g_peer;
 long g_inkFrame = 0;
 
-// The still frame: what the player sees while choosing, or inking elsewhere. Ours has nothing
-// to draw; the peers draw it whole.
+// The still frame: what the player sees while choosing, or inking elsewhere. Nothing changed,
+// so nothing is drawn: the time is that of finding so.
 void Still() {
   g_studio->Move(0);
   g_studio->compositor.Render(g_studio->scene);  // whatever the last benchmark left changed
@@ -439,15 +441,6 @@ void BM_CompositorStill(benchmark::State& state) {
   for (auto _ : state) {
     g_studio->compositor.Render(g_studio->scene);
     benchmark::DoNotOptimize(g_studio->compositor.pixels());
-  }
-}
-
-void BM_PixmanStill(benchmark::State& state, bool cached) {
-  Still();
-  g_peer->Frame(cached);
-  for (auto _ : state) {
-    g_peer->Frame(cached);
-    benchmark::DoNotOptimize(g_peer->fb.data());
   }
 }
 
@@ -471,22 +464,13 @@ void BM_PixmanMoving(benchmark::State& state) {
   }
 }
 
-// The inking frame: ours redraws the changed boxes; the peer redraws the frame whole, with its
-// cache serving what stayed put. Both take the canvas's new pixels from the texture.
+// The inking frame: ours redraws the changed boxes (timed for the record; its peer is the
+// studio bench's boxed pixman).
 void BM_CompositorInking(benchmark::State& state) {
   for (auto _ : state) {
     g_studio->Ink(++g_inkFrame);
     g_studio->compositor.Render(g_studio->scene);
     benchmark::DoNotOptimize(g_studio->compositor.pixels());
-  }
-}
-
-void BM_CachedPixmanInking(benchmark::State& state) {
-  for (auto _ : state) {
-    g_studio->Ink(++g_inkFrame);
-    g_peer->Place(*g_studio);
-    g_peer->Frame(true);
-    benchmark::DoNotOptimize(g_peer->fb.data());
   }
 }
 
@@ -619,12 +603,9 @@ int main(int argc, char** argv) {
         ->UseRealTime();
   };
   reg("compositor/still", BM_CompositorStill);
-  reg("pixman/still", BM_PixmanStill, false);
-  reg("cached-pixman/still", BM_PixmanStill, true);
   reg("compositor/moving", BM_CompositorMoving);
   reg("pixman/moving", BM_PixmanMoving);
   reg("compositor/inking", BM_CompositorInking);
-  reg("cached-pixman/inking", BM_CachedPixmanInking);
   reg("memcpy/framebuffer", BM_MemcpyFramebuffer);
 
   std::vector<char*> args = inkbench::Interleaved(argc, argv);
@@ -634,9 +615,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rec);
   benchmark::Shutdown();
 
-  const char* names[] = {"compositor/still",     "pixman/still",      "cached-pixman/still",
-                         "compositor/moving",    "pixman/moving",     "compositor/inking",
-                         "cached-pixman/inking", "memcpy/framebuffer"};
+  const char* names[] = {"compositor/still", "compositor/moving", "pixman/moving",
+                         "compositor/inking", "memcpy/framebuffer"};
   for (const char* n : names)
     if (!(rec.Fastest(n) > 0)) return 1;
   for (const char* n : names)
@@ -645,11 +625,8 @@ int main(int argc, char** argv) {
   auto ratio = [&](const char* name, const char* ours, const char* peer) {
     std::printf("ratio %s %.2f\n", name, rec.Fastest(ours) / rec.Fastest(peer));
   };
-  ratio("compositor-studio-frame", "compositor/still", "pixman/still");
-  ratio("compositor-still-vs-cached-pixman", "compositor/still", "cached-pixman/still");
+  ratio("still-frame-decision-vs-frame-copy", "compositor/still", "memcpy/framebuffer");
   ratio("compositor-studio-frame-moving", "compositor/moving", "pixman/moving");
-  ratio("compositor-inking-vs-full-redraw", "compositor/inking", "cached-pixman/inking");
-  ratio("compositor-studio-frame-over-memcpy", "compositor/still", "memcpy/framebuffer");
   ratio("compositor-studio-frame-moving-over-memcpy", "compositor/moving", "memcpy/framebuffer");
   return 0;
 }

@@ -2,19 +2,23 @@
 //
 //  - a frame while the player inks (zoomed in, a locked stencil, the machine held and moving a
 //    few pixels a frame, the canvas uploaded every frame), drawn by the compositor and by the
-//    same frame made directly with pixman_image_composite32 (every picture premultiplied once per
-//    version, each draw one composite with its transform, filter and tint, the girl's group in a
-//    layer masked by her picture, the labels' text pre-rendered for the peer);
-//  - the studio's entry, from the release of the tap on a girl to the first studio frame drawn,
-//    against the floor of decoding the pictures that frame shows (her picture and the background;
-//    no thumbnail shows before a chooser opens).
-//
+//    same frame made directly with pixman_image_composite32 (each draw one composite with its
+//    transform, filter and tint, the girl's group in a layer masked by her picture, the labels'
+//    text pre-rendered for the peer). Two peers: the full one clears and draws the whole frame
+//    and premultiplies every picture once per version with a plain loop; the boxed one does
+//    the work ours does, drawing only the boxes ours redrew (clipped to them, skipping the
+//    graphics outside them) and premultiplying with the compositor's own conversion;
+//  - the studio's cold entry: a fresh game on the selection screen each repetition, from the
+//    release of the tap on a girl to the first studio frame drawn, against decoding the very
+//    pictures that entry decoded;
 //  - the road's inking frames: tests/scene/road.txt played on the game, and on every frame in
 //    which the machine is held (two tattoos inked) the compositor's frame timed, then the same
-//    frame made by the direct pixman peer timed; three plays, the fastest sums kept.
+//    frame made by each peer timed; three plays (or --benchmark_repetitions), the fastest sums
+//    kept.
 //
-// Ends with "ratio compositor-real-studio <ours over pixman>", "ratio studio-entry <ours over
-// decoding>" and "ratio road-inking-vs-pixman <ours over pixman on the road's inking frames>".
+// Ends with "ratio compositor-real-studio-vs-full-pixman", "...-vs-boxed-pixman" (ours over
+// each peer), "ratio studio-entry-cold-vs-its-decode" and "ratio road-inking-vs-full-pixman",
+// "ratio road-inking-vs-boxed-pixman" (the road's inking frames, ours over each peer).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -23,7 +27,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +53,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Png.h"
 #include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/SurfaceCache.h"
 #include "engine/services/Gallery.h"
 #include "engine/services/Links.h"
 #include "engine/services/Notifications.h"
@@ -189,8 +197,15 @@ struct PixmanPeer {
   pixman_image_t* layer;
   std::map<const Texture*, Bits> bits;
   std::map<const Label*, LabelText> labels;
+  // The boxed peer converts with the compositor's own code; the full one with a plain loop.
+  bool compositorsConversion = false;
+  // While a boxed frame is drawn: the boxes, as the clip of both images; else null.
+  const pixman_region32_t* region = nullptr;
 
-  PixmanPeer() : fb(size_t(kWidth) * kHeight), layerBits(size_t(kWidth) * kHeight) {
+  explicit PixmanPeer(bool boxed = false)
+      : fb(size_t(kWidth) * kHeight),
+        layerBits(size_t(kWidth) * kHeight),
+        compositorsConversion(boxed) {
     dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, fb.data(), kWidth * 4);
     layer =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, layerBits.data(), kWidth * 4);
@@ -208,6 +223,12 @@ struct PixmanPeer {
     if (b.version == t.version() && !b.px.empty()) return b;
     b.version = t.version();
     b.px.resize(size_t(t.width()) * t.height());
+    if (compositorsConversion) {
+      TextureSurfaceCache::Convert(t.data().data(), t.width(), t.height(),
+                                   reinterpret_cast<uint8_t*>(b.px.data()), t.width() * 4,
+                                   Color32{255, 255, 255, 255});
+      return b;
+    }
     const uint8_t* s = t.data().data();
     for (int y = 0; y < t.height(); ++y)
       for (int x = 0; x < t.width(); ++x) {
@@ -219,9 +240,21 @@ struct PixmanPeer {
     return b;
   }
 
+  // Whether a box lies wholly outside a boxed frame's boxes (never on a full frame).
+  bool Outside(const int box[4]) const {
+    if (box[2] <= box[0] || box[3] <= box[1]) return true;
+    if (!region) return false;
+    pixman_box32_t b = {box[0], box[1], box[2], box[3]};
+    return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(region), &b) ==
+           PIXMAN_REGION_OUT;
+  }
+
   // The part src (texture pixels, origin lower-left; empty: all) of t over dest, tinted.
   void Picture(pixman_image_t* to, const Texture& t, const Rect& dest, Rect src, Color tint,
                const cairo_matrix_t& d) {
+    int box[4];
+    Box(d, dest, box);
+    if (Outside(box)) return;
     if (src.width <= 0 || src.height <= 0) src = {0, 0, float(t.width()), float(t.height())};
     Bits& b = Premultiplied(t);
     const int sx0 = int(src.x), sw = int(src.width), sh = int(src.height);
@@ -241,11 +274,8 @@ struct PixmanPeer {
         img, t.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
         nullptr, 0);
     pixman_image_t* mask = Tint(tint);
-    int box[4];
-    Box(d, dest, box);
-    if (box[2] > box[0] && box[3] > box[1])
-      pixman_image_composite32(PIXMAN_OP_OVER, img, mask, to, box[0], box[1], box[0], box[1],
-                               box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    pixman_image_composite32(PIXMAN_OP_OVER, img, mask, to, box[0], box[1], box[0], box[1], box[0],
+                             box[1], box[2] - box[0], box[3] - box[1]);
     if (mask) pixman_image_unref(mask);
     pixman_image_unref(img);
   }
@@ -264,6 +294,7 @@ struct PixmanPeer {
   void Fill(pixman_image_t* to, const Rect& r, Color c, const cairo_matrix_t& d) {
     int box[4];
     Box(d, r, box);
+    if (Outside(box)) return;
     auto ch = [&](float v) { return uint16_t(std::clamp(v * c.a, 0.0f, 1.0f) * 65535); };
     pixman_color_t pc = {ch(c.r), ch(c.g), ch(c.b), uint16_t(std::clamp(c.a, 0.0f, 1.0f) * 65535)};
     pixman_rectangle16_t rect = {int16_t(box[0]), int16_t(box[1]), uint16_t(box[2] - box[0]),
@@ -274,6 +305,9 @@ struct PixmanPeer {
 
   // The label's text as the game draws it, rendered once per place and text, then composited.
   void Text(pixman_image_t* to, Label& l, const cairo_matrix_t& d) {
+    int box[4];
+    Box(d, l.localRect(), box);
+    if (Outside(box)) return;
     LabelText& t = labels[&l];
     if (!t.surface || !SameMatrix(t.m, d) || t.text != l.text) {
       if (t.surface) cairo_surface_destroy(t.surface);
@@ -287,8 +321,6 @@ struct PixmanPeer {
       cairo_destroy(cr);
       cairo_surface_flush(t.surface);
     }
-    int box[4];
-    Box(d, l.localRect(), box);
     pixman_image_t* img = pixman_image_create_bits(
         PIXMAN_a8r8g8b8, kWidth, kHeight,
         reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
@@ -329,10 +361,34 @@ struct PixmanPeer {
     return nullptr;
   }
 
-  void Frame(const Scene& scene) {
-    pixman_color_t black = {0, 0, 0, 0xffff}, clear = {0, 0, 0, 0};
+  // The whole frame, or with boxes (a boxed frame) only those boxes: both images clipped to
+  // them, the boxes cleared, and only the graphics that reach into them drawn.
+  void Frame(const Scene& scene, const std::vector<PixelBox>* boxes = nullptr) {
+    pixman_color_t black = {0, 0, 0, 0xffff};
+    pixman_region32_t clip;
+    if (boxes) {
+      std::vector<pixman_box32_t> rects;
+      for (const PixelBox& b : *boxes)
+        if (!b.empty()) rects.push_back({b.x0, b.y0, b.x1, b.y1});
+      if (rects.empty()) return;  // ours drew nothing either
+      pixman_region32_init_rects(&clip, rects.data(), int(rects.size()));
+      pixman_image_set_clip_region32(dst, &clip);
+      pixman_image_set_clip_region32(layer, &clip);
+      region = &clip;
+    }
     pixman_rectangle16_t all = {0, 0, kWidth, kHeight};
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &black, 1, &all);
+    DrawAll(scene);
+    if (boxes) {
+      pixman_image_set_clip_region32(dst, nullptr);
+      pixman_image_set_clip_region32(layer, nullptr);
+      pixman_region32_fini(&clip);
+      region = nullptr;
+    }
+  }
+
+  void DrawAll(const Scene& scene) {
+    pixman_color_t clear = {0, 0, 0, 0};
     std::vector<Graphic*> order = ComputeDrawOrder(scene);
     for (size_t i = 0; i < order.size(); ++i) {
       const ClipGroup* clip = ClipOf(*order[i]);
@@ -344,6 +400,10 @@ struct PixmanPeer {
       const cairo_matrix_t cd = Device(clip->object());
       int box[4];
       Box(cd, clip->EffectiveRect(), box);
+      if (Outside(box)) {  // the whole group lies outside a boxed frame's boxes
+        while (i + 1 < order.size() && ClipOf(*order[i + 1]) == clip) ++i;
+        continue;
+      }
       pixman_rectangle16_t b = {int16_t(box[0]), int16_t(box[1]), uint16_t(box[2] - box[0]),
                                 uint16_t(box[3] - box[1])};
       pixman_image_fill_rectangles(PIXMAN_OP_SRC, layer, &clear, 1, &b);
@@ -373,7 +433,7 @@ struct PixmanPeer {
   }
 };
 
-void CompareFrames(const Compositor& c, const std::vector<uint32_t>& fb) {
+void CompareFrames(const char* what, const Compositor& c, const std::vector<uint32_t>& fb) {
   int off = 0;
   for (int y = 0; y < kHeight; ++y) {
     const uint32_t* a = reinterpret_cast<const uint32_t*>(c.pixels() + size_t(y) * c.stride());
@@ -385,12 +445,13 @@ void CompareFrames(const Compositor& c, const std::vector<uint32_t>& fb) {
       off += d > 8;
     }
   }
-  std::printf("peer frame vs ours: %d of %d pixels differ by more than 8\n", off, kWidth * kHeight);
+  std::printf("%s vs ours: %d of %d pixels differ by more than 8\n", what, off, kWidth * kHeight);
 }
 
 Game* g_game;
 Inking* g_inking;
 PixmanPeer* g_peer;
+PixmanPeer* g_boxedPeer;
 
 void BM_CompositorRealStudio(benchmark::State& state) {
   for (auto _ : state) {
@@ -412,6 +473,26 @@ void BM_PixmanRealStudio(benchmark::State& state) {
   }
 }
 
+// The boxed peer's frame: the boxes come from our frame of the same moment, drawn untimed.
+void BM_BoxedPixmanRealStudio(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    g_inking->Move();
+    g_game->compositor->Render(g_game->scene);
+    const std::vector<PixelBox> boxes = g_game->compositor->lastRedraw();
+    state.ResumeTiming();
+    g_boxedPeer->Frame(g_game->scene, &boxes);
+    benchmark::DoNotOptimize(g_boxedPeer->fb.data());
+  }
+}
+
+// The share of the frame ours redrew on its last frame.
+double RedrawnShare(const Compositor& c) {
+  long area = 0;
+  for (const PixelBox& b : c.lastRedraw()) area += b.area();
+  return double(area) / (double(kWidth) * kHeight);
+}
+
 // --- the studio's entry
 
 struct Entry {
@@ -425,41 +506,70 @@ struct Entry {
   }
   SceneObject* Girl() { return g.Live(GameState::SelectionPanel, "Girls/0"); }
 };
-Entry* g_entry;
+// Every picture name under the assets' root ("TatooGirls/Girl-0").
+std::vector<std::string> PictureNames(const std::filesystem::path& root) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".png")
+      names.push_back(std::filesystem::relative(it->path(), root).replace_extension().string());
+  return names;
+}
 
-void BM_StudioEntry(benchmark::State& state) {
+// The pictures the first entry decoded: cached after it and not before, in every repetition.
+std::set<std::string> g_entryDecodes;
+bool g_entryDecodesKnown = false;
+
+// The first entry into the studio of a game that has never shown it: a fresh game on the
+// selection screen each repetition (built untimed), so nothing the studio shows is decoded yet.
+void BM_StudioEntryCold(benchmark::State& state) {
+  std::optional<Entry> entry;
+  std::vector<std::string> names;
   for (auto _ : state) {
     state.PauseTiming();
-    Vec2 p = UIEvents::ScreenPointOf(*g_entry->Girl());
-    g_entry->g.input().QueuePointerPress(p);
-    g_entry->g.scene.Step(kStep);
-    g_entry->g.input().QueuePointerRelease(p);
+    entry.reset();  // one game at a time: the single instances belong to their scene
+    entry.emplace();
+    Assets& assets = *entry->g.scene.GetModule<Assets>();
+    if (names.empty()) names = PictureNames(assets.root());
+    std::set<std::string> before;
+    for (const std::string& n : names)
+      if (assets.IsCached(n)) before.insert(n);
+    Vec2 p = UIEvents::ScreenPointOf(*entry->Girl());
+    entry->g.input().QueuePointerPress(p);
+    entry->g.scene.Step(kStep);
+    entry->g.input().QueuePointerRelease(p);
     state.ResumeTiming();
     // The release opens the studio; its set-up runs and its first frame is drawn.
-    g_entry->g.scene.Step(kStep);
-    g_entry->g.compositor->Render(g_entry->g.scene);
-    benchmark::DoNotOptimize(g_entry->g.compositor->pixels());
+    entry->g.scene.Step(kStep);
+    entry->g.compositor->Render(entry->g.scene);
+    benchmark::DoNotOptimize(entry->g.compositor->pixels());
     state.PauseTiming();
-    const bool opened = g_entry->g.nav().NavigationStackPeek() == GameState::InkvalePanel;
-    g_entry->g.nav().PopMenu();
-    g_entry->g.scene.Step(kStep);
-    g_entry->g.compositor->Render(g_entry->g.scene);
-    if (!opened) {
+    if (entry->g.nav().NavigationStackPeek() != GameState::InkvalePanel) {
       state.SkipWithError("the tap did not open the studio");
       break;
     }
+    std::set<std::string> decoded;
+    for (const std::string& n : names)
+      if (assets.IsCached(n) && !before.count(n)) decoded.insert(n);
+    if (g_entryDecodesKnown && decoded != g_entryDecodes) {
+      state.SkipWithError("two entries decoded different pictures");
+      break;
+    }
+    g_entryDecodes = decoded;
+    g_entryDecodesKnown = true;
     state.ResumeTiming();
   }
 }
 
-void BM_DecodeStudioPictures(benchmark::State& state) {
-  const auto root = g_entry->g.scene.GetModule<Assets>()->root();
-  for (auto _ : state) {
-    TexturePtr girl = LoadPng(root / (inkvale::assets::GirlPath(0) + ".png"));
-    TexturePtr bg = LoadPng(root / (inkvale::assets::BackgroundPath("1") + ".png"));
-    benchmark::DoNotOptimize(girl.get());
-    benchmark::DoNotOptimize(bg.get());
-  }
+// Decoding the pictures the cold entry decoded, each from its file.
+void BM_DecodeEntryPictures(benchmark::State& state) {
+  const std::filesystem::path root = Assets().root();
+  for (auto _ : state)
+    for (const std::string& n : g_entryDecodes) {
+      TexturePtr t = LoadPng(root / (n + ".png"));
+      benchmark::DoNotOptimize(t.get());
+    }
 }
 
 // --- the road's inking frames
@@ -473,8 +583,11 @@ struct RoadHost : inkvale::app::SceneScriptHost {
   double oursMs = 0, peerMs = 0;
   std::vector<double> oursEach;
 
-  RoadHost(Game& game, PixmanPeer& p)
-      : SceneScriptHost(game.scene, std::nullopt), g(game), peer(p) {}
+  PixmanPeer& boxed;
+  double boxedMs = 0, redrawnShare = 0;
+
+  RoadHost(Game& game, PixmanPeer& p, PixmanPeer& b)
+      : SceneScriptHost(game.scene, std::nullopt), g(game), peer(p), boxed(b) {}
 
   void StepFrame() override {
     SceneScriptHost::StepFrame();  // the game's frame; the quiet compositor draws nothing
@@ -490,8 +603,13 @@ struct RoadHost : inkvale::app::SceneScriptHost {
     auto t1 = Clock::now();
     peer.Frame(g.scene);
     auto t2 = Clock::now();
+    boxed.Frame(g.scene, &g.compositor->lastRedraw());
+    auto t3 = Clock::now();
     benchmark::DoNotOptimize(g.compositor->pixels());
     benchmark::DoNotOptimize(peer.fb.data());
+    benchmark::DoNotOptimize(boxed.fb.data());
+    redrawnShare += RedrawnShare(*g.compositor);
+    boxedMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
     ++inkingFrames;
     const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
     oursMs += ours;
@@ -506,13 +624,16 @@ struct RoadHost : inkvale::app::SceneScriptHost {
 // Repeated, and the fastest repetition kept: the machine is shared and a slow repetition says
 // more about the neighbours than about the code.
 void RegisterAll(const inkbench::Defaults& defaults) {
-  auto reg = [&](const char* name, void (*fn)(benchmark::State&)) {
-    defaults.Apply(benchmark::RegisterBenchmark(name, fn), 0.5, 5)->Unit(benchmark::kMillisecond);
+  auto reg = [&](const char* name, void (*fn)(benchmark::State&), double minTime = 0.5) {
+    defaults.Apply(benchmark::RegisterBenchmark(name, fn), minTime, 5)
+        ->Unit(benchmark::kMillisecond);
   };
   reg("BM_CompositorRealStudio", BM_CompositorRealStudio);
   reg("BM_PixmanRealStudio", BM_PixmanRealStudio);
-  reg("BM_StudioEntry", BM_StudioEntry);
-  reg("BM_DecodeStudioPictures", BM_DecodeStudioPictures);
+  reg("BM_BoxedPixmanRealStudio", BM_BoxedPixmanRealStudio);
+  // Each repetition builds a fresh game per entry, untimed, so a shorter timed span will do.
+  reg("BM_StudioEntryCold", BM_StudioEntryCold, 0.2);
+  reg("BM_DecodeEntryPictures", BM_DecodeEntryPictures);
 }
 
 class Recorder : public benchmark::ConsoleReporter {
@@ -534,33 +655,39 @@ class Recorder : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   Log::SetEcho(false);
   RegisterAll(inkbench::Defaults(argc, argv));
+  // The road plays three times, or as many as --benchmark_repetitions asks for (at least once).
+  const int plays = std::max(1, inkbench::GivenInt(argc, argv, "benchmark_repetitions", 3));
   benchmark::Initialize(&argc, argv);
   Recorder rec;
   // One scene at a time: the game's single instances belong to the scene they were found in.
   {
     Game game;
     Inking inking(game);
-    PixmanPeer peer;
+    PixmanPeer peer, boxed(true);
     g_game = &game;
     g_inking = &inking;
     g_peer = &peer;
+    g_boxedPeer = &boxed;
+    game.compositor->Render(game.scene);
+    boxed.Frame(game.scene);
     for (int k = 0; k < 30; ++k) {
       inking.Move();
       game.compositor->Render(game.scene);
+      boxed.Frame(game.scene, &game.compositor->lastRedraw());
     }
     peer.Frame(game.scene);
-    CompareFrames(*game.compositor, peer.fb);
+    std::printf("ours redrew %.1f%% of the last frame\n", 100 * RedrawnShare(*game.compositor));
+    CompareFrames("full peer's frame", *game.compositor, peer.fb);
+    CompareFrames("boxed peer's frame after 30 boxed frames", *game.compositor, boxed.fb);
     benchmark::RunSpecifiedBenchmarks(&rec, "RealStudio");
   }
-  {
-    Entry entry;
-    g_entry = &entry;
-    benchmark::RunSpecifiedBenchmarks(&rec, "StudioEntry|DecodeStudioPictures");
-  }
+  // The decode needs the pictures the entries decoded, so it runs after them.
+  benchmark::RunSpecifiedBenchmarks(&rec, "StudioEntryCold");
+  benchmark::RunSpecifiedBenchmarks(&rec, "DecodeEntryPictures");
   benchmark::Shutdown();
 
   // The road: whole plays, not a benchmark loop, since its frames come once each per play.
-  double roadOurs = 0, roadPeer = 0, roadP95 = 0;
+  double roadOurs = 0, roadPeer = 0, roadBoxed = 0, roadP95 = 0, roadShare = 0;
   long roadFrames = 0;
   {
     // Its screenshots are the road test's business: the host never writes them, so their
@@ -571,10 +698,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", road.error.c_str());
       return 1;
     }
-    for (int play = 0; play < 3; ++play) {
+    for (int play = 0; play < plays; ++play) {
       Game game;
-      PixmanPeer peer;
-      RoadHost host(game, peer);
+      PixmanPeer peer, boxed(true);
+      RoadHost host(game, peer, boxed);
       inkvale::app::ScriptResult r = inkvale::app::RunScript(road.script, host);
       if (r.exitCode != 0 || host.inkingFrames == 0) {
         std::fprintf(stderr, "the road did not play: %s\n", r.error.c_str());
@@ -583,32 +710,40 @@ int main(int argc, char** argv) {
       std::sort(host.oursEach.begin(), host.oursEach.end());
       const double p95 = host.oursEach[size_t(std::ceil(0.95 * double(host.oursEach.size()))) - 1];
       std::printf(
-          "road play %d: %ld inking frames, ours %.2f ms (p95 %.3f ms a frame), pixman direct %.2f "
-          "ms\n",
-          play + 1, host.inkingFrames, host.oursMs, p95, host.peerMs);
+          "road play %d: %ld inking frames, ours %.2f ms (p95 %.3f ms a frame), full pixman %.2f "
+          "ms, boxed pixman %.2f ms\n",
+          play + 1, host.inkingFrames, host.oursMs, p95, host.peerMs, host.boxedMs);
       if (play == 0 || host.oursMs < roadOurs) {
         roadOurs = host.oursMs;
         roadP95 = p95;
       }
       if (play == 0 || host.peerMs < roadPeer) roadPeer = host.peerMs;
+      if (play == 0 || host.boxedMs < roadBoxed) roadBoxed = host.boxedMs;
+      roadShare = host.redrawnShare / double(host.inkingFrames);
       roadFrames = host.inkingFrames;
     }
   }
 
   const double ours = rec.ms["BM_CompositorRealStudio"], pix = rec.ms["BM_PixmanRealStudio"],
-               enter = rec.ms["BM_StudioEntry"], decode = rec.ms["BM_DecodeStudioPictures"];
-  if (!(ours > 0 && pix > 0 && enter > 0 && decode > 0)) return 1;
+               boxedPix = rec.ms["BM_BoxedPixmanRealStudio"], enter = rec.ms["BM_StudioEntryCold"],
+               decode = rec.ms["BM_DecodeEntryPictures"];
+  if (!(ours > 0 && pix > 0 && boxedPix > 0 && enter > 0 && decode > 0)) return 1;
   std::printf(
-      "real studio frame while inking %dx%d, fastest of 5: ours %.3f ms, pixman direct %.3f ms\n",
-      kWidth, kHeight, ours, pix);
-  std::printf("studio entry %.3f ms, decoding her picture and the background %.3f ms\n", enter,
-              decode);
+      "real studio frame while inking %dx%d, fastest of 5: ours %.3f ms, full pixman %.3f ms, "
+      "boxed pixman %.3f ms\n",
+      kWidth, kHeight, ours, pix, boxedPix);
+  std::string pictures;
+  for (const std::string& n : g_entryDecodes) pictures += " " + n;
+  std::printf("studio cold entry %.3f ms, decoding the %zu pictures it decoded (%s) %.3f ms\n",
+              enter, g_entryDecodes.size(), pictures.c_str() + (pictures.empty() ? 0 : 1), decode);
   std::printf(
-      "road inking frames %dx%d (%ld), fastest of 3 plays: ours %.2f ms (p95 %.3f ms a frame), "
-      "pixman direct %.2f ms\n",
-      kWidth, kHeight, roadFrames, roadOurs, roadP95, roadPeer);
-  std::printf("ratio compositor-real-studio %.3f\n", ours / pix);
-  std::printf("ratio studio-entry %.2f\n", enter / decode);
-  std::printf("ratio road-inking-vs-pixman %.3f\n", roadOurs / roadPeer);
+      "road inking frames %dx%d (%ld, ours redrawing %.1f%% of a frame on average), fastest of %d "
+      "plays: ours %.2f ms (p95 %.3f ms a frame), full pixman %.2f ms, boxed pixman %.2f ms\n",
+      kWidth, kHeight, roadFrames, 100 * roadShare, plays, roadOurs, roadP95, roadPeer, roadBoxed);
+  std::printf("ratio compositor-real-studio-vs-full-pixman %.3f\n", ours / pix);
+  std::printf("ratio compositor-real-studio-vs-boxed-pixman %.3f\n", ours / boxedPix);
+  std::printf("ratio studio-entry-cold-vs-its-decode %.2f\n", enter / decode);
+  std::printf("ratio road-inking-vs-full-pixman %.3f\n", roadOurs / roadPeer);
+  std::printf("ratio road-inking-vs-boxed-pixman %.3f\n", roadOurs / roadBoxed);
   return 0;
 }

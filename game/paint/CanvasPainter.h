@@ -99,6 +99,11 @@ class CanvasPainter {
   // row), 2r rows from dy = -r. Kept per radius, for radii up to kLargestSpanBits (null beyond).
   static constexpr int kLargestSpanBits = 256;
   const uint16_t* CircleSpanBits(int radius);
+  // The circle's cells as whole words over its bounding box, 2r a row from dy = -r: all ones
+  // inside the circle, 0 outside. Kept per radius, for radii up to kLargestLaneWords (null
+  // beyond), for the four-pixel pattern stamp.
+  static constexpr int kLargestLaneWords = 64;
+  const uint32_t* CircleLaneWords(int radius);
 
   // How the blended circle moves each channel toward the ink: when an integer form,
   // ((((old << 8) | low) * scale >> 16) + offset) >> 8, gives the very bytes of the float blend
@@ -137,6 +142,8 @@ class CanvasPainter {
   // Half widths of the circle's rows for the current brush radius.
   std::vector<int> circleHalfWidths_;
   std::vector<uint16_t> circleSpanBits_;
+  std::vector<uint32_t> circleLaneWords_;
+  int circleLaneWordsRadius_ = 0;
   int circleSpanBitsRadius_ = 0;
   BlendRule blendRule_;
   std::vector<uint8_t> patternBrushBytes_;

@@ -145,6 +145,22 @@ const uint16_t* CanvasPainter::CircleSpanBits(int r) {
   return circleSpanBits_.data();
 }
 
+const uint32_t* CanvasPainter::CircleLaneWords(int r) {
+  if (r > kLargestLaneWords) return nullptr;
+  if (circleLaneWordsRadius_ != r) {
+    const int side = 2 * r;
+    circleLaneWords_.assign(static_cast<size_t>(side) * side, 0);
+    const std::vector<int>& half = CircleTable(r);
+    for (int dy = -r + 1; dy < r; ++dy) {
+      const int m = half[static_cast<size_t>(dy < 0 ? -dy : dy)];
+      uint32_t* row = circleLaneWords_.data() + static_cast<size_t>(dy + r) * side;
+      std::fill(row + r - m, row + r + m + 1, ~0u);
+    }
+    circleLaneWordsRadius_ = r;
+  }
+  return circleLaneWords_.data();
+}
+
 const CanvasPainter::BlendRule& CanvasPainter::BlendRuleFor(float t, float tA) {
   uint32_t tBits, tABits;
   std::memcpy(&tBits, &t, 4);
@@ -306,6 +322,16 @@ void CanvasPainter::DrawPatternCircle(int x, int y) {
   }
   if (Avx2Chosen(widestVectors)) {
     stamps::avx2::PatternRows(rows, canvas, w, words, boundW, slots);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  if (const uint32_t* lanes = CircleLaneWords(r)) {
+    const StampBox box(rows, x, r, boundW, nullptr);
+    const size_t at = box.py0 * w + box.bx0;
+    stamps::PatternBox(canvas + at, words + box.py0 * boundW + box.bx0,
+                       slots ? slots + at * 4 : nullptr, w, boundW, box.rows,
+                       lanes + (rows.dyFrom + r) * 2 * r + box.c0, 2 * r, box.n);
     return;
   }
 #endif

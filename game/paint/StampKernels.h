@@ -127,6 +127,11 @@ void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, i
 // The pattern stamp run by run from a plane of planeW words a row.
 void PatternRows(const CircleRows& rows, Pixel32* canvas, int w, const uint32_t* plane, int planeW,
                  const uint8_t* slots);
+// The pattern stamp over its bounding box, four pixels a step (SSE2 only): rows rows of n
+// pixels from out (canvas), words (plane) and slots, lanes the circle's lane words of the box's
+// first row (laneStride a row), each row taking the same steps.
+void PatternBox(Pixel32* out, const uint32_t* words, const uint8_t* slots, size_t w, size_t planeW,
+                int64_t rows, const uint32_t* lanes, int laneStride, int n);
 // The blended circle run by run.
 void BlendRows(const CircleRows& rows, uint8_t* canvas, int w, const uint8_t* slots,
                const BlendSteps& steps);

@@ -121,7 +121,52 @@ void PatternRowsOf(const CircleRows& rows, Pixel32* canvas, int w, const uint32_
   });
 }
 
+// The stamp over its box (see PatternBox): a pixel takes the plane's word where the circle's
+// lane and the word are both not 0, else keeps its value; the box's corners are read and
+// written back as they were. Every row takes the same steps, so the loop's branches stay
+// predictable where the circle's runs, all of different lengths, would not.
+template <bool Lock>
+void PatternBoxOf(Pixel32* out, const uint32_t* words, const uint8_t* slots, size_t w,
+                  size_t planeW, int64_t rows, const uint32_t* lanes, int laneStride, int n) {
+  auto blend = [&](int i, __m128i old) {
+    const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + i));
+    const __m128i wm =
+        _mm_and_si128(lane, _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i)));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_setzero_si128(), wm);
+    if constexpr (Lock) {
+      const __m128i marked = MarkedLanes(slots + i * 4);
+      const __m128i keep = _mm_or_si128(clear, _mm_xor_si128(marked, _mm_set1_epi32(-1)));
+      return _mm_or_si128(_mm_and_si128(keep, old), _mm_and_si128(marked, wm));
+    }
+    return _mm_or_si128(wm, _mm_and_si128(clear, old));
+  };
+  for (int64_t row = 0; row < rows;
+       ++row, out += w, words += planeW, lanes += laneStride, slots += Lock ? w * 4 : 0) {
+    if (n < 4) {
+      for (int i = 0; i < n; ++i) {
+        if (Lock && slots[i * 4] != 1) continue;
+        const uint32_t v = words[i] & lanes[i];
+        out[i] = (out[i] & (v == 0 ? ~0u : 0u)) | v;
+      }
+      continue;
+    }
+    auto at = [&](int i) { return reinterpret_cast<__m128i*>(out + i); };
+    const __m128i lastOld = _mm_loadu_si128(at(n - 4));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(at(i), blend(i, _mm_loadu_si128(at(i))));
+    if (i < n) _mm_storeu_si128(at(n - 4), blend(n - 4, lastOld));
+  }
+}
+
 }  // namespace
+
+void PatternBox(Pixel32* out, const uint32_t* words, const uint8_t* slots, size_t w, size_t planeW,
+                int64_t rows, const uint32_t* lanes, int laneStride, int n) {
+  if (slots)
+    PatternBoxOf<true>(out, words, slots, w, planeW, rows, lanes, laneStride, n);
+  else
+    PatternBoxOf<false>(out, words, nullptr, w, planeW, rows, lanes, laneStride, n);
+}
 
 void CopyPatternRun(Pixel32* out, const uint32_t* words, const uint8_t* slots, int n) {
   if (slots)
