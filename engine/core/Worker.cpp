@@ -4,7 +4,17 @@
 
 namespace ink {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page built without threads (the browser build) has no second thread to start: the jobs run
+// on the main thread at the end of the frame, before their `done`, in the same order.
+#define INKVALE_WORKER_INLINE 1
+#endif
+
+#if defined(INKVALE_WORKER_INLINE)
+Worker::Worker() = default;
+#else
 Worker::Worker() : thread_([this] { Loop(); }) {}
+#endif
 
 Worker::~Worker() {
   {
@@ -12,7 +22,27 @@ Worker::~Worker() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable())
+    thread_.join();
+  else
+    RunHere();
+}
+
+void Worker::RunHere() {
+#if defined(INKVALE_WORKER_INLINE)
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::lock_guard lock(mutex_);
+      if (nextToRun_ >= entries_.size()) return;
+      job = std::move(entries_[nextToRun_].job);
+    }
+    if (job) job();
+    std::lock_guard lock(mutex_);
+    entries_[nextToRun_].finished = true;
+    ++nextToRun_;
+  }
+#endif
 }
 
 void Worker::Post(std::function<void()> job, std::function<void()> done) {
@@ -43,6 +73,7 @@ void Worker::Loop() {
 void Worker::Deliver(bool waitForOlder, uint64_t upTo) {
   // A `done` that posts, drains or runs completions again is served by this same loop.
   if (delivering_) return;
+  RunHere();
   delivering_ = true;
   for (;;) {
     std::function<void()> done;

@@ -45,6 +45,8 @@ class Worker {
     bool finished = false;
   };
   void Loop();
+  // Without a thread (a page built without them): runs the posted jobs not yet run, here.
+  void RunHere();
   // Runs the `done` of the finished entries at the front, in order; with `upTo`, waits for and
   // runs every entry posted before that count of RunCompleted calls.
   void Deliver(bool waitForOlder, uint64_t upTo);
