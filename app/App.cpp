@@ -272,6 +272,9 @@ class WindowGame {
     if (Clock::now() + std::chrono::milliseconds(1) < next) std::this_thread::sleep_until(next);
   }
 
+  ink::PreferenceStore* preferences() {
+    return scene_.GetModule<ink::PreferenceStore>();
+  }
   ink::Input* input() const {
     return input_;
   }
@@ -323,6 +326,9 @@ int RunWindow(const Options& options, const std::optional<Script>& script,
   // The page's own animation frames drive the game; this returns at once and the game lives on
   // until it quits.
   ink::web::SetBackHandler([input = game->input()] { input->QueueKey(ink::Key::Back); });
+  ink::web::SetHideHandler([store = game->preferences()] {
+    if (store) store->Save();
+  });
   ink::web::RunMainLoop([g = game.release()] {
     if (g->Step()) return true;
     g->Finish();

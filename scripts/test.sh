@@ -8,7 +8,13 @@ cmake --build build/test -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+ctest --test-dir build/test --output-on-failure -j"$(nproc)" -LE web
+
+# The page in a real browser: the web build (its libraries cross-built once into a cache outside
+# the checkout, the assets from this build's tools), then the browser test against this build's
+# game.
+INKVALE_NATIVE_BUILD=build/test scripts/web.sh --build
+ctest --test-dir build/test --output-on-failure -L web
 
 # Every benchmark once, briefly, with its pixel checks, in a Release build of its own and from an
 # empty folder outside the checkout, so that a benchmark that no longer runs fails here.

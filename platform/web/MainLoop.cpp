@@ -10,6 +10,7 @@ namespace {
 
 std::function<bool()>* gStep = nullptr;
 std::function<void()> gBack;
+std::function<void()> gHide;
 
 void OneFrame() {
   if ((*gStep)()) return;
@@ -17,6 +18,7 @@ void OneFrame() {
   delete gStep;
   gStep = nullptr;
   gBack = {};
+  gHide = {};
   EM_ASM({
     if (Module.inkvale && Module.inkvale.ended) Module.inkvale.ended();
   });
@@ -35,7 +37,15 @@ void SetBackHandler(std::function<void()> back) {
   gBack = std::move(back);
 }
 
+void SetHideHandler(std::function<void()> hide) {
+  gHide = std::move(hide);
+}
+
 }  // namespace ink::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void inkvale_hidden() {
+  if (ink::web::gHide) ink::web::gHide();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void inkvale_back() {
   if (ink::web::gBack) ink::web::gBack();

@@ -12,4 +12,8 @@ void RunMainLoop(std::function<bool()> step);
 // What the page's back (its history) does: the game's back key. Called from the page's script.
 void SetBackHandler(std::function<void()> back);
 
+// What the page does when it is hidden or left (a reload, a closed tab, another app): a page is
+// never told it quits, so what the game keeps until it quits is saved there.
+void SetHideHandler(std::function<void()> hide);
+
 }  // namespace ink::web
