@@ -16,6 +16,7 @@
 #include "app/Monkey.h"
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@
 #include "game/catalogue/DataProvider.h"
 #include "game/common/Identity.h"
 #include "game/scene/GameScene.h"
+#include "game/studio/CaptureGalleryScreenshot.h"
 #include "platform/sdl/Window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/MainLoop.h"
@@ -345,6 +347,7 @@ int RunWindow(const Options& options, const std::optional<Script>& script,
 }  // namespace
 
 int Run(const Options& options, const EnvLookup& env) {
+  const auto started = std::chrono::system_clock::now();
   // Everything that can be checked is checked before anything is made or run.
   std::optional<Script> script;
   if (!options.script.empty()) {
@@ -387,6 +390,9 @@ int Run(const Options& options, const EnvLookup& env) {
   if (dataDir.empty()) return Fail(error, kExitUsage);
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
   std::filesystem::path pictures = ResolvePicturesDir(options, env, dataDir);
+  // What writes killed in an earlier game left (this game's own are newer than its start).
+  ink::RemoveStaleTemporaries(dataDir, started);
+  ink::RemoveStaleTemporaries(pictures / CaptureGalleryScreenshot::kAlbum, started);
   if (options.monkey) return RunMonkeyGames(options, dataDir, pictures);
   return options.headless ? RunHeadless(options, script, dataDir, pictures)
                           : RunWindow(options, script, dataDir, pictures);

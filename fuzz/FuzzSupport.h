@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the fuzz targets: a private scratch folder per process for the readers that
-// take a data folder, and quiet logs (the readers report every broken input, by design).
+// take a data folder (removed at exit), and quiet logs (the readers report every broken input, by
+// design).
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,15 +14,27 @@
 
 namespace fuzz {
 
-inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    auto d =
-        std::filesystem::temp_directory_path() / ("inkvale-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
+// Removed when the process ends (libFuzzer ends a timed run with exit()); a crash keeps it.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "inkvale-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dir_ = pattern;
     ink::Log::SetEcho(false);
-    return d;
-  }();
-  return dir;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+inline const std::filesystem::path& ScratchDir() {
+  static const Scratch scratch;
+  return scratch.dir();
 }
 
 // A fresh data folder holding one file with the input's bytes.

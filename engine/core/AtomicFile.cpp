@@ -1,74 +1,190 @@
 #include "engine/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/WallClock.h"
 
 namespace ink {
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& data,
-                         std::string& error) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempInfix = ".tmp-";
+constexpr size_t kTempRandom = 6;  // mkstemp's XXXXXX
+
+#ifdef INKVALE_SKIP_FLUSHES
+constexpr bool kFlush = false;
+#else
+constexpr bool kFlush = true;
+#endif
+
+std::string Why(const std::string& what, const fs::path& file) {
+  return what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// The final name may be replaced only when it is missing or a regular file: a folder, a device or
+// a link placed there is left as it is (a rename would put our file in the place of the link).
+bool FinalNameTakesAFile(const fs::path& path, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = Why("cannot look at", path);
     return false;
   }
+  if (S_ISREG(st.st_mode)) return true;
+  error = path.string() + " is " + FileKindName(st.st_mode) + ", not a regular file";
+  return false;
+}
+
+// Writes data into a fresh temporary file beside path and flushes it; returns its name, or an
+// empty path with error set (nothing left behind).
+fs::path WriteTemporary(const fs::path& path, const std::string& data, std::string& error) {
+  fs::path dir = path.parent_path();
+  std::string pattern =
+      (dir / ("." + path.filename().string() + kTempInfix + std::string(kTempRandom, 'X')))
+          .string();
+  // mkostemp opens with O_CREAT | O_EXCL: a name that exists, a link included, is never used.
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = Why("cannot create a temporary file in", dir.empty() ? fs::path(".") : dir);
+    return {};
+  }
+  const fs::path tmp = pattern;
+  auto fail = [&](const char* what) {
+    error = Why(what, tmp);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fs::path();
+  };
+  // mkstemp makes it private; the pictures and the share file are for other programs to read.
+  if (::fchmod(fd, 0644) != 0) return fail("cannot set the mode of");
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return fail("cannot write");
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  }
+  if (kFlush && ::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) {
-    error = std::strerror(errno);
+    error = Why("cannot close", tmp);
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  std::filesystem::path dir = path.parent_path();
+  return tmp;
+}
+
+// Makes the rename itself durable.
+void FlushFolderOf(const fs::path& path) {
+  if (!kFlush) return;
+  fs::path dir = path.parent_path();
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+// Renames without replacing: EEXIST when the name is taken. Filesystems without the flag get a
+// hard link and an unlink, which refuses an existing name all the same.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, const std::string& data, std::string& error) {
+  if (!FinalNameTakesAFile(path, error)) return false;
+  fs::path tmp = WriteTemporary(path, data, error);
+  if (tmp.empty()) return false;
+  // Checked again just before: something may have been put there meanwhile.
+  if (!FinalNameTakesAFile(path, error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = Why("cannot rename " + tmp.string() + " to", path);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  FlushFolderOf(path);
   return true;
 }
 
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
-  std::filesystem::path aside = file;
-  aside += ".corrupt-" + FileNameStampNow();
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return {};
+NewFileResult WriteNewFileAtomically(const fs::path& path, const std::string& data,
+                                     std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return NewFileResult::NameTaken;
+  fs::path tmp = WriteTemporary(path, data, error);
+  if (tmp.empty()) return NewFileResult::Failed;
+  if (RenameNoReplace(tmp, path) != 0) {
+    const bool taken = errno == EEXIST;
+    if (!taken) error = Why("cannot rename " + tmp.string() + " to", path);
+    ::unlink(tmp.c_str());
+    return taken ? NewFileResult::NameTaken : NewFileResult::Failed;
   }
-  return aside;
+  FlushFolderOf(path);
+  return NewFileResult::Written;
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  if (name.size() > 1 && name[0] == '.') {
+    auto at = name.rfind(kTempInfix);
+    return at != std::string::npos && at > 1 &&
+           name.size() == at + std::strlen(kTempInfix) + kTempRandom;
+  }
+  // What builds before these names left: "prefs.json.tmp", "Inkvale ....png.tmp".
+  return name.ends_with(".json.tmp") || name.ends_with(".png.tmp");
+}
+
+int RemoveStaleTemporaries(const fs::path& dir, std::chrono::system_clock::time_point before) {
+  const auto beforeNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(before.time_since_epoch()).count();
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (!IsTemporaryFileName(p.filename().string())) continue;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const int64_t written = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    if (written >= beforeNs) continue;
+    if (::unlink(p.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+fs::path MoveAside(const fs::path& file, std::string& error) {
+  fs::path base = file;
+  base += ".corrupt-" + FileNameStampNow();
+  for (int n = 1; n <= kMaxKeptCopies; ++n) {
+    fs::path aside = base;
+    if (n > 1) aside += "-" + std::to_string(n);
+    if (RenameNoReplace(file, aside) == 0) return aside;
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return {};
+    }
+  }
+  error = "every name for a kept copy is taken";
+  return {};
 }
 
 std::string FileNameStampNow() {

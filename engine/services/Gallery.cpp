@@ -121,16 +121,21 @@ bool DesktopGallery::Store(const Texture& picture, GallerySave& save) {
     return false;
   }
   const std::string& date = save.date;
+  const std::string bytes(png.begin(), png.end());
   for (int n = 1; n < 100000; ++n) {
     std::filesystem::path file = dir / (baseName + "_" + std::to_string(n) + "_" + date + ".png");
-    if (std::filesystem::exists(file, ec)) continue;
-    // Written beside and renamed into place, so a half-written picture never shows in the album.
-    if (!WriteFileAtomically(file, std::string(png.begin(), png.end()), error)) {
-      why = "cannot write into the folder " + dir.string() + ": " + error;
-      return false;
+    // Written beside under a hidden name and renamed into place, so a half-written picture never
+    // shows in the album; a name another save took meanwhile is never replaced.
+    switch (WriteNewFileAtomically(file, bytes, error)) {
+      case NewFileResult::Written:
+        save.where = file;
+        return true;
+      case NewFileResult::NameTaken:
+        continue;
+      case NewFileResult::Failed:
+        why = "cannot write into the folder " + dir.string() + ": " + error;
+        return false;
     }
-    save.where = file;
-    return true;
   }
   why = "the album is full";
   return false;

@@ -161,14 +161,24 @@ TEST_F(InkvaleRun, AFolderGivenAsTheScriptIsABadValue) {
   EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
-TEST_F(InkvaleRun, PreferencesThatCannotBeSavedFailTheRun) {
-  // A folder in the place of the temporary file makes the atomic write fail.
+TEST_F(InkvaleRun, PreferencesThatCannotBeSavedFailTheRunNamingTheFileThatFailed) {
+  // A link in the place of prefs.json is never replaced (nor followed), so every save fails. A
+  // folder at the temporary name older builds used no longer matters.
   fs::create_directories(dir / "data" / "prefs.json.tmp" / "x");
+  fs::create_symlink(dir / "elsewhere.json", dir / "data" / "prefs.json");
   Result r = Run("--headless --frames 1 --data-dir data");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("inkvale: the preferences could not be saved\n"), std::string::npos)
       << r.err;
-  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+  EXPECT_NE(r.err.find("data/prefs.json: data/prefs.json is a symbolic link, not a regular file\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "prefs.json"));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.json"));
+
+  fs::remove(dir / "data" / "prefs.json");
+  EXPECT_EQ(Run("--headless --frames 1 --data-dir data").exitCode, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "app/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/Worker.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Compositor.h"
@@ -66,6 +67,31 @@ TEST(Gallery, DesktopAlbumsAreFoldersThatNeverOverwrite) {
   EXPECT_FALSE(gallery.SaveImage(pic, "", "Inkvale"));
   EXPECT_EQ(saved, 2);
   EXPECT_EQ(Log::CountPrefix("Gallery: refusing"), 3);
+}
+
+// Another save's picture or a link planted under the next name is passed over, never replaced
+// or followed; the temporary file is hidden, so a kill never leaves a picture-like file behind.
+TEST(Gallery, APictureNameTakenByAnythingIsPassedOverAndNothingButPicturesShows) {
+  ink::test::TempDir tmp;
+  Scene scene;
+  scene.AddModule<WallClock>(scene).Set(*ParseIsoLocal("2024-05-01T14:03:59"));
+  auto& gallery = scene.AddModule<DesktopGallery>(tmp.path());
+  fs::create_directories(tmp / "Inkvale");
+  std::ofstream(tmp / "victim") << "keep";
+  const std::string base = "Inkvale 2024-05-01_14-03-59";
+  fs::create_symlink(tmp / "victim", tmp / "Inkvale" / (base + "_1_2024-05-01.png"));
+  fs::create_symlink(tmp / "nowhere", tmp / "Inkvale" / (base + "_2_2024-05-01.png"));
+  ASSERT_TRUE(gallery.SaveImage(Texture(4, 2), base, "Inkvale"));
+  ASSERT_EQ(gallery.saved().size(), 1u);
+  EXPECT_EQ(gallery.saved().back(), tmp / "Inkvale" / (base + "_3_2024-05-01.png"));
+  EXPECT_TRUE(fs::is_symlink(tmp / "Inkvale" / (base + "_1_2024-05-01.png")));
+  EXPECT_TRUE(fs::is_symlink(tmp / "Inkvale" / (base + "_2_2024-05-01.png")));
+  EXPECT_FALSE(fs::exists(tmp / "nowhere"));
+  std::ifstream victim(tmp / "victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+  int files = 0;
+  for (auto& e : fs::directory_iterator(tmp / "Inkvale")) files += !e.path().empty();
+  EXPECT_EQ(files, 3);  // no temporary file is left
 }
 
 // A pictures folder that cannot take the picture: a warning naming the folder, nothing raised,

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Notifications.h"
 #include "support/TempDir.h"
@@ -153,17 +155,12 @@ TEST_F(DesktopNotificationsTest, KeepsOnePendingNotificationPerIdInAJsonFile) {
 
 TEST_F(PreferenceStoreTest, ABrokenFileThatCannotBeMovedAsideMakesEverySaveFail) {
   Write(dir / "prefs.json", "{broken");
-  // A folder with something in it, under every name the move could pick, blocks the rename.
-  std::time_t now = std::time(nullptr);
-  for (std::time_t t = now - 1; t <= now + 5; ++t) {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    fs::path blocker = dir / ("prefs.json.corrupt-" + std::string(stamp));
-    fs::create_directories(blocker);
-    Write(blocker / "keep", "x");
-  }
+  // Something under every name the move could pick, on a clock that stands still, blocks it.
+  Scene scene;
+  scene.AddModule<WallClock>(scene).Set(*ParseIsoLocal("2024-05-01T14:03:59"));
+  const std::string stamp = "prefs.json.corrupt-" + FileNameStampNow();
+  for (int n = 1; n <= kMaxKeptCopies; ++n)
+    Write(dir / (n == 1 ? stamp : stamp + "-" + std::to_string(n)), "x");
   Log::Clear();
   PreferenceStore store(dir);
   EXPECT_TRUE(store.movedAside().empty());

@@ -97,6 +97,19 @@ const char* Name(Moment m) {
 // aimed at a picture's write takes any of them.
 const std::string kAlbum = "Pictures/Inkvale/";
 
+// The game's temporary files: ".<file>.tmp-XXXXXX" beside the file they become.
+bool IsTemporary(const std::string& name) {
+  auto at = name.rfind(".tmp-");
+  return name.starts_with(".") && at != std::string::npos && name.size() == at + 11;
+}
+
+// The file a temporary file becomes.
+std::string FinalOf(const std::string& temp) {
+  fs::path p(temp);
+  std::string name = p.filename().string();
+  return (p.parent_path() / name.substr(1, name.rfind(".tmp-") - 1)).string();
+}
+
 // The system calls of a write that a traced run stops at.
 #if defined(__x86_64__)
 constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
@@ -165,7 +178,7 @@ class MomentWatch {
     if (kill_.moment == Moment::BeforeRename) return Count() && Keep(from);
     if (kill_.moment == Moment::BeforeFolderFlush && Count()) {
       // What the rename is about to put in place is what the file must hold after the kill.
-      file_ = from.substr(0, from.size() - 4);
+      file_ = FinalOf(from);
       expected_ = ReadFile(from);
       folderNext_ = true;
     }
@@ -179,13 +192,15 @@ class MomentWatch {
 
  private:
   bool IsTemp(const std::string& path) const {
+    const std::string name = fs::path(path).filename().string();
+    if (!IsTemporary(name)) return false;
     if (kill_.file == kAlbum)
-      return path.find("/" + kAlbum) != std::string::npos && path.ends_with(".png.tmp");
-    return path.ends_with("/" + kill_.file + ".tmp");
+      return path.find("/" + kAlbum) != std::string::npos && name.find(".png.tmp-") != name.npos;
+    return name.starts_with("." + kill_.file + ".tmp-");
   }
   bool Count() { return ++seen_ == kill_.occurrence; }
   bool Keep(const std::string& temp) {
-    file_ = temp.substr(0, temp.size() - 4);
+    file_ = FinalOf(temp);
     expected_ = ReadFile(file_);
     return true;
   }
@@ -203,6 +218,14 @@ bool CompletePng(const std::string& bytes) {
   static const std::string kEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
   return bytes.size() > kSignature.size() + kEnd.size() && bytes.starts_with(kSignature) &&
          bytes.ends_with(kEnd);
+}
+
+// The temporary files in a folder: at most the one a kill interrupted, until the next start.
+int Temporaries(const fs::path& dir) {
+  int n = 0;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) n += IsTemporary(e.path().filename().string());
+  return n;
 }
 
 std::set<std::string> AlbumPictures(const fs::path& data) {
@@ -400,17 +423,23 @@ Snapshot Take(const fs::path& data) {
 void CheckFolder(const fs::path& data, const Snapshot& before, const RunOutcome& run,
                  const std::string& what) {
   SCOPED_TRACE(what);
-  // Only the stores, their one temporary file each, and what the game writes on purpose; never a
-  // file moved aside as broken, and never a pile of temporary files.
-  const std::set<std::string> known = {"prefs.json",
-                                       "prefs.json.tmp",
-                                       "notifications.json",
-                                       "notifications.json.tmp",
-                                       "Inkvale.png",
-                                       "Inkvale.png.tmp",
-                                       "Pictures"};
-  for (auto& e : fs::directory_iterator(data))
-    EXPECT_TRUE(known.count(e.path().filename().string())) << "left behind: " << e.path();
+  // Only the stores, what the game writes on purpose and the temporary file of a write the kill
+  // interrupted (the next start removes it); never a file moved aside as broken, and never a
+  // pile of temporary files. The same in the album: pictures, and at most that one.
+  const std::set<std::string> known = {"prefs.json", "notifications.json", "Inkvale.png",
+                                       "inkvale.lock", "Pictures"};
+  for (auto& e : fs::directory_iterator(data)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(known.count(name) || (run.killed && IsTemporary(name)))
+        << "left behind: " << e.path();
+  }
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(data / kAlbum, ec)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(e.path().extension() == ".png" || (run.killed && IsTemporary(name)))
+        << "left in the album: " << e.path();
+  }
+  EXPECT_LE(Temporaries(data) + Temporaries(data / kAlbum), run.killed ? 1 : 0);
   for (const char* line : {"is broken", "Could not"})
     EXPECT_EQ(run.log.find(line), std::string::npos) << run.log;
 
@@ -525,13 +554,13 @@ TEST(CrashSafety, KilledRunsAtRandomMomentsAndInsideSavesNeverCostTheStoredData)
   EXPECT_GE(inside, count / 4) << "kills inside a write: " << inside;
 
   // The game starts again on whatever the kills left, plays through and saves: a temporary file
-  // left by an interrupted write is taken over by the next save, not kept beside it.
+  // left by an interrupted write is removed at the start, in the data folder and in the album.
   Snapshot before = Take(data);
   RunOutcome last = runner.Run(rng(), std::nullopt, timeout);
   ASSERT_EQ(last.exitCode, 0) << last.log;
   CheckFolder(data, before, last, "the run after the kills");
-  for (const char* tmp : {"prefs.json.tmp", "notifications.json.tmp"})
-    EXPECT_FALSE(fs::exists(data / tmp)) << tmp;
+  EXPECT_EQ(Temporaries(data), 0);
+  EXPECT_EQ(Temporaries(data / kAlbum), 0);
   auto prefs = nlohmann::json::parse(*Take(data).prefs);
   for (const auto& key : ink::test::AllLockKeys()) EXPECT_TRUE(prefs.contains(key)) << key;
   std::printf("%d kills (seed %llu): %d inside a write, %d runs ended before their kill\n", count,
