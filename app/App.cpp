@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,10 +23,12 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Compositor.h"
+#include "engine/services/DataFolderLock.h"
 #include "game/catalogue/DataProvider.h"
 #include "game/common/Identity.h"
 #include "game/scene/GameScene.h"
 #include "game/studio/CaptureGalleryScreenshot.h"
+#include "platform/sdl/MessageBox.h"
 #include "platform/sdl/Window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/MainLoop.h"
@@ -363,6 +366,11 @@ int Run(const Options& options, const EnvLookup& env) {
     return Fail(
         "inkvale: --dump folder '" + options.dump.parent_path().string() + "' does not exist",
         kExitUsage);
+  for (const auto& [option, file] :
+       {std::pair{"--screenshot", options.screenshot}, std::pair{"--dump", options.dump}})
+    if (std::string kind = NotAFileToWrite(file); !file.empty() && !kind.empty())
+      return Fail("inkvale: " + std::string(option) + " '" + file.string() + "' is " + kind,
+                  kExitUsage);
   if (auto bad = UnknownLockKey(options.lockKeys))
     return Fail("inkvale: --lock names no catalogue item: '" + *bad + "'", kExitUsage);
   std::string error;
@@ -389,6 +397,22 @@ int Run(const Options& options, const EnvLookup& env) {
   std::filesystem::path dataDir = ResolveDataDir(options, env, error);
   if (dataDir.empty()) return Fail(error, kExitUsage);
   if (!EnsureDataDir(dataDir, error)) return Fail(error, kExitUsage);
+  // One game per data folder: a second one would write over the first one's saves.
+  ink::DataFolderLock lock;
+  switch (lock.Acquire(dataDir, error)) {
+    case ink::DataFolderLock::Result::Locked:
+      break;
+    case ink::DataFolderLock::Result::Taken: {
+      const std::string line =
+          "inkvale: the game is already running with the data folder " + dataDir.string();
+      if (!options.headless && !options.monkey)
+        ink::sdl::ShowErrorMessage(identity::kGameName, line.substr(std::strlen("inkvale: ")));
+      return Fail(line, kExitUsage);
+    }
+    case ink::DataFolderLock::Result::Failed:
+      ink::Log::Warning("Playing without the data folder's lock: " + error);
+      break;
+  }
   std::filesystem::path pictures = ResolvePicturesDir(options, env, dataDir);
   // What writes killed in an earlier game left (this game's own are newer than its start).
   ink::RemoveStaleTemporaries(dataDir, started);

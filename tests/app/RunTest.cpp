@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/render/Png.h"
+#include "engine/services/DataFolderLock.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -177,6 +178,29 @@ TEST_F(InkvaleRun, PreferencesThatCannotBeSavedFailTheRunNamingTheFileThatFailed
   EXPECT_FALSE(fs::exists(dir / "elsewhere.json"));
 
   fs::remove(dir / "data" / "prefs.json");
+  EXPECT_EQ(Run("--headless --frames 1 --data-dir data").exitCode, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
+}
+
+// One game per data folder: a second one says so in one line and touches nothing; the lock goes
+// with the game that held it, however it ended.
+TEST_F(InkvaleRun, ASecondGameOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+  fs::create_directories(dir / "data");
+  {
+    ink::DataFolderLock first;  // the game already running, as far as the folder can tell
+    std::string error;
+    ASSERT_EQ(first.Acquire(dir / "data", error), ink::DataFolderLock::Result::Locked) << error;
+    for (const char* args : {"--headless --frames 1 --data-dir data",
+                             "--headless --monkey 3 --frames 10 --data-dir data"}) {
+      SCOPED_TRACE(args);
+      Result r = Run(args);
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_EQ(r.err, "inkvale: the game is already running with the data folder data\n");
+      EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+    }
+    ink::DataFolderLock second;  // also within one process
+    EXPECT_EQ(second.Acquire(dir / "data", error), ink::DataFolderLock::Result::Taken);
+  }
   EXPECT_EQ(Run("--headless --frames 1 --data-dir data").exitCode, 0);
   EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.json"));
 }
