@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "app/SceneDump.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -64,11 +65,10 @@ void Count(const ink::SceneObject& o, int& n) {
   for (auto* c : o.children()) Count(*c, n);
 }
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::string ReadFile(const std::filesystem::path& p, size_t limit) {
+  std::string text, why;
+  ink::ReadFileText(p, text, limit, why);
+  return text;
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ std::vector<std::string> CheckDataFiles(const std::filesystem::path& dataDir) {
   if (!std::filesystem::is_regular_file(prefs, ec)) {
     problems.push_back("prefs.json is missing");
   } else {
-    auto j = nlohmann::json::parse(ReadFile(prefs), nullptr, false);
+    auto j = nlohmann::json::parse(ReadFile(prefs, ink::kPrefsFileLimit), nullptr, false);
     bool good = j.is_object();
     if (good)
       for (auto& [key, value] : j.items()) good &= value.is_number_integer() || value.is_string();
@@ -277,7 +277,7 @@ std::vector<std::string> CheckDataFiles(const std::filesystem::path& dataDir) {
   }
   const auto notes = dataDir / "notifications.json";
   if (std::filesystem::exists(notes, ec)) {
-    auto j = nlohmann::json::parse(ReadFile(notes), nullptr, false);
+    auto j = nlohmann::json::parse(ReadFile(notes, ink::kNotificationsFileLimit), nullptr, false);
     bool good = j.is_array();
     if (good)
       for (auto& e : j) good &= e.is_object();

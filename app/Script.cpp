@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <version>
 
 #include "app/Options.h"
+#include "engine/core/FileBytes.h"
 
 namespace inkvale::app {
 
@@ -153,7 +156,9 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
 
     ScriptLine cmd;
     cmd.line = number;
-    std::string msg = ParseLine(line, cmd);
+    // A path cut at a NUL byte would name another file than the line shows.
+    std::string msg =
+        line.find('\0') != line.npos ? "the line holds a NUL byte" : ParseLine(line, cmd);
     if (msg.empty()) {
       bool startsPress =
           cmd.op == ScriptOp::Tap || cmd.op == ScriptOp::Press || cmd.op == ScriptOp::Drag;
@@ -174,6 +179,12 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
   return r;
 }
 
+std::string NotAFileToWrite(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  return ink::FileKindName(st.st_mode) + ", not a regular file";
+}
+
 ScriptParse LoadScript(const std::filesystem::path& file, ScriptOutputs outputs) {
   ScriptParse r;
   std::error_code dirEc;
@@ -182,24 +193,33 @@ ScriptParse LoadScript(const std::filesystem::path& file, ScriptOutputs outputs)
     r.error = "inkvale: script '" + file.string() + "' is not a file";
     return r;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    std::string why = std::filesystem::exists(file, ec) ? "cannot be read" : "does not exist";
-    r.error = "inkvale: script '" + file.string() + "' " + why;
-    return r;
+  std::string text, why;
+  switch (ink::ReadFileText(file, text, ink::kScriptFileLimit, why)) {
+    case ink::ReadStatus::Ok:
+      break;
+    case ink::ReadStatus::Missing:
+      r.error = "inkvale: script '" + file.string() + "' does not exist";
+      return r;
+    case ink::ReadStatus::Refused:
+      r.error = "inkvale: script '" + file.string() + "' cannot be read: " + why;
+      return r;
+    case ink::ReadStatus::Failed:
+      r.error = "inkvale: script '" + file.string() + "' cannot be read";
+      return r;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  r = ParseScript(ss.str(), file.string());
+  r = ParseScript(text, file.string());
   if (!r.ok() || outputs == ScriptOutputs::Ignored) return r;
   for (const auto& l : r.script.lines) {
     if (l.op != ScriptOp::Screenshot && l.op != ScriptOp::Dump) continue;
     std::filesystem::path dir = std::filesystem::path(l.path).parent_path();
     std::error_code ec;
-    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
-      r.error = file.string() + ":" + std::to_string(l.line) + ": folder '" + dir.string() +
-                "' does not exist";
+    std::string bad;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+      bad = "folder '" + dir.string() + "' does not exist";
+    else if (std::string kind = NotAFileToWrite(l.path); !kind.empty())
+      bad = "'" + l.path + "' is " + kind;
+    if (!bad.empty()) {
+      r.error = file.string() + ":" + std::to_string(l.line) + ": " + bad;
       r.script.lines.clear();
       return r;
     }

@@ -59,6 +59,10 @@ enum class ScriptOutputs { Written, Ignored };
 ScriptParse LoadScript(const std::filesystem::path& file,
                        ScriptOutputs outputs = ScriptOutputs::Written);
 
+// What keeps a screenshot or a dump from being written at path, which must be a regular file or a
+// new name: "a named pipe, not a regular file"; empty when it may be written.
+std::string NotAFileToWrite(const std::filesystem::path& path);
+
 // Frames per second of a headless run, and how many frames a span of seconds takes.
 constexpr int kHeadlessRate = 60;
 // The longest span one line may take: a day of game time.

@@ -141,11 +141,17 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const uint8_t* data, size_t size,
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    Log::Warning("Could not load sound '" + path + "': file not found");
-    return nullptr;
-  }
   std::string why;
+  switch (ReadFileBytes(path, bytes, kWavFileLimit, why)) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::Missing:
+      Log::Warning("Could not load sound '" + path + "': file not found");
+      return nullptr;
+    default:
+      Log::Warning("Could not load sound '" + path + "': " + why);
+      return nullptr;
+  }
   auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), &why);
   if (!clip) Log::Warning("Could not load sound '" + path + "': " + why);
   return clip;

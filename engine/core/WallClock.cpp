@@ -102,8 +102,9 @@ std::string FormatIsoLocal(const LocalDateTime& t) {
 std::string FormatUsGeneral(const LocalDateTime& t) {
   int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", t.month, t.day, t.year, h12, t.minute,
-                t.second, t.hour < 12 ? "AM" : "PM");
+  // Four-digit years, as the parser wants them: year 999 is "0999".
+  std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
+                t.minute, t.second, t.hour < 12 ? "AM" : "PM");
   return buf;
 }
 

@@ -1,10 +1,9 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/JsonInteger.h"
 #include "engine/core/Log.h"
 
@@ -17,17 +16,22 @@ PreferenceStore::PreferenceStore(fs::path dataDir) : file_(dataDir / "prefs.json
 }
 
 void PreferenceStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
+  std::string text, why;
+  switch (ReadFileText(file_, text, kPrefsFileLimit, why)) {
+    case ReadStatus::Missing:
+      return;
+    case ReadStatus::Ok:
+      why.clear();
+      break;
+    case ReadStatus::Refused:
+      break;
+    case ReadStatus::Failed:
+      why = "it cannot be read: " + why;
+      break;
+  }
   std::map<std::string, Value> loaded;
-  if (!in.good() && !in.eof()) {
-    why = "it cannot be read";
-  } else {
-    auto j = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+  if (why.empty()) {
+    auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) {
       why = "it is not valid JSON";
     } else if (!j.is_object()) {

@@ -158,9 +158,17 @@ TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
 
 TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    if (error) *error = std::ifstream(path) ? "cannot read the file" : "cannot open the file";
-    return nullptr;
+  std::string why;
+  switch (ReadFileBytes(path, bytes, kPngFileLimit, why)) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::Missing:
+    case ReadStatus::Failed:
+      if (error) *error = "cannot open the file";
+      return nullptr;
+    case ReadStatus::Refused:
+      if (error) *error = why;
+      return nullptr;
   }
   TexturePtr tex = DecodePng(bytes.data(), bytes.size(), error);
   if (tex) tex->name = path.stem().string();

@@ -1,12 +1,12 @@
 #include "engine/services/Notifications.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <type_traits>
+#include <unordered_map>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/JsonInteger.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
@@ -56,15 +56,18 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path dataDir)
 }
 
 void DesktopNotifications::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::string text, why;
+  const ReadStatus read = ReadFileText(file_, text, kNotificationsFileLimit, why);
+  if (read == ReadStatus::Missing) return;
+  nlohmann::json j;
+  if (read == ReadStatus::Ok) j = nlohmann::json::parse(text, nullptr, false);
   std::vector<Entry> loaded;
-  bool broken = j.is_discarded() || !j.is_array();
-  bool duplicates = false;
+  // Where each id sits in loaded, so a file of many entries loads in linear time.
+  std::unordered_map<int, size_t> at;
+  bool broken = read != ReadStatus::Ok || j.is_discarded() || !j.is_array();
+  if (read == ReadStatus::Ok)
+    why = j.is_discarded() ? "it is not valid JSON" : "it is not a JSON array";
+  bool rewrite = false;
   if (!broken) {
     try {
       for (auto& o : j) {
@@ -95,25 +98,36 @@ void DesktopNotifications::Load() {
         integer("executeMode", r.executeMode);
         r.mainActivity = o.value("mainActivity", "");
         e.scheduledAt = o.value("scheduledAt", "");
-        if (broken) break;
+        if (broken) {
+          why = "an entry holds a number out of its range";
+          break;
+        }
         // One pending notification per id: a later entry replaces the earlier in its place, as a
         // schedule does.
-        auto same = std::find_if(loaded.begin(), loaded.end(),
-                                 [&](const Entry& p) { return p.request.id == r.id; });
-        if (same != loaded.end()) {
-          *same = std::move(e);
-          duplicates = true;
-        } else {
+        auto [same, added] = at.try_emplace(r.id, loaded.size());
+        if (added) {
           loaded.push_back(std::move(e));
+        } else {
+          loaded[same->second] = std::move(e);
+          rewrite = true;
         }
       }
     } catch (const nlohmann::json::exception&) {
       broken = true;  // a value of the wrong kind
+      why = "an entry holds a value of the wrong kind";
     }
   }
   if (!broken) {
+    // Only the newest kMaxPending ids are kept, as scheduling them in order would have kept.
+    if (loaded.size() > kMaxPending) {
+      Log::Warning("Notification file " + file_.string() + " holds " +
+                   std::to_string(loaded.size()) + " pending notifications; keeping the last " +
+                   std::to_string(kMaxPending));
+      loaded.erase(loaded.begin(), loaded.end() - kMaxPending);
+      rewrite = true;
+    }
     pending_ = std::move(loaded);
-    if (duplicates) Write();
+    if (rewrite) Write();
     return;
   }
   // The broken file is kept for a look, not written over; what it held is lost to the service
@@ -121,23 +135,26 @@ void DesktopNotifications::Load() {
   std::string error;
   std::filesystem::path aside = MoveAside(file_, error);
   if (aside.empty()) {
-    Log::Error("Notification file " + file_.string() + " is broken and could not be moved aside: " +
-               error + "; pending notifications are kept in memory only");
+    Log::Error("Notification file " + file_.string() + " is broken (" + why +
+               ") and could not be moved aside: " + error +
+               "; pending notifications are kept in memory only");
     keepOffFile_ = true;
     return;
   }
-  Log::Warning("Notification file " + file_.string() + " is broken; moved it to " + aside.string() +
-               " and starting with none pending");
+  Log::Warning("Notification file " + file_.string() + " is broken (" + why + "); moved it to " +
+               aside.string() + " and starting with none pending");
 }
 
 void DesktopNotifications::Schedule(const NotificationRequest& request) {
   Entry e{request, FormatUtcIso8601(UtcNow())};
   auto it = std::find_if(pending_.begin(), pending_.end(),
                          [&](const Entry& p) { return p.request.id == request.id; });
-  if (it != pending_.end())
+  if (it != pending_.end()) {
     *it = std::move(e);
-  else
+  } else {
+    if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());  // the oldest goes
     pending_.push_back(std::move(e));
+  }
   Write();
 }
 

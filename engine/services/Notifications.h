@@ -60,9 +60,12 @@ class RecordingNotifications : public Notifications {
 
 // The desktop build's service: pending notifications live in dataDir/notifications.json, a JSON
 // array with one object per id, each holding the call's arguments plus scheduledAt (UTC,
-// ISO 8601). The file is written atomically on every call.
+// ISO 8601). The file is written atomically on every call. At most kMaxPending ids are kept (the
+// game schedules two): scheduling one more drops the oldest, and a file holding more keeps its
+// last ones.
 class DesktopNotifications : public Notifications {
  public:
+  static constexpr size_t kMaxPending = 1000;
   explicit DesktopNotifications(std::filesystem::path dataDir);
   void Schedule(const NotificationRequest& request) override;
   std::vector<NotificationRequest> Pending() const override;

@@ -1,10 +1,9 @@
 #include "engine/ui/SpriteAtlas.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -72,14 +71,12 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(Scene& scene, const std::string& 
   TexturePtr texture = assets->LoadTexture(name);  // warns itself when missing
   if (!texture) return nullptr;
   std::filesystem::path path = assets->ResolvePath(name, ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || !in) {
-    Log::Warning("Sprite atlas " + name + ": cannot read " + path.string());
+  std::string text, why = "no such file";
+  if (path.empty() || ReadFileText(path, text, kAtlasJsonLimit, why) != ReadStatus::Ok) {
+    Log::Warning("Sprite atlas " + name + ": cannot read " + path.string() + ": " + why);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return FromJson(name, std::move(texture), text.str());
+  return FromJson(name, std::move(texture), text);
 }
 
 }  // namespace ink

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -255,13 +256,18 @@ GirlOutline ReadBackOutline(ink::Scene& scene, int girl) {
   auto* assets = scene.GetModule<ink::Assets>();
   if (!assets) return {};
   const std::filesystem::path path = assets->ResolvePath(assets::GirlPath(girl), ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
-    return {};
+  std::string text, error;
+  switch (ink::ReadFileText(path, text, ink::kGirlOutlineFileLimit, error)) {
+    case ink::ReadStatus::Ok:
+      break;
+    case ink::ReadStatus::Missing:
+      ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
+      return {};
+    default:
+      ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
+      return {};
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string error;
+  error.clear();
   GirlOutline out = ParseGirlOutline(text, &error);
   if (!error.empty()) ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
   return out;

@@ -14,8 +14,15 @@ struct GirlOutline {
   float width = 0, height = 0;
 };
 
+// The most a girl's outline may hold: a frame lays one collider per point, and no picture the game
+// reads is larger a side.
+inline constexpr size_t kMaxOutlinePoints = 4096;
+inline constexpr int kMaxOutlineSide = 8192;
+
 // Reads "width", "height" and "backOutline" (pairs of numbers) from the JSON text. On broken
-// text or a missing or ill-typed field the points are empty and `error` (when given) says why.
+// text, a missing or ill-typed field, a size that is no picture's (not finite, below 1 or above
+// kMaxOutlineSide), more than kMaxOutlinePoints points or a point outside the picture, the points
+// are empty and `error` (when given) says why.
 GirlOutline ParseGirlOutline(std::string_view json, std::string* error = nullptr);
 
 }  // namespace inkvale

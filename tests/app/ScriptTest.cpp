@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,9 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
       {"key escape", "s.txt:1: unknown key 'escape' (back or u)"},
       {"screenshot", "s.txt:1: screenshot needs a file name"},
       {"dump", "s.txt:1: dump needs a file name"},
+      // A NUL byte would cut the path the line shows short.
+      {std::string("screenshot shots/a.png\0.txt", 27), "s.txt:1: the line holds a NUL byte"},
+      {std::string("wait 1\ntap A\0", 13), "s.txt:2: the line holds a NUL byte"},
       // The pointer's state is followed through the script.
       {"release", "s.txt:1: release without a press"},
       {"tap A\nrelease", "s.txt:2: release without a press"},
@@ -119,6 +123,21 @@ TEST(ScriptParse, FilesAndOutputFolders) {
   auto played = LoadScript(file, ScriptOutputs::Ignored);
   EXPECT_TRUE(played.ok()) << played.error;
   EXPECT_EQ(played.script.lines.size(), 3u);
+
+  // Written only to regular files or new names: a device, a pipe or a link there stays as it is.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir / "a.png", dir / "link.png");
+  for (const auto& [target, kind] :
+       {std::pair{fs::path("/dev/null"), "a character device"},
+        std::pair{dir / "pipe", "a named pipe"}, std::pair{dir / "link.png", "a symbolic link"}}) {
+    std::ofstream(file) << "wait 1\ndump " << target.string() << "\n";
+    EXPECT_EQ(LoadScript(file).error,
+              file.string() + ":2: '" + target.string() + "' is " + kind + ", not a regular file");
+  }
+  // Nor does a script read from a pipe wait for a writer.
+  EXPECT_EQ(LoadScript(dir / "pipe").error, "inkvale: script '" + (dir / "pipe").string() +
+                                                "' cannot be read: it is a named pipe, not a "
+                                                "regular file");
 }
 
 namespace {

@@ -141,6 +141,10 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   std::string missing = (dir / "nowhere.wav").string();
   EXPECT_EQ(AudioClip::LoadWav(missing), nullptr);
   EXPECT_TRUE(WarnedAbout(missing));
+  // A device in a sound's place once grew memory without end.
+  Log::Clear();
+  EXPECT_EQ(AudioClip::LoadWav("/dev/zero"), nullptr);
+  EXPECT_TRUE(WarnedAbout("'/dev/zero': it is a character device, not a regular file"));
 }
 
 TEST_F(AudioScene, MixSumsAOneShotOverTheLoopWithMuteVolumeAndMaster) {

@@ -258,3 +258,83 @@ TEST_F(PreferenceStoreTest, QuittingSavesWhatObjectsStoreOnTheirWayOut) {
   EXPECT_EQ(after.GetInt("Quit"), 1);
   EXPECT_EQ(after.GetInt("Destroyed"), 1);
 }
+
+// A special file or a huge one where a store's file belongs: refused without blocking, saying
+// what it is, kept aside (it is in our folder), and the store starts empty and saves again.
+TEST_F(PreferenceStoreTest, SpecialOrHugeFilesAreRefusedSayingWhatTheyAreAndMovedAside) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& at);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& at) { fs::create_directories(at / "x"); },
+       "it is a folder, not a regular file"},
+      {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       "it is a named pipe, not a regular file"},
+      {"device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+       "it is a character device, not a regular file"},
+      {"huge",
+       [](const fs::path& at) {
+         std::ofstream(at) << "{\"a\":\"" << std::string(4 << 20, 'x') << "\"}";
+       },
+       "it is larger than the limit of "},
+  };
+  for (const char* file : {"prefs.json", "notifications.json"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file) + " as " + c.what);
+      ink::test::TempDir data(c.what);
+      c.make(data / file);
+      Log::Clear();
+      if (file == std::string("prefs.json")) {
+        PreferenceStore store(data);
+        EXPECT_EQ(store.size(), 0u);
+        EXPECT_FALSE(store.movedAside().empty());
+        store.SetInt("ADS_ENABLED", 1);
+        EXPECT_TRUE(store.Save());
+      } else {
+        DesktopNotifications notifications(data);
+        EXPECT_TRUE(notifications.Pending().empty());
+        NotificationRequest r;
+        r.id = 2222;
+        notifications.Schedule(r);
+      }
+      ASSERT_FALSE(Log::Entries().empty());
+      EXPECT_NE(Log::Entries().front().text.find(std::string("is broken (") + c.why),
+                std::string::npos)
+          << Log::Entries().front().text;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / file)));
+      int aside = 0;
+      for (auto& e : fs::directory_iterator(data))
+        aside += e.path().filename().string().starts_with(std::string(file) + ".corrupt-");
+      EXPECT_EQ(aside, 1);
+    }
+  }
+}
+
+// Many entries load in one pass and only the newest ids are kept: the game schedules two.
+TEST_F(DesktopNotificationsTest, AFileOfManyEntriesKeepsItsLastThousandIds) {
+  std::string text = "[";
+  for (int id = 1; id <= 3000; ++id)
+    text += (id > 1 ? ",{\"id\":" : "{\"id\":") + std::to_string(id) + ",\"title\":\"t\"}";
+  Write(dir / "notifications.json", text + "]");
+  Log::Clear();
+  {
+    DesktopNotifications notifications(dir);
+    auto pending = notifications.Pending();
+    ASSERT_EQ(pending.size(), 1000u);
+    EXPECT_EQ(pending.front().id, 2001);
+    EXPECT_EQ(pending.back().id, 3000);
+    EXPECT_EQ(Log::CountPrefix("Notification file "), 1);
+    // One more drops the oldest.
+    NotificationRequest r;
+    r.id = 7;
+    notifications.Schedule(r);
+    pending = notifications.Pending();
+    ASSERT_EQ(pending.size(), 1000u);
+    EXPECT_EQ(pending.front().id, 2002);
+    EXPECT_EQ(pending.back().id, 7);
+  }
+  auto j = nlohmann::json::parse(Read(dir / "notifications.json"));
+  EXPECT_EQ(j.size(), 1000u);
+}

@@ -82,6 +82,10 @@ TEST(WallClock, UsGeneralTextWrittenAndRead) {
       {{2024, 3, 5, 12, 0, 0}, "3/5/2024 12:00:00 PM"},
       {{2024, 12, 31, 23, 59, 59}, "12/31/2024 11:59:59 PM"},
       {{2025, 1, 1, 9, 30, 5}, "1/1/2025 9:30:05 AM"},
+      // Years below 1000 keep four digits, or the text would not read back.
+      {{1, 1, 2, 3, 4, 5}, "1/2/0001 3:04:05 AM"},
+      {{999, 12, 31, 23, 0, 0}, "12/31/0999 11:00:00 PM"},
+      {{9999, 12, 31, 23, 59, 59}, "12/31/9999 11:59:59 PM"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatUsGeneral(c.t), c.text);

@@ -171,7 +171,8 @@ TEST(Png, BrokenInputLoadsAsNothingWithAReason) {
     const char* reason;
   } cases[] = {{"missing.png", "cannot open the file"},
                {"text.png", "not a PNG file"},
-               {"cut.png", "the file ends early"}};
+               {"cut.png", "the file ends early"},
+               {"/dev/zero", "it is a character device, not a regular file"}};
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(LoadPng(dir / c.file, &error), nullptr) << c.file;

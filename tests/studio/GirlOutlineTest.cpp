@@ -46,4 +46,45 @@ TEST(GirlOutline, BrokenTextOrFieldsGiveNoOutlineAndSayWhy) {
   }
 }
 
+// Numbers that parse but no picture has: refused with what is wrong, so no frame lays thousands
+// of colliders or a collider at infinity.
+TEST(GirlOutline, SizesAndPointsBeyondAPictureAreRefused) {
+  auto with = [](const std::string& size, const std::string& points) {
+    return "{" + size + ",\"backOutline\":[" + points + "]}";
+  };
+  const std::string size = "\"width\":1100,\"height\":2100";
+  const std::string three = "[1,2],[3,4],[5,6]";
+  std::string many;
+  for (int i = 0; i < 4097; ++i) many += std::string(i ? "," : "") + "[1,2]";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {with("\"width\":1e39,\"height\":2100", three),
+       "the size 1e+39 x 2100.0 is not a picture's (1 to 8192 a side)"},
+      {with("\"width\":1100,\"height\":0", three),
+       "the size 1100.0 x 0.0 is not a picture's (1 to 8192 a side)"},
+      {with("\"width\":8193,\"height\":2100", three),
+       "the size 8193.0 x 2100.0 is not a picture's (1 to 8192 a side)"},
+      {with(size, "[1,2],[1e39,4],[5,6]"), "point 1 (1e+39, 4.0) lies outside the picture"},
+      {with(size, "[1,2],[3,4],[-1,6]"), "point 2 (-1.0, 6.0) lies outside the picture"},
+      {with(size, "[1100.5,2],[3,4],[5,6]"), "point 0 (1100.5, 2.0) lies outside the picture"},
+      {with(size, many), "\"backOutline\" has 4097 points, more than 4096"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto outline = inkvale::ParseGirlOutline(c.text, &error);
+    EXPECT_TRUE(outline.points.empty()) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+  // At the bounds it is a picture's outline.
+  std::string error;
+  EXPECT_EQ(
+      inkvale::ParseGirlOutline(with("\"width\":8192,\"height\":1", "[0,0],[8192,1],[4,0]"), &error)
+          .points.size(),
+      3u);
+  EXPECT_EQ(error, "");
+}
+
 }  // namespace
