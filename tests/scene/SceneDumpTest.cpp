@@ -141,11 +141,14 @@ TEST(SceneDump, TheGameWritesDumpsFromAScriptAndAtTheEnd) {
   EXPECT_EQ(Named(menu, "PlayButton")["reachable"], true);
 
   // A file that cannot be written fails the run with a line naming it (after the log); a missing
-  // folder is a wrong option.
+  // folder, or a folder or anything else but a regular file in the file's place, is a wrong
+  // option.
   std::string err;
-  EXPECT_EQ(run("--frames 2 --dump '" + dir.string() + "'", &err), 1);
-  EXPECT_NE(err.find("\ninkvale: cannot write dump '" + dir.string() + "': "), std::string::npos)
+  EXPECT_EQ(run("--frames 2 --dump /proc/inkvale-dump.json", &err), 1);
+  EXPECT_NE(err.find("\ninkvale: cannot write dump '/proc/inkvale-dump.json': "), std::string::npos)
       << err;
+  EXPECT_EQ(run("--frames 2 --dump '" + dir.string() + "'", &err), 2);
+  EXPECT_EQ(err, "inkvale: --dump '" + dir.string() + "' is a folder, not a regular file\n");
   EXPECT_EQ(run("--frames 2 --dump '" + (dir / "no/such/d.json").string() + "'", &err), 2);
   EXPECT_NE(err.find("--dump folder"), std::string::npos) << err;
 }
