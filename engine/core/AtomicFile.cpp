@@ -97,14 +97,25 @@ void FlushFolderOf(const fs::path& path) {
   }
 }
 
-// Renames without replacing: EEXIST when the name is taken. Filesystems without the flag get a
-// hard link and an unlink, which refuses an existing name all the same.
+// Renames without replacing: EEXIST when the name is taken. Where the flag is missing, a hard link
+// and an unlink refuse an existing name all the same; where links are missing too (a folder, the
+// browser's file system), a look before the rename does, as one game holds the folder.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  ::unlink(from.c_str());
-  return 0;
+#endif
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
 }
 
 }  // namespace
