@@ -27,6 +27,8 @@ for b in $(find "$PWD/build/bench/bench" -type f -executable -name '*_bench' | s
     { cat "$bench_log"; echo "${b##*/} failed" >&2; exit 1; }
 done
 rm -rf "$bench_dir" "$bench_log"
+# The figure table's script, one brief pass, only to keep it working (its figures mean nothing).
+scripts/frame-figures.sh --bin build/bench/app/inkvale --runs 1 --monkey-frames 60 >/dev/null
 
 # The fuzz targets, each for a bounded time (INKVALE_FUZZ_SECONDS, default 60), in a clang build
 # of their own.
