@@ -43,10 +43,12 @@ figure() {
   local rss=() p95=() big=()
   for ((r = 1; r <= runs; r++)); do
     local dir=$work/run
-    rm -rf "$dir" && mkdir -p "$dir/shots"
+    rm -rf "$dir" && mkdir -p "$dir/shots"  # the road writes its screenshots there
     local line
+    # The game's log goes beside the run, shown only when the run fails.
     line=$(cd "$dir" && SDL_AUDIODRIVER=dummy "${pin[@]}" "$bin" --headless --frame-stats \
-      --data-dir "$dir/data" "$@" | grep '^frame-stats:') || {
+      --data-dir "$dir/data" "$@" 2>"$work/log.txt" | grep '^frame-stats:') || {
+      tail -20 "$work/log.txt" >&2
       echo "$0: $label: the run failed" >&2
       exit 1
     }
