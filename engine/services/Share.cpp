@@ -9,6 +9,8 @@ namespace ink {
 
 bool Share::ShareMedia(const std::string& mediaPath, const std::string& subject,
                        const std::string& message, bool isImage, const std::string& authority) {
+  lastOutcome_ = Outcome::NotShared;
+  folderOnly_ = false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(mediaPath, ec)) {
     Log::Error("Share: the file '" + mediaPath + "' does not exist");
@@ -25,6 +27,7 @@ bool Share::ShareMedia(const std::string& mediaPath, const std::string& subject,
     return false;
   }
   shared_.push_back(std::move(r));
+  lastOutcome_ = folderOnly_ ? Outcome::FolderShown : Outcome::Sent;
   return true;
 }
 
@@ -45,6 +48,7 @@ bool DesktopShare::Open(const ShareRequest& request, std::string& why) {
   std::string folderWhy;
   if (launcher_->Start("xdg-open", {file.parent_path().string()}, folderWhy)) {
     Log::Warning("Share: " + mailWhy + "; showing the folder of the picture instead");
+    FolderShownOnly();
     return true;
   }
   why = mailWhy + "; " + folderWhy;

@@ -29,12 +29,21 @@ class Share : public SceneModule {
   // Every request handed on, oldest first.
   const std::vector<ShareRequest>& shared() const { return shared_; }
 
+  // Where the last request went: to an app that sends it, only to a view of the folder holding
+  // the file (no app to send it with answered), or nowhere.
+  enum class Outcome { Sent, FolderShown, NotShared };
+  Outcome lastOutcome() const { return lastOutcome_; }
+
  protected:
-  // Opens the sheet; false with why set when it cannot.
+  // Opens the sheet; false with why set when it cannot. An implementation that could only show
+  // the file's folder calls FolderShownOnly().
   virtual bool Open(const ShareRequest& request, std::string& why) = 0;
+  void FolderShownOnly() { folderOnly_ = true; }
 
  private:
   std::vector<ShareRequest> shared_;
+  Outcome lastOutcome_ = Outcome::NotShared;
+  bool folderOnly_ = false;
 };
 
 // The mail composer with the picture attached and the subject and message filled in

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphic.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRoot.h"
 #include "game/common/AssetPaths.h"
@@ -17,6 +18,7 @@
 #include "game/scene/RewardsScene.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
+#include "game/shell/ShortNote.h"
 #include "game/shell/SoundManager.h"
 
 namespace inkvale {
@@ -107,6 +109,31 @@ void BuildSound(ink::Scene& scene) {
   sm->endGameBGSound = Clip(scene, "EndGameMusic");
 }
 
+// The short note and the settings bar camera's flash: over every panel and ad (the note below
+// the top bar), never taking a tap.
+void BuildShortNote(ink::Scene& scene) {
+  auto* holder = scene.CreateObject("ShortNote", scene.FindWithTag(tags::kMainCamera));
+  auto* shortNote = holder->AddComponent<ShortNote>();
+  kit::Node flash =
+      kit::Fill(*holder, "Flash", {0, 0}, {kit::kPageWidth, kit::kPageHeight}, ink::Color::White())
+          .CoverWindow();
+  kit::Tween<ink::TweenAlpha>(flash, 1.0f, 0.0f, 0.2f, ink::TweenEase::EaseIn);
+  flash.Active(false);
+  kit::Node note = kit::Fill(*holder, "Note", {0, 420}, {300, 64}, {0.16f, 0.11f, 0.18f, 0.9f});
+  note.ToTop();
+  kit::GrowIn(note, 0.2f);
+  kit::Node label = kit::Text(note, "Label", "", {0, 0}, {ShortNote::kWidestText, 40},
+                              {.size = 30, .colour = kit::kTextLight, .bold = true});
+  note.Active(false);
+  shortNote->flash = ink::Ref<ink::SceneObject>(flash.get());
+  shortNote->note = ink::Ref<ink::SceneObject>(note.get());
+  shortNote->backing = ink::Ref<ink::Widget>(note.Get<ink::Widget>());
+  shortNote->label = ink::Ref<ink::Label>(label.Get<ink::Label>());
+  std::vector<ink::Graphic*> graphics;
+  holder->GetComponentsInChildren(graphics, true);
+  for (auto* g : graphics) g->depth = kNoteDepth;
+}
+
 }  // namespace
 
 void BuildGameScene(ink::Scene& scene) {
@@ -120,6 +147,7 @@ void BuildGameScene(ink::Scene& scene) {
   BuildSound(scene);
   BuildRewards(scene, art);
   BuildAds(scene, art);
+  BuildShortNote(scene);
 }
 
 }  // namespace inkvale

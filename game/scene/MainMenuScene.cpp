@@ -1,7 +1,9 @@
+#include "engine/core/Scene.h"
 #include "game/common/Identity.h"
 #include "game/common/Sprites.h"
 #include "game/scene/Panels.h"
 #include "game/screens/MainMenuPanel.h"
+#include "game/shell/ShortNote.h"
 
 namespace inkvale {
 namespace {
@@ -14,6 +16,9 @@ kit::Node RowButton(ink::SceneObject& parent, const std::string& name, const kit
             {.size = 24, .colour = kit::kTextDark, .bold = true});
   return b;
 }
+
+// More games are not out yet: the button says so rather than doing nothing.
+constexpr const char* kMoreGamesNote = "More games are on their way!";
 
 void Build(ink::SceneObject& root, MainMenuPanel& panel, const kit::Art& art) {
   kit::MenuBackground(root);
@@ -33,7 +38,10 @@ void Build(ink::SceneObject& root, MainMenuPanel& panel, const kit::Art& art) {
   RowButton(row, "PrivacyButton", art, sprites::kButtonPrivacy, "Privacy", 80)
       .OnClick(kit::Call(&panel, &MainMenuPanel::OnPrivacyButtonClicked));
   RowButton(row, "MoreGamesButton", art, sprites::kButtonMoreGames, "More games", 240)
-      .OnClick(kit::Call(&panel, &MainMenuPanel::OnMoreGamesButtonClicked));
+      .OnClick(kit::Call(&panel, &MainMenuPanel::OnMoreGamesButtonClicked))
+      .OnClick([] {
+        if (ink::Scene* scene = ink::Scene::Current()) ShortNote::Tell(*scene, kMoreGamesNote);
+      });
 
   // The companion game's card: its picture and name; a tap opens its store page.
   auto card = kit::Sprite(root, "GirlIcon", art, sprites::kPanelSmall, {0, -410}, {560, 128});

@@ -15,5 +15,6 @@ void BuildAds(ink::Scene& scene, const kit::Art& art);
 inline constexpr int kSurpriseBoxDepth = 100;
 inline constexpr int kSparklesDepth = 500;
 inline constexpr int kAdsDepth = 1000;
+inline constexpr int kNoteDepth = 2000;  // the short note, over the ads too
 
 }  // namespace inkvale

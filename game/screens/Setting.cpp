@@ -55,7 +55,8 @@ void Setting::SoundOnBtnCallBack() {
 
 void Setting::OnCameraButtonClicked() {
   if (auto* sm = SoundManager::Instance()) sm->PlayCameraSound();
-  if (auto* gallery = CaptureGalleryScreenshot::Instance()) gallery->TakeScreenshot();
+  // The picture is taken at once; its flash and note follow once it is kept.
+  if (auto* gallery = CaptureGalleryScreenshot::Instance()) gallery->TakeScreenshot(true);
 }
 
 void Setting::OnPopupBtnClicked() {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/services/Gallery.h"
+#include "game/shell/ShortNote.h"
 
 namespace inkvale {
 
@@ -28,21 +29,45 @@ void CaptureGalleryScreenshot::Subscribe() {
   if (!gallery) return;
   screenshotSaved_ = gallery->screenshotSaved.Subscribe([this] { ScreenshotSaved(); });
   imageSaved_ = gallery->imageSaved.Subscribe([this] { ImageSaved(); });
+  saveFinished_ =
+      gallery->saveFinished.Subscribe([this](const ink::GallerySave& s) { SaveFinished(s); });
   subscribed_ = true;
 }
 
-void CaptureGalleryScreenshot::TakeScreenshot() {
+void CaptureGalleryScreenshot::TakeScreenshot(bool flashWhenSaved) {
   Subscribe();
   auto* gallery = scene().GetModule<ink::Gallery>();
   if (!gallery) {
     ink::Log::Warning("No gallery to save the picture in");
+    ShortNote::Tell(scene(), kFailedNote);
     return;
   }
+  // The picture shows the screen, not the note of an earlier picture.
+  if (ShortNote* note = ShortNote::Find(scene())) {
+    note->HideNote();
+    note->HideFlash();
+  }
+  pending_.push_back(flashWhenSaved);
   StartRoutine(gallery->SaveScreenshot(BaseName(scene()), kAlbum, true));
 }
 
 void CaptureGalleryScreenshot::ScreenshotSaved() {
   ink::Log::Info("screenshot finished saving");
+}
+
+// The player hears of a picture when its outcome is known (a few frames after the tap, once the
+// worker has written it), not at the tap.
+void CaptureGalleryScreenshot::SaveFinished(const ink::GallerySave& save) {
+  const bool flash = !pending_.empty() && pending_.front();
+  if (!pending_.empty()) pending_.pop_front();
+  ShortNote* note = ShortNote::Find(scene());
+  if (!note) return;
+  if (!save.saved) {
+    note->Show(kFailedNote);
+    return;
+  }
+  if (flash) note->Flash();
+  note->Show(kSavedNote);
 }
 
 void CaptureGalleryScreenshot::ImageSaved() {

@@ -10,6 +10,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/Share.h"
 #include "game/common/Identity.h"
+#include "game/shell/ShortNote.h"
 
 namespace inkvale {
 
@@ -17,7 +18,13 @@ std::string NativeShareTest::Message() {
   return std::string(kMessage) + "\n" + identity::StorePage(identity::kPackageId);
 }
 
+std::string NativeShareTest::SavedAtNote(const std::string& path) {
+  return "No app took the picture. It is saved at " + path;
+}
+
 void NativeShareTest::OnShare() {
+  // The shared picture shows the screen, not a note left by an earlier picture.
+  if (ShortNote* note = ShortNote::Find(scene())) note->HideNote();
   StartRoutine(TakeSSAndShare());
 }
 
@@ -59,8 +66,12 @@ ink::Routine NativeShareTest::TakeSSAndShare() {
       return;  // nothing is shared without its picture
     }
     ink::Scene* scene = self ? &self->scene() : ink::Scene::Current();
-    if (auto* share = scene ? scene->GetModule<ink::Share>() : nullptr)
-      share->ShareMedia(work->path.string(), kSubject, Message(), true, identity::kPackageId);
+    auto* share = scene ? scene->GetModule<ink::Share>() : nullptr;
+    if (!share) return;
+    // Without an app to send it with, the player learns where the picture is.
+    if (!share->ShareMedia(work->path.string(), kSubject, Message(), true, identity::kPackageId) ||
+        share->lastOutcome() != ink::Share::Outcome::Sent)
+      ShortNote::Tell(*scene, SavedAtNote(std::filesystem::absolute(work->path).string()));
   };
   if (auto* worker = scene().GetModule<ink::WorkerModule>()) {
     worker->worker.Post(std::move(write), std::move(handOn));

@@ -18,6 +18,8 @@ class NativeShareTest : public Singleton<NativeShareTest> {
 
   // The message with the store link on its own line.
   static std::string Message();
+  // The note when no app took the picture: where it was saved.
+  static std::string SavedAtNote(const std::string& path);
 
   void OnShare();
   ink::Routine TakeSSAndShare();

@@ -206,6 +206,7 @@ TEST(Share, TheDesktopHandsEveryTextToTheMailComposerAsOneArgument) {
   const std::string subject = "-Ink \"vale\"; $(touch /tmp/pwned) `id`";
   const std::string message = "Hey, it's 'great'\nhttps://example.test/?a=1&b=2";
   EXPECT_TRUE(share.ShareMedia(file.string(), subject, message, true, "com.example"));
+  EXPECT_EQ(share.lastOutcome(), Share::Outcome::Sent);
   ASSERT_EQ(calls->calls().size(), 1u);
   EXPECT_EQ(calls->calls()[0].program, "xdg-email");
   EXPECT_EQ(calls->calls()[0].args,
@@ -228,9 +229,11 @@ TEST(Share, WithoutAMailComposerTheFolderOfThePictureIsShownAndWithNeitherAWarni
   EXPECT_EQ(calls->calls()[1].program, "xdg-open");
   EXPECT_EQ(calls->calls()[1].args, (std::vector<std::string>{fs::absolute(tmp.path()).string()}));
   EXPECT_EQ(CountHolding(LogLevel::Warning, "showing the folder of the picture instead"), 1);
+  EXPECT_EQ(share.lastOutcome(), Share::Outcome::FolderShown);
 
   calls->missing.push_back("xdg-open");
   EXPECT_FALSE(share.ShareMedia(file.string(), "Inkvale", "m", true, "com.example"));
+  EXPECT_EQ(share.lastOutcome(), Share::Outcome::NotShared);
   EXPECT_EQ(CountHolding(LogLevel::Warning, "Share: could not share"), 1);
   EXPECT_EQ(CountHolding(LogLevel::Error, "Share"), 0);
 }

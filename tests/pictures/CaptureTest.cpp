@@ -17,6 +17,8 @@
 #include "engine/services/Share.h"
 #include "engine/ui/Widget.h"
 #include "game/common/Identity.h"
+#include "game/scene/GameScene.h"
+#include "game/shell/ShortNote.h"
 #include "game/studio/CaptureGalleryScreenshot.h"
 #include "game/studio/CaptureScreenShot.h"
 #include "game/studio/NativeShareTest.h"
@@ -230,4 +232,41 @@ TEST_F(Pictures, AQuitDuringAShareLeavesTheWholeNewPictureAndNothingBesideIt) {
       left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<fs::path>{"Inkvale.png"});  // no temporary file beside it
   EXPECT_EQ(game.scene.GetModule<ink::Share>()->shared().size(), 2u);
+}
+
+// The player hears where a shared picture went when no app took it: the folder alone, or
+// nothing at all; a share an app took says nothing.
+TEST(ShareNote, WithoutAnAppToSendItTheNoteSaysWhereThePictureIs) {
+  struct Case {
+    std::vector<std::string> missing;
+    bool note;
+  };
+  for (const Case& c :
+       {Case{{}, false}, Case{{"xdg-email"}, true}, Case{{"xdg-email", "xdg-open"}, true}}) {
+    ink::test::TempDir dir(std::to_string(c.missing.size()));
+    ink::Scene scene;
+    auto launcher = std::make_unique<ink::RecordingLauncher>();
+    launcher->missing = c.missing;
+    // Added first, so it serves the scene's share requests.
+    scene.AddModule<ink::DesktopShare>(std::move(launcher));
+    app::EngineConfig config;
+    config.dataDir = dir.path();
+    app::AddEngineModules(scene, config);
+    BuildGameScene(scene);
+    scene.Step(1.0f / 60);
+    ink::Log::SetEcho(false);
+    NativeShareTest::Instance()->OnShare();
+    scene.Step(1.0f / 60);
+    // The picture is written on the worker; its share follows on the main thread.
+    scene.GetModule<ink::WorkerModule>()->worker.Drain();
+    ShortNote* note = ShortNote::Find(scene);
+    ASSERT_NE(note, nullptr);
+    const std::string where = fs::absolute(dir.path() / "Inkvale.png").string();
+    EXPECT_EQ(note->shown(), c.note ? NativeShareTest::SavedAtNote(where) : "")
+        << c.missing.size() << " missing";
+    if (c.note) {
+      EXPECT_EQ(note->shown(), "No app took the picture. It is saved at " + where);
+    }
+    scene.Shutdown();
+  }
 }

@@ -2,7 +2,11 @@
 // rules on a small bar of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Gallery.h"
 #include "engine/ui/SpriteWidget.h"
@@ -10,7 +14,9 @@
 #include "game/common/Sprites.h"
 #include "game/screens/BaseButtonsMenu.h"
 #include "game/screens/Setting.h"
+#include "game/shell/ShortNote.h"
 #include "screens/ScreensFixture.h"
+#include "support/TempDir.h"
 
 using namespace inkvale;
 using gametest::GameScene;
@@ -180,4 +186,44 @@ TEST_F(ExpandableBar, HidingTheScreenFoldsAnExpandedBarAway) {
   screen->SetActive(true);
   game.Wait(0.3f);
   EXPECT_EQ(HomeY(), 0);
+}
+
+// The settings bar's camera takes the picture at once; once the gallery has it the screen
+// flashes and a note says so. A save that fails (the album's path is a file) says that, with
+// no flash, and nothing says anything before the outcome is known.
+TEST(SettingsBarCamera, TheNoteAndTheFlashComeWithTheSavesOutcome) {
+  struct Case {
+    bool albumIsAFile;
+    const char* note;
+    bool flash;
+  };
+  for (const Case& c : {Case{false, "Saved to Pictures", true},
+                        Case{true, "The picture could not be saved", false}}) {
+    ink::test::TempDir dir(c.albumIsAFile ? "file" : "folder");
+    std::filesystem::create_directories(dir.path() / "Pictures");
+    if (c.albumIsAFile) std::ofstream(dir.path() / "Pictures" / "Inkvale") << "not a folder";
+    app::EngineConfig config;
+    config.picturesDir = dir.path() / "Pictures";
+    GameScene game(config);
+    ink::Log::SetEcho(false);
+    gametest::ToMainMenu(game);
+    game.Wait(0.3f);
+    ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, "SettingsBar/SettingsButton"));
+    game.Wait(0.3f);
+    ShortNote* note = ShortNote::Find(game.scene);
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(game.TapInPanel(GameState::MainMenu, "SettingsBar/CameraButton"));
+    game.Wait(0.1f);
+    EXPECT_EQ(note->shown(), c.note) << c.note;
+    EXPECT_EQ(note->flash->activeSelf(), c.flash) << c.note;
+    int pictures = 0;
+    if (!c.albumIsAFile)
+      for (auto& e : std::filesystem::directory_iterator(dir.path() / "Pictures" / "Inkvale"))
+        pictures += e.path().extension() == ".png";
+    EXPECT_EQ(pictures, c.albumIsAFile ? 0 : 1);
+    game.Wait(0.2f);
+    EXPECT_FALSE(note->flash->activeSelf());
+    game.Wait(ShortNote::kSeconds);
+    EXPECT_EQ(note->shown(), "");  // gone again
+  }
 }
