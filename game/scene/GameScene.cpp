@@ -64,6 +64,8 @@ TattooPaint* BuildPaintEngine(ink::Scene& scene) {
   paint->useLockArea = false;
   paint->clearColor = {255, 255, 255, 0};  // a fresh canvas is clear skin
   paint->brushSize = 40;                   // a needle the finger can steer over a stencil
+  // Sampled as smoothly as the pictures beside it: zoomed out, inked edges are not stair-stepped.
+  paint->filterMode = ink::FilterMode::Bilinear;
   return paint;
 }
 
