@@ -6,6 +6,8 @@ namespace inkvale {
 namespace {
 
 void Build(ink::SceneObject& root, GDPRConsent& panel, const kit::Art& art) {
+  // The first thing a player sees: the menus' page behind the popup, not a black screen.
+  kit::MenuBackground(root);
   auto box = kit::Popup(root, art, {.title = "Your privacy"});
   // The popup grows in only when it waits for the player (its start-up plays the animation); a
   // copy that goes straight on to the menu is never seen.

@@ -293,13 +293,14 @@ TEST_F(InkvaleRun, TheWindowShowsTheConsentPopupWithinTheFirstSecond) {
   std::string why;
   ink::TexturePtr shot = ink::LoadPng(dir / "first-second.png", &why);
   ASSERT_TRUE(shot) << why;
-  // The popup's light panel in the middle, the dimmed black page around it.
+  // The popup's light panel in the middle, the menus' light page dimmed around it (not black).
   int w = shot->width(), h = shot->height();
   ink::Color middle = shot->GetPixel(w / 2, h / 2);
   ink::Color corner = shot->GetPixel(w / 20, h / 20);
   EXPECT_GT(middle.r, 0.85f);
   EXPECT_GT(middle.g, 0.8f);
-  EXPECT_LT(corner.r + corner.g + corner.b, 0.3f);
+  EXPECT_GT(corner.r + corner.g + corner.b, 0.6f);
+  EXPECT_LT(corner.r + corner.g + corner.b, 1.4f);
 }
 
 // A script played in the real window: the settings bar's camera saves a picture of the window's

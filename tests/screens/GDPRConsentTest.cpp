@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Compositor.h"
 #include "engine/ui/Tween.h"
 #include "game/screens/GDPRConsent.h"
 #include "screens/ScreensFixture.h"
@@ -30,6 +31,12 @@ int Stored(GameScene& g) {
   return g.scene.GetModule<ink::PreferenceStore>()->GetInt("ADS_ENABLED", -1);
 }
 
+// The menus' page shows behind the popup (dimmed), not a black screen: the top-left corner.
+bool PageBehind(GameScene& g) {
+  const ink::Color32 c = g.scene.GetModule<ink::Compositor>()->GetPixel(2, 957);
+  return int(c.r) + c.g + c.b > 150;
+}
+
 float FrameScale(GameScene& g) {
   return g.Live(GameState::GDPRConsentPopup, "Popup")->transform().localScale.x;
 }
@@ -46,6 +53,7 @@ TEST(GDPRConsent, FirstStartAsksSecondStartGoesStraightToTheMenu) {
     EXPECT_LT(FrameScale(game), 0.8f);
     game.Wait(0.3f);
     EXPECT_FLOAT_EQ(FrameScale(game), 1);
+    EXPECT_TRUE(PageBehind(game));
     EXPECT_FALSE(game.Live(GameState::GDPRConsentPopup, "Popup/Panel/Tick")->activeSelf());
 
     ASSERT_TRUE(game.TapInPanel(GameState::GDPRConsentPopup, "Popup/Panel/AgreeButton"));
@@ -106,6 +114,7 @@ TEST(GDPRConsentWithdrawal, AgreeingClearsConsentHidesTheBannerAndAsksAgain) {
   EXPECT_LT(FrameScale(game), 1);
   game.Wait(0.3f);
   EXPECT_FLOAT_EQ(FrameScale(game), 1);
+  EXPECT_TRUE(PageBehind(game));
 
   ASSERT_TRUE(game.TapInPanel(GameState::GDPRConsentPopup, "Popup/Panel/AgreeButton"));
   EXPECT_EQ(Stored(game), 1);
