@@ -17,6 +17,14 @@ using ink::Log;
 using paintmath::TruncToInt;
 
 namespace {
+// Four corners with texture coordinates at the corners of the whole texture, each once.
+bool IsPlainQuad(const ink::Mesh* mesh) {
+  if (!mesh || mesh->vertices.size() != 4 || mesh->uv.size() != 4) return false;
+  int corners = 0;
+  for (ink::Vec2 c : {ink::Vec2{0, 0}, ink::Vec2{1, 0}, ink::Vec2{0, 1}, ink::Vec2{1, 1}})
+    for (ink::Vec2 uv : mesh->uv) corners += uv.x == c.x && uv.y == c.y;
+  return corners == 4;
+}
 
 ink::Material* CanvasMaterial(ink::SceneObject* canvas) {
   if (!canvas) return nullptr;
@@ -64,13 +72,15 @@ void TattooPaint::InitializeEverything() {
   if (createCanvasMesh) {
     CreateFullScreenQuad();
   } else {
-    if (connectBrushStokes)
+    auto* filter = canvas->GetComponent<ink::MeshFilter>();
+    // A plain quad over the whole texture (a stencil's) has no borders that wrap, so connected
+    // strokes are safe on it and the warning would be a false alarm.
+    if (connectBrushStokes && !(filter && IsPlainQuad(filter->sharedMesh.get())))
       Log::Warning(
           "Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the "
           "mesh borders wrapping");
     if (!canvas->GetComponent<ink::MeshCollider>())
       Log::Error("MeshCollider is missing, won't be able to raycast to canvas object");
-    auto* filter = canvas->GetComponent<ink::MeshFilter>();
     if (!filter || !filter->sharedMesh)
       Log::Warning("Mesh or MeshFilter is missing, won't be able to see the canvas object");
   }

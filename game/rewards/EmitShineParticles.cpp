@@ -40,6 +40,12 @@ void EmitShineParticles::EmitTheParticles() {
   Invoke(kStop, kBurstSeconds);
 }
 
+void EmitShineParticles::EndBurst() {
+  CancelInvoke(kStop);
+  StopEmittingParticles();
+  if (auto* e = Emitter()) e->Clear();
+}
+
 void EmitShineParticles::StopEmittingParticles() {
   if (auto* a = Audio()) a->Stop();
   if (auto* e = Emitter()) e->SetEmission(false);

@@ -16,6 +16,9 @@ class EmitShineParticles : public ink::Component {
 
   void EmitTheParticles();
   void StopEmittingParticles();
+  // Stops the burst and takes away the sparkles still flying, so none is left over a popup that
+  // opens on top (they are drawn above every panel).
+  void EndBurst();
 
   void OnCreate() override;
   void Start() override;

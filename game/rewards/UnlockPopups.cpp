@@ -20,10 +20,11 @@ void PopTop() {
   if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
 
-// Shrinks the widget's size by one factor so that size times scale fits within room.
-void ShrinkToFit(ink::TextureWidget& w, ink::Vec2 room, float scale) {
+// Sizes the widget by one factor so that size times scale fills room as far as its shape allows:
+// a small thumbnail grows, a big picture shrinks.
+void FitInto(ink::TextureWidget& w, ink::Vec2 room, float scale) {
   if (room.x <= 0 || room.y <= 0 || w.width <= 0 || w.height <= 0) return;
-  float f = std::min({1.0f, room.x / (w.width * scale), room.y / (w.height * scale)});
+  float f = std::min(room.x / (w.width * scale), room.y / (w.height * scale));
   w.width *= f;
   w.height *= f;
 }
@@ -80,7 +81,7 @@ void CongratzPopup::Start() {
     if (picture->mainTexture) picture->MakePixelPerfect();
     auto& scale = picture->transform().localScale;
     scale = {1.5f, 1.5f, scale.z};
-    if (picture->mainTexture) ShrinkToFit(*picture, largestPicture, 1.5f);
+    if (picture->mainTexture) FitInto(*picture, largestPicture, 1.5f);
   }
   Invoke("HidePopup", kShowSeconds);
 }

@@ -45,12 +45,14 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
   auto* pager = grid->AddComponent<ink::MyScrollView>();
   pager->elementsPerPage = 1;
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
-  // The first and the last page rest on the popup's centre line, x = 0 whatever the window's
-  // size; an arrow shows while a page lies beyond it on its side. The thresholds are in world
-  // units seen through the camera, where a layout unit is a few millionths: these sit a fraction
-  // of a unit off the centre, so rounding at rest never shows an arrow.
-  pager->previousArrowPosition = {-1e-6f, 0, 0};
-  pager->nextArrowPosition = {1e-6f, 0, 0};
+  // The first and the last page rest on the popup's centre line, x = 0; an arrow shows while a
+  // page lies beyond it on its side by more than a quarter page, so it goes as soon as the page
+  // slides in, not when the slide has settled a second later. The thresholds are in world units
+  // seen through the camera (a layout unit is 1/640 of a world unit, and the camera's transform
+  // scales it once more).
+  constexpr float kSeen = 1.0f / (640.0f * 640.0f);
+  pager->previousArrowPosition = {-kNoticeWidth / 4 * kSeen, 0, 0};
+  pager->nextArrowPosition = {kNoticeWidth / 4 * kSeen, 0, 0};
 
   auto prev =
       kit::SpriteButton(box, "PreviousButton", art, sprites::kArrowLeft, {-200, -250}, {96, 96});

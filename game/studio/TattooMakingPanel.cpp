@@ -699,6 +699,8 @@ ink::Routine TattooMakingPanel::ActiveRateUs() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->Game_Rated() || gm->isRate) co_return;
   gm->isRate = true;
+  // The finish's sparkles fly above every panel: they end before the prompt's dimmer comes.
+  if (auto* sparkles = EmitShineParticles::Instance()) sparkles->EndBurst();
   if (auto* nav = Nav()) nav->PushPanel(GameState::RateUs);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/paint/TattooPaint.h"
 #include "paint/PaintFixture.h"
@@ -211,6 +212,31 @@ TEST(TattooPaintSetUp, ConfigurationProblemsAreLoggedAndTheSetUpGoesOn) {
                          "Fatal error: Current shader doesn't have a property: '_MainTex'"),
               1);
     EXPECT_EQ(s.paint->pixels.size(), 256u * 256 * 4) << "the canvas exists all the same";
+  }
+}
+
+// Connected strokes on a custom mesh warn of its wrapping borders, except on a plain quad over
+// the whole texture (a stencil's), which has none.
+TEST(TattooPaintSetUp, ConnectedStrokesWarnOnlyOnAMeshWhoseBordersCanWrap) {
+  struct Case {
+    const char* mesh;
+    float uvScale;  // 2: the texture laid twice across the quad, wrapping at its middle
+    int warnings;
+  };
+  for (const Case& c : {Case{"plain quad", 1, 0}, Case{"tiled quad", 2, 1}}) {
+    PaintScene s;
+    s.paint->createCanvasMesh = false;
+    s.paint->connectBrushStokes = true;
+    auto mesh = ink::Mesh::Quad(300, 300);
+    for (auto& uv : mesh->uv) uv = uv * c.uvScale;
+    s.canvas->GetComponent<ink::MeshFilter>()->sharedMesh = mesh;
+    s.canvas->AddComponent<ink::MeshCollider>();
+    s.Init();
+    EXPECT_EQ(Log::Count(ink::LogLevel::Warning,
+                         "Custom mesh used, but connectBrushStokes is enabled, it can cause "
+                         "problems on the mesh borders wrapping"),
+              c.warnings)
+        << c.mesh;
   }
 }
 

@@ -228,14 +228,18 @@ TEST(Sparkles, ASecondBurstWithinTwoSecondsRestartsTheSoundAndTheFirstStopEndsBo
   EXPECT_FALSE(emitter->emitting());
 }
 
-TEST(CongratulationsPopup, ShowsThePictureAtOneAndAHalfItsSizeFadesAfterFiveAndClosesASecondLater) {
+TEST(CongratulationsPopup, ShowsThePictureLargeAtOneAndAHalfFadesAfterFiveAndClosesASecondLater) {
   Game g;
   struct Case {
     int w, h;
     float shownW, shownH;  // the widget's size; its scale is 1.5
   };
-  // The room is 480 x 400 at scale 1.5; a girl's whole picture is made smaller, proportions kept.
-  const Case cases[] = {{40, 30, 40, 30}, {256, 256, 256, 256}, {1100, 2100, 139.68f, 266.67f}};
+  // The room is 480 x 400 at scale 1.5, and the picture fills it as far as its shape allows: a
+  // thumbnail grows, a girl's whole picture is made smaller, proportions kept.
+  const Case cases[] = {{40, 30, 320, 240},
+                        {40, 100, 106.67f, 266.67f},
+                        {256, 256, 266.67f, 266.67f},
+                        {1100, 2100, 139.68f, 266.67f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
     auto picture = std::make_shared<ink::Texture>(c.w, c.h);

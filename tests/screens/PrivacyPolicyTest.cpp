@@ -19,14 +19,17 @@ TEST(PrivacyPolicy, ArrowsPageTheNoticeAndOkClosesIt) {
     return s;
   };
   EXPECT_EQ(arrows(), "->");
+  // Each arrow answers while its page slides in, not once the slide has settled.
   for (const char* expected : {"<>", "<-"}) {
     ASSERT_TRUE(game.TapInPanel(GameState::PrivacyPolicy, "Popup/Panel/NextButton"));
-    game.Wait(1.5f);
+    game.Wait(0.4f);
     EXPECT_EQ(arrows(), expected);
   }
   ASSERT_TRUE(game.TapInPanel(GameState::PrivacyPolicy, "Popup/Panel/PreviousButton"));
-  game.Wait(1.5f);
+  game.Wait(0.4f);
   EXPECT_EQ(arrows(), "<>");
+  game.Wait(1.5f);
+  EXPECT_EQ(arrows(), "<>");  // and stays so at rest
 
   int clicks = gametest::Clicks(game);
   ASSERT_TRUE(game.TapInPanel(GameState::PrivacyPolicy, "Popup/Panel/OkButton"));

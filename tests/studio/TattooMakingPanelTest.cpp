@@ -4,10 +4,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
 #include "game/common/Messages.h"
 #include "game/common/Prefs.h"
+#include "game/rewards/EmitShineParticles.h"
 #include "game/rewards/UnlockOffer.h"
 #include "game/shell/BannerAds.h"
 #include "game/shell/SoundManager.h"
@@ -621,9 +623,14 @@ TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   for (auto& g : p.tapGuides) EXPECT_FALSE(Active(g));
   game.Wait(1.9f);
   EXPECT_FALSE(gm().isRate);
+  auto* sparkles =
+      inkvale::EmitShineParticles::Instance()->object().GetComponent<ink::ParticleEmitter>();
+  EXPECT_GT(sparkles->aliveCount(), 0);  // the finish's burst
   game.Wait(0.15f);
   EXPECT_TRUE(gm().isRate);
   EXPECT_EQ(game.Top(), GameState::RateUs);
+  // None of them is left flying over the prompt's dimmer.
+  EXPECT_EQ(sparkles->aliveCount(), 0);
   game.nav().PopMenu();
   game.Step();
 
