@@ -7,6 +7,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
+#include "engine/ui/SpriteWidget.h"
 #include "game/common/Messages.h"
 #include "game/common/Prefs.h"
 #include "game/rewards/EmitShineParticles.h"
@@ -283,6 +284,51 @@ TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
   EXPECT_TRUE(lockBox->enabled());
   EXPECT_TRUE(Tap("AdjustGrid/LockButton"));
   EXPECT_TRUE(p.tattooLocked);
+}
+
+TEST_F(Studio, DesignPagesHoldEightAndTurnBySwipeWithNoDesignOnTwoPages) {
+  Enter();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
+  ASSERT_TRUE(Tap("TattooGrid/Categories/AnimalsTattoos"));
+  game.Wait(0.5f);
+  const std::string items = "TattooGrid/AnimalsTattoosGrid/Scroll/Items/";
+  auto reachable = [&](int n) {
+    ink::SceneObject* o = Find(items + std::to_string(n));
+    auto* events = game.scene.GetModule<ink::UIEvents>();
+    return events->Raycast(game.scene, ink::UIEvents::ScreenPointOf(*o)) == o;
+  };
+  auto shown = [&] {
+    std::vector<int> out;
+    for (int n = 1; n <= 25; ++n)
+      if (reachable(n)) out.push_back(n);
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  // A finger swiping to the left over the designs: the next page, and no design chosen.
+  ink::Vec2 a = ink::UIEvents::ScreenPointOf(*Find(items + "7"));
+  ink::Vec2 b = ink::UIEvents::ScreenPointOf(*Find(items + "1"));
+  game.Press(a);
+  game.MoveTo((a + b) * 0.5f);
+  game.Release(b);
+  game.Wait(0.8f);
+  EXPECT_FALSE(panel().tattoo) << "a swipe is no tap";
+  EXPECT_EQ(shown(), (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+  for (int i = 0; i < 3; ++i) {  // the arrow goes no further than the last page
+    if (Find("TattooGrid/AnimalsTattoosGrid/NextArrow")->activeSelf()) {
+      ASSERT_TRUE(Tap("TattooGrid/AnimalsTattoosGrid/NextArrow"));
+    }
+    game.Wait(0.8f);
+  }
+  EXPECT_EQ(shown(), (std::vector<int>{25}));
+  EXPECT_FALSE(Find("TattooGrid/AnimalsTattoosGrid/NextArrow")->activeSelf());
+  // Back to the categories has an icon of its own.
+  EXPECT_NE(Find("TattooGrid/AnimalsTattoosGrid/BackButton")
+                ->GetComponent<ink::SpriteWidget>()
+                ->spriteName,
+            Find("TattooGrid/AnimalsTattoosGrid/PreviousArrow")
+                ->GetComponent<ink::SpriteWidget>()
+                ->spriteName);
 }
 
 TEST_F(Studio, TheHandGoesOnceSheMovesTheStencilAndTheToolsGreyWhileItIsLocked) {
