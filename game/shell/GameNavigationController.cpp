@@ -14,35 +14,13 @@
 namespace inkvale {
 
 const char* GameStateName(GameState s) {
-  switch (s) {
-    case GameState::MainMenu:
-      return "MainMenu";
-    case GameState::SelectionPanel:
-      return "SelectionPanel";
-    case GameState::InkvalePanel:
-      return "InkvalePanel";
-    case GameState::PrivacyPolicy:
-      return "PrivacyPolicy";
-    case GameState::ExitPopUp:
-      return "ExitPopUp";
-    case GameState::RateUs:
-      return "RateUs";
-    case GameState::TryLaterVideoPopup:
-      return "TryLaterVideoPopup";
-    case GameState::WatchVideoPopUp:
-      return "WatchVideoPopUp";
-    case GameState::Congratulations:
-      return "Congratulations";
-    case GameState::DailyBonusPopup:
-      return "DailyBonusPopup";
-    case GameState::GDPRConsentPopup:
-      return "GDPRConsentPopup";
-    case GameState::GDPRConsentWithdrawalPopup:
-      return "GDPRConsentWithdrawalPopup";
-    case GameState::LeaveStudioPopup:
-      return "LeaveStudioPopup";
-  }
-  return "Unknown";
+  static constexpr const char* kNames[] = {
+#define INKVALE_STATE_NAME(name) #name,
+      INKVALE_GAME_STATES(INKVALE_STATE_NAME)
+#undef INKVALE_STATE_NAME
+  };
+  auto i = static_cast<std::size_t>(s);
+  return i < std::size(kNames) ? kNames[i] : "Unknown";
 }
 
 namespace {

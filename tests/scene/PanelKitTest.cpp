@@ -146,8 +146,7 @@ TEST(GamePanels, EveryStateButExitPopUpHasExactlyOneTemplateWithItsPanelOnTheRoo
     EXPECT_EQ(ref->object().GetComponent<BasePanel>(), ref.get());
     ++count[ref->state];
   }
-  for (int i = 0; i <= static_cast<int>(GameState::LeaveStudioPopup); ++i) {
-    auto g = static_cast<GameState>(i);
+  for (GameState g : kGameStates) {
     EXPECT_EQ(count[g], g == GameState::ExitPopUp ? 0 : 1) << GameStateName(g);
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,4 +277,18 @@ TEST(NavigationInstance, OfTwoControllersTheFirstFrameFindsTheSurvivorNotTheDyin
   EXPECT_FALSE(navs[0]);
   EXPECT_EQ(navs[1]->navigationStack,
             (std::vector<GameState>{GameState::GDPRConsentPopup, GameState::MainMenu}));
+}
+
+// The one list of states gives each its enum value in order and its own name, as logs and scene
+// dumps print it ("Creating Menu MainMenu").
+TEST(GameStates, TheListHoldsEveryStateInOrderWithItsOwnName) {
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < kGameStates.size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(kGameStates[i]), i);
+    names.insert(GameStateName(kGameStates[i]));
+  }
+  EXPECT_EQ(names.size(), kGameStates.size());
+  EXPECT_EQ(names.count("Unknown"), 0u);
+  EXPECT_STREQ(GameStateName(GameState::MainMenu), "MainMenu");
+  EXPECT_STREQ(GameStateName(GameState::GDPRConsentWithdrawalPopup), "GDPRConsentWithdrawalPopup");
 }
