@@ -520,6 +520,10 @@ std::vector<std::string> PictureNames(const std::filesystem::path& root) {
 // The pictures the first entry decoded: cached after it and not before, in every repetition.
 std::set<std::string> g_entryDecodes;
 bool g_entryDecodesKnown = false;
+// Where the entries' time went, summed over every timed entry: the frame that runs the
+// studio's set-up, and the drawing of its first frame.
+double g_entrySetUpMs = 0, g_entryDrawMs = 0;
+long g_entries = 0;
 
 // The first entry into the studio of a game that has never shown it: a fresh game on the
 // selection screen each repetition (built untimed), so nothing the studio shows is decoded yet.
@@ -541,10 +545,17 @@ void BM_StudioEntryCold(benchmark::State& state) {
     entry->g.input().QueuePointerRelease(p);
     state.ResumeTiming();
     // The release opens the studio; its set-up runs and its first frame is drawn.
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
     entry->g.scene.Step(kStep);
+    const auto t1 = Clock::now();
     entry->g.compositor->Render(entry->g.scene);
+    const auto t2 = Clock::now();
     benchmark::DoNotOptimize(entry->g.compositor->pixels());
     state.PauseTiming();
+    g_entrySetUpMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    g_entryDrawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ++g_entries;
     if (entry->g.nav().NavigationStackPeek() != GameState::InkvalePanel) {
       state.SkipWithError("the tap did not open the studio");
       break;
@@ -736,6 +747,11 @@ int main(int argc, char** argv) {
   for (const std::string& n : g_entryDecodes) pictures += " " + n;
   std::printf("studio cold entry %.3f ms, decoding the %zu pictures it decoded (%s) %.3f ms\n",
               enter, g_entryDecodes.size(), pictures.c_str() + (pictures.empty() ? 0 : 1), decode);
+  if (g_entries > 0)
+    std::printf(
+        "an entry on average (%ld timed): %.3f ms in the frame of the studio's set-up, "
+        "%.3f ms drawing its first frame\n",
+        g_entries, g_entrySetUpMs / double(g_entries), g_entryDrawMs / double(g_entries));
   std::printf(
       "road inking frames %dx%d (%ld, ours redrawing %.1f%% of a frame on average), fastest of %d "
       "plays: ours %.2f ms (p95 %.3f ms a frame), full pixman %.2f ms, boxed pixman %.2f ms\n",

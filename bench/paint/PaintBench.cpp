@@ -2,7 +2,8 @@
 // - fills against OpenCV's cv::floodFill (4-connectivity, the RGBA8 canvas seen as one 32-bit
 //   channel), with a memset of the same bytes as the floor;
 // - circle and pattern stamps against pixman's fastest way to the same dab at the same positions
-//   (for the pattern: a box copy of an ink-coloured pattern image, which writes more than ours),
+//   (for the pattern: a floor rather than the same work, a box copy of an ink-coloured pattern
+//   image that reads no old pixel),
 //   ours with the widest vectors the processor has, with AVX2 at most and with SSE2 only;
 // - one stroke frame through the real scene (ray cast, pattern stamps, line, upload).
 // The output ends with one "spread" line per comparison (the range each side's repetitions ran
@@ -313,10 +314,10 @@ void BM_OurStamp(benchmark::State& state, Stamp kind, Vectors widest) {
 // - InkMaskOver: the opaque ink through the circle's a8 mask with OVER, which leaves the box
 //   corners outside the circle alone;
 // - RowFills: pixman_fill over each row of the circle, clipped to the canvas as ours is;
-// - ColouredCopy: an image of the pattern in the ink's colour, canvas-shaped, copied with SRC
+// - CopyFloor: an image of the pattern in the ink's colour, canvas-shaped, copied with SRC
 //   over the stamp's bounding box (it also writes the box's corners and the pattern's clear
 //   cells, which ours keeps).
-enum class Peer { PremultipliedOver, InkMaskOver, RowFills, ColouredCopy };
+enum class Peer { PremultipliedOver, InkMaskOver, RowFills, CopyFloor };
 
 struct PixmanDab {
   std::vector<uint32_t> canvas = std::vector<uint32_t>(kCanvas * kCanvas, 0);
@@ -358,7 +359,7 @@ struct PixmanDab {
       }
       case Peer::RowFills:
         break;
-      case Peer::ColouredCopy:
+      case Peer::CopyFloor:
         colouredBits.resize(kCanvas * kCanvas);
         for (int y = 0; y < kCanvas; ++y)
           for (int x = 0; x < kCanvas; ++x)
@@ -395,7 +396,7 @@ struct PixmanDab {
         }
         break;
       }
-      case Peer::ColouredCopy:
+      case Peer::CopyFloor:
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, x0, y0, 0, 0, x0, y0, side,
                                  side);
         break;
@@ -449,7 +450,7 @@ StampCheck CheckStamps(Stamp kind, Peer peer, Vectors widest) {
       int d = 0;
       for (int ch = 0; ch < 4; ++ch) d = std::max(d, std::abs(q[ch] - o[ch]));
       if (d == 0) continue;
-      if (peer == Peer::ColouredCopy && std::memcmp(o, before, 4) == 0) {
+      if (peer == Peer::CopyFloor && std::memcmp(o, before, 4) == 0) {
         // Fine only where ours must keep the pixel: outside the circle or on a clear cell.
         const int dx = static_cast<int>(i % kCanvas) - x, dy = static_cast<int>(i / kCanvas) - y;
         if (dx * dx + dy * dy >= kRadius * kRadius || q[3] == 0) {
@@ -611,8 +612,8 @@ const StampRace kStampRaces[] = {
      "ink-mask-over"},
     {"stamp-overwrite-vs-row-fills", "overwrite-circle", Stamp::Overwrite, Peer::RowFills,
      "row-fills"},
-    {"stamp-pattern-vs-coloured-copy", "pattern-circle", Stamp::Pattern, Peer::ColouredCopy,
-     "coloured-copy"},
+    {"stamp-pattern-vs-copy-floor", "pattern-circle", Stamp::Pattern, Peer::CopyFloor,
+     "copy-floor"},
 };
 
 }  // namespace
@@ -716,11 +717,11 @@ int main(int argc, char** argv) {
           race.stamp, shown.c_str(), race.peerName, r[ours].nsPerIteration / kStamps,
           r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
           check.beyond);
-      if (race.peer == Peer::ColouredCopy)
+      if (race.peer == Peer::CopyFloor)
         std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
       std::printf(" %s\n", Same(check.beyond == 0 && check.changed > 0));
-      // The narrower lines: "stamp-pattern-vs-coloured-copy" becomes
-      // "stamp-pattern-sse2-vs-coloured-copy" or "stamp-pattern-avx2-vs-coloured-copy".
+      // The narrower lines: "stamp-pattern-vs-copy-floor" becomes
+      // "stamp-pattern-sse2-vs-copy-floor" or "stamp-pattern-avx2-vs-copy-floor".
       std::string name = race.ratio;
       name.insert(name.find("-vs-"), width.tag);
       compare(name, ours, peer);
