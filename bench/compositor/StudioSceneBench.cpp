@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -223,6 +224,11 @@ struct PixmanPeer {
     if (b.version == t.version() && !b.px.empty()) return b;
     b.version = t.version();
     b.px.resize(size_t(t.width()) * t.height());
+    // A picture held only in the form the compositor draws from is already these bytes.
+    if (t.form() == PixelForm::Premultiplied) {
+      std::memcpy(b.px.data(), t.data().data(), b.px.size() * 4);
+      return b;
+    }
     if (compositorsConversion) {
       TextureSurfaceCache::Convert(t.data().data(), t.width(), t.height(),
                                    reinterpret_cast<uint8_t*>(b.px.data()), t.width() * 4,
@@ -433,7 +439,10 @@ struct PixmanPeer {
   }
 };
 
-void CompareFrames(const char* what, const Compositor& c, const std::vector<uint32_t>& fb) {
+// How many pixels of a peer's frame differ from ours by more than 8 in a channel (labels are
+// drawn by another path, so some do); a peer that differs on more than 5 % draws something
+// else, and its ratio means nothing.
+bool CompareFrames(const char* what, const Compositor& c, const std::vector<uint32_t>& fb) {
   int off = 0;
   for (int y = 0; y < kHeight; ++y) {
     const uint32_t* a = reinterpret_cast<const uint32_t*>(c.pixels() + size_t(y) * c.stride());
@@ -445,7 +454,9 @@ void CompareFrames(const char* what, const Compositor& c, const std::vector<uint
       off += d > 8;
     }
   }
-  std::printf("%s vs ours: %d of %d pixels differ by more than 8\n", what, off, kWidth * kHeight);
+  std::printf("%s vs ours: %d of %d pixels differ by more than 8%s\n", what, off, kWidth * kHeight,
+              off * 20 > kWidth * kHeight ? " (MISMATCH)" : "");
+  return off * 20 <= kWidth * kHeight;
 }
 
 Game* g_game;
@@ -688,8 +699,13 @@ int main(int argc, char** argv) {
     }
     peer.Frame(game.scene);
     std::printf("ours redrew %.1f%% of the last frame\n", 100 * RedrawnShare(*game.compositor));
-    CompareFrames("full peer's frame", *game.compositor, peer.fb);
-    CompareFrames("boxed peer's frame after 30 boxed frames", *game.compositor, boxed.fb);
+    const bool same =
+        CompareFrames("full peer's frame", *game.compositor, peer.fb) &
+        CompareFrames("boxed peer's frame after 30 boxed frames", *game.compositor, boxed.fb);
+    if (!same) {
+      std::fprintf(stderr, "studio_scene_bench: a peer's frame is not ours\n");
+      return 1;
+    }
     benchmark::RunSpecifiedBenchmarks(&rec, "RealStudio");
   }
   // The decode needs the pictures the entries decoded, so it runs after them.
