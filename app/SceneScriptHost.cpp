@@ -56,6 +56,9 @@ void SceneScriptHost::StepFrame() {
   auto start = FrameStats::Clock::now();
   scene_.Step(1.0f / kHeadlessRate);
   if (stats_) stats_->Add(FrameStats::Clock::now() - start);
+    // A page built without threads runs the jobs inside the frame: nothing to wait for there, and
+    // a wait would never end.
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
   auto* work = scene_.GetModule<ink::WorkerModule>();
   if (work && work->worker.lockstep() && work->worker.pending() > 0) {
     // Waits for the jobs posted so far to finish, without delivering them before their frame:
@@ -65,6 +68,7 @@ void SceneScriptHost::StepFrame() {
     work->worker.Post([finished] { finished->set_value(); });
     all.wait();
   }
+#endif
   ++frames_;
 }
 
