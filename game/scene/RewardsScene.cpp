@@ -49,6 +49,9 @@ constexpr ink::Color kAdPagePink{0.99f, 0.82f, 0.90f, 1};
 constexpr ink::Color kAdInk{0.27f, 0.15f, 0.36f, 1};
 // The top-right corner the full-page pictures keep clear: the close button and the countdown.
 constexpr ink::Vec2 kAdCorner{264, 544};
+// The interstitial's picture has its logo up to about 110 pixels from its top: the close button
+// sits above it, clear of the logo's star.
+constexpr ink::Vec2 kInterstitialClose{292, 584};
 
 void SetDepth(ink::SceneObject& o, int depth) {
   for (auto* g : o.GetComponents<ink::Graphic>()) g->depth = depth;
@@ -142,8 +145,8 @@ ink::SceneObject* InterstitialPage(ink::SceneObject& parent, const kit::Art& art
   kit::Box(page, "InstallButton", {0, -512}, {400, 120})
       .Tappable(0)
       .OnClick(kit::Call(&adapter, &HouseInterstitialAd::OnInstallClicked));
-  // In the corner the picture keeps clear for it.
-  kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, kAdCorner, {96, 96})
+  // In the top-right corner, above the logo's star.
+  kit::SpriteButton(page, "CloseButton", art, sprites::kButtonClose, kInterstitialClose, {96, 96})
       .OnClick(kit::Call(&adapter, &HouseInterstitialAd::OnCloseClicked));
   return page.get();
 }

@@ -561,8 +561,17 @@ void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art
     const std::string name = std::to_string(n);
     kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();
     kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {90, 90});
+    // The backdrop she stands before carries a tick; the studio opens on the first.
+    kit::Sprite(item, "Chosen", art, sprites::kTick, {26, -56}, {48, 48}).Active(n == 1);
     thumbs->Add(*item.Get<ink::TextureWidget>(), assets::BackgroundThumbPath(name));
     item.OnClick(kit::CallWithSelf(&panel, &Panel::OnBackgroundClicked, item));
+    // A backdrop taken closes the sheet; a locked one leaves it open and the tick where it was.
+    ObjectRef me(item.get()), sheetRef(sheet.get()), items(row.items.get());
+    item.OnClick([me, sheetRef, items] {
+      if (!me || !sheetRef || sheetRef->activeSelf() || !items) return;
+      for (auto* other : items->children())
+        if (auto* tick = other->FindChild("Chosen")) tick->SetActive(other == me.get());
+    });
     panel.backgroundsList.push_back(ObjectRef(item.get()));
   }
 }
@@ -650,7 +659,6 @@ void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node backdrops = IconButton(root, "BackgroundsButton", art, sprites::kButtonBackgrounds,
                                    "Backdrop", {270, kOutsideRow});
   backdrops.ToBottom().ClickSound();
-  ShowHide(backdrops.Get<ink::Button>()->onClick, panel.bgsGrid, {});
   panel.backgroundsButton = ObjectRef(backdrops.get());
 
   // Top-left: the expandable bar. Its home and replay leave the studio as the final screen's do.
@@ -736,8 +744,9 @@ void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   BuildAdjust(root, panel, art);
   BuildMachine(root, panel, art);
   BuildHints(root, panel, art);
-  BuildBackgroundChooser(root, panel, art);
   BuildCorners(root, panel, art);
+  BuildBackgroundChooser(root, panel, art);  // over the backdrop button, at its lower corner
+  ShowHide(panel.backgroundsButton->GetComponent<ink::Button>()->onClick, panel.bgsGrid, {});
   BuildDesignChooser(root, panel, art);
   BuildInkChooser(root, panel, art);
   BuildFinalScreen(root, panel, art);

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIBuild.h"
+#include "game/shell/GameNavigationController.h"
 
 namespace inkvale {
 
@@ -31,6 +32,16 @@ void ShortNote::Tell(const ink::Scene& scene, const std::string& text) {
 void ShortNote::OnCreate() {
   ink::RegisterOperations(
       *this, {{"HideNote", &ShortNote::HideNote}, {"HideFlash", &ShortNote::HideFlash}});
+}
+
+void ShortNote::Start() {
+  // A note belongs to the screen it was said on.
+  if (auto* nav = GameNavigationController::Instance()) {
+    ink::Ref<ShortNote> self(this);
+    stateChanged_ = nav->GameStateChanged.Subscribe([self](GameState) {
+      if (ShortNote* me = self.get()) me->HideNote();
+    });
+  }
 }
 
 void ShortNote::Show(const std::string& text) {

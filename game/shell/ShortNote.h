@@ -1,11 +1,13 @@
 #pragma once
 // A short note to the player, over every screen: a word that the camera saved the picture, or
 // that it could not, or where a share left it. One at a time: a new note takes the place of the
-// one shown. It grows in, stays kSeconds and goes; it never takes a tap. The flash is the white
+// one shown. It grows in, stays kSeconds and goes, or goes with its screen when another screen or
+// popup comes on top; it never takes a tap. The flash is the white
 // page of a camera, fading out in CaptureScreenShot::kFlashSeconds.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Label.h"
@@ -36,6 +38,10 @@ class ShortNote : public ink::Component {
   std::string shown() const;
 
   void OnCreate() override;
+  void Start() override;
+
+ private:
+  ink::Subscription stateChanged_;
 };
 
 }  // namespace inkvale

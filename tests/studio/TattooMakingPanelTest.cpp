@@ -648,10 +648,19 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   ASSERT_TRUE(assets->IsCached("Backgrounds/1"));
   ASSERT_TRUE(Tap("BackgroundsButton"));
   ASSERT_TRUE(Active(p.bgsGrid));
+  // The open sheet lies over the backdrop button; the backdrop she stands before has the tick.
+  EXPECT_FALSE(Tap("BackgroundsButton"));
+  auto chosen = [&](const std::string& n) {
+    return game.Live(GameState::InkvalePanel, "BackgroundsGrid/Scroll/Items/" + n + "/Chosen")
+        ->activeSelf();
+  };
+  EXPECT_TRUE(chosen("1"));
   ASSERT_TRUE(Tap("BackgroundsGrid/NextArrow"));
   game.Wait(0.6f);
   ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/5"));
   EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/5"));
+  EXPECT_TRUE(chosen("5"));
+  EXPECT_FALSE(chosen("1"));
   EXPECT_FALSE(assets->IsCached("Backgrounds/1")) << "two full-screen backgrounds were held";
   EXPECT_FALSE(Active(p.bgsGrid));
   EXPECT_EQ(p.itemsToUnlock, &gm().backgroundList);
