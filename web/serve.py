@@ -57,7 +57,10 @@ def make_handler(root, compressed):
             if gz:
                 self.send_header("Content-Encoding", "gzip")
             self.end_headers()
-            self.wfile.write(body)
+            try:
+                self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the browser left (a reload, a closed tab) before the file was sent
 
         def log_message(self, fmt, *args):
             pass
