@@ -25,11 +25,8 @@ void OfferDownload(const std::filesystem::path& file) {
   JsOfferDownload(file.string().c_str());
 }
 
-bool WebGallery::Store(const Texture& picture, const std::string& baseName,
-                       const std::string& album, std::filesystem::path& where, std::string& why) {
-  if (!DesktopGallery::Store(picture, baseName, album, where, why)) return false;
-  OfferDownload(where);
-  return true;
+void WebGallery::Stored(const TexturePtr&, GallerySave& save) {
+  OfferDownload(save.where);
 }
 
 bool WebShare::Open(const ShareRequest& request, std::string& why) {

@@ -13,8 +13,8 @@ class WebGallery : public DesktopGallery {
   using DesktopGallery::DesktopGallery;
 
  protected:
-  bool Store(const Texture& picture, const std::string& baseName, const std::string& album,
-             std::filesystem::path& where, std::string& why) override;
+  // On the main thread once the picture is in the album: the page offers it as a download.
+  void Stored(const TexturePtr& picture, GallerySave& save) override;
 };
 
 class WebShare : public Share {
