@@ -1,6 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -9,6 +14,7 @@ namespace ink {
 
 int AudioClip::frames() const {
   if (channels <= 0) return 0;
+  if (stream_) return streamFrames_;
   size_t n = format == SampleFormat::Int16 ? samples16.size() : samplesFloat.size();
   return static_cast<int>(n / static_cast<size_t>(channels));
 }
@@ -19,6 +25,7 @@ float AudioClip::length() const {
 
 float AudioClip::Sample(int frame, int channel) const {
   if (frame < 0 || frame >= frames() || channel < 0 || channel >= channels) return 0;
+  if (stream_) return StreamedSample(frame, channel);
   size_t i = static_cast<size_t>(frame) * static_cast<size_t>(channels) + channel;
   if (format == SampleFormat::Int16) return samples16[i] / 32768.0f;
   return samplesFloat[i];
@@ -155,6 +162,121 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
   auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), &why);
   if (!clip) Log::Warning("Could not load sound '" + path + "': " + why);
   return clip;
+}
+
+// --- streamed clips
+
+struct AudioClip::Stream {
+  std::mutex mu;
+  std::FILE* file = nullptr;
+  long dataOffset = 0;
+  int frames = 0;
+  int frameBytes = 0;
+  // The block of frames last read, and its first frame.
+  static constexpr int kBlockFrames = 8192;
+  int blockStart = -1;
+  std::vector<uint8_t> block;
+  ~Stream() {
+    if (file) std::fclose(file);
+  }
+};
+
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::StreamWav(const std::string& path) {
+  auto fail = [&path](const char* why) {
+    Log::Warning("Could not load sound '" + path + "': " + why);
+    return std::shared_ptr<AudioClip>();
+  };
+  // A device or a pipe in the file's place is refused, as every reader of game files does.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return fail("file not found");
+  if (!S_ISREG(st.st_mode)) {
+    const std::string why = "it is " + FileKindName(st.st_mode) + ", not a regular file";
+    return fail(why.c_str());
+  }
+  auto stream = std::make_shared<Stream>();
+  stream->file = std::fopen(path.c_str(), "rb");
+  if (!stream->file) return fail("file not found");
+  std::FILE* f = stream->file;
+  uint8_t head[12];
+  if (std::fread(head, 1, 12, f) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    return fail("not a RIFF/WAVE file");
+  if (std::fseek(f, 0, SEEK_END) != 0) return fail("cannot read the file");
+  const long size = std::ftell(f);
+  long pos = 12;
+  bool haveFmt = false;
+  uint16_t fmtTag = 0, channels = 0, bits = 0;
+  uint32_t rate = 0;
+  long pcmSize = -1;
+  while (pos + 8 <= size) {
+    uint8_t chunk[8];
+    if (std::fseek(f, pos, SEEK_SET) != 0 || std::fread(chunk, 1, 8, f) != 8) break;
+    const uint32_t len = U32(chunk + 4);
+    const long body = pos + 8, avail = size - body;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      uint8_t fmt[40] = {};
+      if (len < 16 || long(len) > avail) return fail("broken format chunk");
+      const size_t want = len < 40 ? len : 40;
+      if (std::fread(fmt, 1, want, f) != want) return fail("broken format chunk");
+      fmtTag = U16(fmt);
+      channels = U16(fmt + 2);
+      rate = U32(fmt + 4);
+      bits = U16(fmt + 14);
+      if (fmtTag == 0xFFFE) {
+        if (len < 40) return fail("broken format chunk");
+        fmtTag = U16(fmt + 24);
+      }
+      haveFmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      stream->dataOffset = body;
+      pcmSize = long(len) > avail ? avail : long(len);
+      break;
+    }
+    if (long(len) > avail) return fail("truncated chunk");
+    pos = body + long(len) + long(len & 1);
+  }
+  if (!haveFmt) return fail("no format chunk");
+  if (pcmSize < 0) return fail("no data chunk");
+  if (channels == 0 || channels > 8) return fail("unsupported channel count");
+  if (rate == 0 || rate > 384000) return fail("unsupported sample rate");
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = StemOf(path);
+  clip->sampleRate = int(rate);
+  clip->channels = channels;
+  if (fmtTag == 1 && bits == 16)
+    clip->format = SampleFormat::Int16;
+  else if (fmtTag == 3 && bits == 32)
+    clip->format = SampleFormat::Float32;
+  else
+    return fail("unsupported sample format (16-bit PCM or 32-bit float expected)");
+  stream->frameBytes = channels * (bits / 8);
+  stream->frames = int(pcmSize / stream->frameBytes);
+  clip->streamFrames_ = stream->frames;
+  clip->stream_ = std::move(stream);
+  return clip;
+}
+
+float AudioClip::StreamedSample(int frame, int channel) const {
+  Stream& s = *stream_;
+  std::lock_guard lock(s.mu);
+  if (s.blockStart < 0 || frame < s.blockStart || frame >= s.blockStart + Stream::kBlockFrames) {
+    s.blockStart = frame - frame % Stream::kBlockFrames;
+    const int n = std::min(Stream::kBlockFrames, s.frames - s.blockStart);
+    s.block.resize(size_t(n) * size_t(s.frameBytes));
+    const bool read =
+        std::fseek(s.file, s.dataOffset + long(s.blockStart) * s.frameBytes, SEEK_SET) == 0 &&
+        std::fread(s.block.data(), 1, s.block.size(), s.file) == s.block.size();
+    if (!read) std::fill(s.block.begin(), s.block.end(), uint8_t(0));  // a file cut short: silence
+  }
+  const uint8_t* p = s.block.data() + size_t(frame - s.blockStart) * size_t(s.frameBytes);
+  if (format == SampleFormat::Int16) return int16_t(U16(p + 2 * channel)) / 32768.0f;
+  float v;
+  const uint32_t u = U32(p + 4 * channel);
+  std::memcpy(&v, &u, 4);
+  return v;
 }
 
 }  // namespace ink

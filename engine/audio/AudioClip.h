@@ -1,7 +1,7 @@
 #pragma once
-// AudioClip: a sound held in memory as interleaved samples, 16-bit integers or floats. Clips are
-// shared (AudioClipPtr) between sources and the mixer; do not change a clip's samples while it
-// plays.
+// AudioClip: a sound held in memory as interleaved samples, 16-bit integers or floats, or (music)
+// streamed from its file as it plays. Clips are shared (AudioClipPtr) between sources and the
+// mixer; do not change a clip's samples while it plays.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,9 @@ enum class SampleFormat { Int16, Float32 };
 
 class AudioClip {
  public:
+  AudioClip();
+  ~AudioClip();
+
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
@@ -41,6 +44,17 @@ class AudioClip {
   // The same from bytes in memory; on failure null, with the reason in *error when given.
   static std::shared_ptr<AudioClip> ParseWav(const uint8_t* data, size_t size, std::string name,
                                              std::string* error = nullptr);
+  // The same file read as it plays, a block of frames at a time, rather than held whole: for
+  // music, minutes long and played once through between loops. Only the header is read now;
+  // samples16 and samplesFloat stay empty.
+  static std::shared_ptr<AudioClip> StreamWav(const std::string& path);
+  bool streamed() const { return stream_ != nullptr; }
+
+ private:
+  struct Stream;
+  float StreamedSample(int frame, int channel) const;
+  std::shared_ptr<Stream> stream_;
+  int streamFrames_ = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -26,10 +26,14 @@ namespace inkvale {
 namespace {
 
 // A clip of the game's sounds, or nothing (with a warning naming the file) when it is missing.
-std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, const std::string& name) {
+// Music is streamed from its file as it plays; effects, short and played over each other, are
+// held.
+std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, const std::string& name,
+                                     bool streamed = false) {
   auto* store = scene.GetModule<ink::Assets>();
   if (!store) return nullptr;
-  return ink::AudioClip::LoadWav(store->ResolvePath(assets::AudioPath(name), "wav").string());
+  const std::string path = store->ResolvePath(assets::AudioPath(name), "wav").string();
+  return streamed ? ink::AudioClip::StreamWav(path) : ink::AudioClip::LoadWav(path);
 }
 
 // The 720 x 1280 layout page, fitted to the window, and the camera that sees it. Every panel
@@ -106,9 +110,9 @@ void BuildSound(ink::Scene& scene) {
   sm->creamApplySound = Clip(scene, "CreamApply");
   sm->cameraSound = Clip(scene, "Camera");
   sm->machineSound = Clip(scene, "Machine");
-  sm->menuBGSound = Clip(scene, "MenuMusic");
-  sm->gameBGSound = Clip(scene, "GameMusic");
-  sm->endGameBGSound = Clip(scene, "EndGameMusic");
+  sm->menuBGSound = Clip(scene, "MenuMusic", true);
+  sm->gameBGSound = Clip(scene, "GameMusic", true);
+  sm->endGameBGSound = Clip(scene, "EndGameMusic", true);
 }
 
 // The short note and the settings bar camera's flash: over every panel and ad (the note below

@@ -111,6 +111,27 @@ TEST(AudioClipLoad, ReadsSixteenBitPcm) {
   EXPECT_EQ(clip->Sample(3, 0), 0.0f);  // past the end
 }
 
+// Music streamed from its file reads the samples a held clip holds, across the blocks it reads
+// them in, and holds none itself.
+TEST(AudioClipLoad, StreamedClipReadsWhatAHeldOneHolds) {
+  ink::test::TempDir dir;
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 2 * 20000; ++i) samples.push_back(int16_t((i * 37) % 65536 - 32768));
+  std::string path = WriteFile(dir, "song.wav", Wav(2, 48000, 16, samples));
+  auto held = AudioClip::LoadWav(path);
+  auto streamed = AudioClip::StreamWav(path);
+  ASSERT_TRUE(held && streamed);
+  EXPECT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->samples16.empty());
+  EXPECT_EQ(streamed->name, "song");
+  EXPECT_EQ(streamed->channels, 2);
+  EXPECT_EQ(streamed->sampleRate, 48000);
+  EXPECT_EQ(streamed->frames(), 20000);
+  // Forwards, back to the start (a loop) and jumping about.
+  for (int f : {0, 1, 8191, 8192, 8193, 19999, 20000, 0, 12345, 3, 16384, -1})
+    for (int c : {0, 1, 2}) EXPECT_EQ(streamed->Sample(f, c), held->Sample(f, c)) << f << " " << c;
+}
+
 TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   ink::test::TempDir dir;
   auto good = Wav(1, 8000, 16, {1, 2, 3, 4});
@@ -131,19 +152,24 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
       {"empty.wav", {}},
       {"no-channels.wav", Wav(0, 8000, 16, {1, 2})},
   };
-  for (auto& c : cases) {
+  for (auto load : {&AudioClip::LoadWav, &AudioClip::StreamWav}) {
+    for (auto& c : cases) {
+      Log::Clear();
+      std::string path = WriteFile(dir, c.name, c.bytes);
+      EXPECT_EQ(load(path), nullptr) << c.name;
+      EXPECT_TRUE(WarnedAbout(path)) << c.name;
+    }
     Log::Clear();
-    std::string path = WriteFile(dir, c.name, c.bytes);
-    EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << c.name;
-    EXPECT_TRUE(WarnedAbout(path)) << c.name;
+    std::string missing = (dir / "nowhere.wav").string();
+    EXPECT_EQ(load(missing), nullptr);
+    EXPECT_TRUE(WarnedAbout(missing));
   }
-  Log::Clear();
-  std::string missing = (dir / "nowhere.wav").string();
-  EXPECT_EQ(AudioClip::LoadWav(missing), nullptr);
-  EXPECT_TRUE(WarnedAbout(missing));
   // A device in a sound's place once grew memory without end.
   Log::Clear();
   EXPECT_EQ(AudioClip::LoadWav("/dev/zero"), nullptr);
+  EXPECT_TRUE(WarnedAbout("'/dev/zero': it is a character device, not a regular file"));
+  Log::Clear();
+  EXPECT_EQ(AudioClip::StreamWav("/dev/zero"), nullptr);
   EXPECT_TRUE(WarnedAbout("'/dev/zero': it is a character device, not a regular file"));
 }
 
