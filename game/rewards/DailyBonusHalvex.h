@@ -14,13 +14,15 @@
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "game/catalogue/BaseItem.h"
+#include "game/common/PrefKeys.h"
 
 namespace inkvale {
 
 class DailyBonusHalvex : public ink::Component {
  public:
-  static inline const std::string GAME_LAST_OPENED = "GameLastOpened";
-  static inline const std::string Daily_Bonus_Index = "DailyBonusIndex";
+  // The model's own names for the two keys; the strings live in PrefKeys.h.
+  static inline const std::string GAME_LAST_OPENED = prefkeys::kGameLastOpened;
+  static inline const std::string Daily_Bonus_Index = prefkeys::kDailyBonusIndex;
   static constexpr int kReminderId = 2221;
   static constexpr float kCongratsDelay = 2;
 

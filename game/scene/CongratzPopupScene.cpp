@@ -1,7 +1,7 @@
 // What was just won: its picture and name. No button; it fades out by itself.
 #include "engine/render/AlphaGroup.h"
 #include "game/common/Sprites.h"
-#include "game/rewards/UnlockPopups.h"
+#include "game/rewards/CongratzPopup.h"
 #include "game/scene/Panels.h"
 
 namespace inkvale {

@@ -4,7 +4,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "game/common/Sprites.h"
-#include "game/rewards/DailyBonusPanels.h"
+#include "game/rewards/CongratulationPopUp.h"
+#include "game/rewards/DailyBonusPopup.h"
+#include "game/rewards/DisableDailybonus.h"
 #include "game/scene/Panels.h"
 #include "game/scene/RewardValues.h"
 

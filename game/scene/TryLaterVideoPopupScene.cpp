@@ -1,6 +1,6 @@
 // No video to be had right now: try again later.
 #include "game/common/Sprites.h"
-#include "game/rewards/UnlockPopups.h"
+#include "game/rewards/TryLaterVideoPopup.h"
 #include "game/scene/Panels.h"
 
 namespace inkvale {

@@ -1,6 +1,6 @@
 // The offer: what can be unlocked, and a video to watch for it.
 #include "game/common/Sprites.h"
-#include "game/rewards/UnlockPopups.h"
+#include "game/rewards/WatchVideoPopup.h"
 #include "game/scene/Panels.h"
 
 namespace inkvale {

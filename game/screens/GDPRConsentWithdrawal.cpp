@@ -14,7 +14,7 @@ void GDPRConsentWithdrawal::OnAgree() {
 }
 
 void GDPRConsentWithdrawal::OnCross() {
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+  PopState();
 }
 
 ink::Routine GDPRConsentWithdrawal::BackToConsentAfterASecond() {

@@ -7,7 +7,7 @@ namespace inkvale {
 
 void PrivacyPolicyPanel::OnOkButtonClicked() {
   if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+  PopState();
 }
 
 }  // namespace inkvale

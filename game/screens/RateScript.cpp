@@ -11,14 +11,6 @@
 
 namespace inkvale {
 
-namespace {
-
-void Pop() {
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
-}
-
-}  // namespace
-
 void RateScript::Start() {
   stars.clear();
   if (starsRoot)
@@ -54,14 +46,14 @@ void RateScript::SetStar(int position, const std::string& sprite) {
 void RateScript::btnRate() {
   PlayButtonClick();
   const std::string url = rateUsURL;  // the pop below takes this popup away
-  Pop();
+  PopState();
   if (GameManager* gm = GameManager::Instance()) gm->Game_Rated(true);
   ink::Links::Open(url);
 }
 
 void RateScript::btnNotNow() {
   PlayButtonClick();
-  Pop();
+  PopState();
 }
 
 void RateScript::SendEmail() {

@@ -33,7 +33,7 @@ GameNavigationController* GameNavigationController::Instance() {
 }
 
 void BasePanel::BackBtnPressed() {
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+  PopState();
 }
 
 void GameNavigationController::OnCreate() {
@@ -209,6 +209,10 @@ void GameNavigationController::PopMenuToState(GameState g) {
 
 void PushState(GameState g) {
   if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(g);
+}
+
+void PopState() {
+  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
 }
 
 }  // namespace inkvale

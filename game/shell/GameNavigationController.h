@@ -67,5 +67,7 @@ class GameNavigationController : public ink::Component {
 
 // Pushes a state through the scene's navigation; nothing when the scene has none.
 void PushState(GameState g);
+// Pops the top state through the scene's navigation; nothing when the scene has none.
+void PopState();
 
 }  // namespace inkvale

@@ -9,14 +9,14 @@ namespace inkvale {
 
 void LeaveStudioPopup::OnKeepWorkingClicked() {
   PlayButtonClick();
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+  PopState();
 }
 
 void LeaveStudioPopup::OnLeaveClicked() {
   PlayButtonClick();
   // The pop takes this popup away: the scene is held before it.
   ink::Scene& s = scene();
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
+  PopState();
   s.BroadcastMessage(messages::kOnLeaveStudioConfirmed);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/rewards/DailyBonusPanels.h"
+#include "game/rewards/CongratulationPopUp.h"
+#include "game/rewards/DailyBonusPopup.h"
+#include "game/rewards/DisableDailybonus.h"
 #include "rewards/RewardsFixture.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,6 @@
-#include "game/rewards/DailyBonusPanels.h"
+#include "game/rewards/CongratulationPopUp.h"
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -6,31 +8,6 @@
 #include "game/shell/GameNavigationController.h"
 
 namespace inkvale {
-
-namespace {
-void PopTop() {
-  if (auto* nav = GameNavigationController::Instance()) nav->PopMenu();
-}
-}  // namespace
-
-void DailyBonusPopup::OnCloseButtonClicked() {
-  PopTop();
-}
-
-void DisableDailybonus::OnCreate() {
-  ink::RegisterOperations(*this,
-                          {{"HideDailyBonusPopup", &DisableDailybonus::HideDailyBonusPopup}});
-}
-
-void DisableDailybonus::DailyBonusCrossButtonClicked() {
-  if (IsInvoking("HideDailyBonusPopup")) return;  // a second tap while it closes
-  if (auto* tween = object().GetComponent<ink::TweenScale>()) tween->PlayReverse();
-  Invoke("HideDailyBonusPopup", kCloseSeconds);
-}
-
-void DisableDailybonus::HideDailyBonusPopup() {
-  PopTop();
-}
 
 void CongratulationPopUp::OnCreate() {
   ink::RegisterOperations(*this,
@@ -68,7 +45,7 @@ void CongratulationPopUp::CongratulationCrossButtonClicked() {
 }
 
 void CongratulationPopUp::CongratulationsPopup() {
-  PopTop();
+  PopState();
 }
 
 }  // namespace inkvale

@@ -1,30 +1,14 @@
 #pragma once
-// The daily bonus popup opened from the main menu, its animated close, and the bonus wheel that
-// turns to the bonus given last.
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tween.h"
+#include "game/common/PrefKeys.h"
 #include "game/shell/BasePanel.h"
 
 namespace inkvale {
-
-class DailyBonusPopup : public BasePanel {
- public:
-  // Pops the top panel at once; no sound.
-  void OnCloseButtonClicked();
-};
-
-// On the popup's frame: shrinks it away (its scale tween backwards), then pops after 1 s.
-class DisableDailybonus : public BasePanel {
- public:
-  static constexpr float kCloseSeconds = 1;
-  void DailyBonusCrossButtonClicked();
-  void HideDailyBonusPopup();
-  void OnCreate() override;
-};
 
 // The wheel. Each time it is shown it turns to segment count - 1, the bonus given last, and
 // names it. Before the first bonus (count 0) it does not turn past its configured end and names
@@ -32,7 +16,7 @@ class DisableDailybonus : public BasePanel {
 class CongratulationPopUp : public BasePanel {
  public:
   static constexpr float kCloseSeconds = 1;
-  std::string Daily_Bonus_Index = "DailyBonusIndex";
+  std::string Daily_Bonus_Index = prefkeys::kDailyBonusIndex;
   ink::Ref<ink::TweenRotation> circle;  // scene configuration
   ink::Ref<ink::Label> label;           // scene configuration
   ink::Ref<ink::Label> itemTag;         // scene configuration
