@@ -240,6 +240,8 @@ std::string FormatScriptLine(const ScriptLine& l) {
     case ScriptOp::Drag:
       return "drag " + num(l.from.x) + " " + num(l.from.y) + " " + num(l.to.x) + " " + num(l.to.y) +
              " " + num(l.seconds);
+    case ScriptOp::DragFrom:
+      return "drag " + l.path + " " + num(l.to.x) + " " + num(l.to.y) + " " + num(l.seconds);
     case ScriptOp::Hold:
       return "hold " + num(l.seconds);
     case ScriptOp::Wait:

@@ -86,14 +86,29 @@ std::string ParseLine(std::string_view text, ScriptLine& out) {
     return {};
   }
   if (cmd == "drag") {
-    out.op = ScriptOp::Drag;
-    if (args != 5) return "drag needs X1 Y1 X2 Y2 SECONDS";
+    const char* usage = "drag needs X1 Y1 X2 Y2 SECONDS or PATH DX DY SECONDS";
+    if (args < 4) return usage;
+    // A number first is the coordinate form; a word first starts an object's path, which may
+    // hold spaces ("UI Root/..."), up to the last three words.
     float v[4];
-    for (int i = 0; i < 4; ++i)
-      if (!ParseNumber(w[1 + i], v[i])) return "'" + std::string(w[1 + i]) + "' is not a number";
-    out.from = {v[0], v[1]};
-    out.to = {v[2], v[3]};
-    return seconds(w[5], out.seconds);
+    if (ParseNumber(w[1], v[0])) {
+      out.op = ScriptOp::Drag;
+      if (args != 5) return usage;
+      for (int i = 0; i < 4; ++i)
+        if (!ParseNumber(w[1 + i], v[i])) return "'" + std::string(w[1 + i]) + "' is not a number";
+      out.from = {v[0], v[1]};
+      out.to = {v[2], v[3]};
+      return seconds(w[5], out.seconds);
+    }
+    out.op = ScriptOp::DragFrom;
+    for (int i = 0; i < 2; ++i) {
+      std::string_view word = w[args - 2 + i];
+      if (!ParseNumber(word, v[i])) return "'" + std::string(word) + "' is not a number";
+    }
+    out.to = {v[0], v[1]};
+    const std::string_view pathEnd = w[args - 2];
+    out.path = std::string(Trim(rest.substr(0, size_t(pathEnd.data() - rest.data()))));
+    return seconds(w[args], out.seconds);
   }
   if (cmd == "hold" || cmd == "wait") {
     out.op = cmd == "hold" ? ScriptOp::Hold : ScriptOp::Wait;
@@ -160,8 +175,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
     std::string msg =
         line.find('\0') != line.npos ? "the line holds a NUL byte" : ParseLine(line, cmd);
     if (msg.empty()) {
-      bool startsPress =
-          cmd.op == ScriptOp::Tap || cmd.op == ScriptOp::Press || cmd.op == ScriptOp::Drag;
+      bool startsPress = cmd.op == ScriptOp::Tap || cmd.op == ScriptOp::Press ||
+                         cmd.op == ScriptOp::Drag || cmd.op == ScriptOp::DragFrom;
       if (startsPress && held)
         msg = "the pointer is still pressed (add a release first)";
       else if (cmd.op == ScriptOp::Release && !held)
@@ -270,8 +285,19 @@ ScriptResult RunScript(const Script& script, ScriptHost& host) {
         host.PointerRelease(pointer);
         if (!frame()) return stopped();
         break;
-      case ScriptOp::Drag: {
-        ink::Vec2 a = host.LayoutToScreen(l.from), b = host.LayoutToScreen(l.to);
+      case ScriptOp::Drag:
+      case ScriptOp::DragFrom: {
+        ink::Vec2 a, b;
+        if (l.op == ScriptOp::Drag) {
+          a = host.LayoutToScreen(l.from);
+          b = host.LayoutToScreen(l.to);
+        } else {
+          auto p = host.ScreenPointOf(l.path);
+          if (!p) return fail("no active object '" + l.path + "'", kExitUsage);
+          // The offset is in layout units: its screen size is what the layout's map makes of it.
+          a = *p;
+          b = a + (host.LayoutToScreen(l.to) - host.LayoutToScreen({0, 0}));
+        }
         long n = std::max(1L, FramesFor(l.seconds));
         pointer = a;
         host.PointerPress(a);

@@ -6,6 +6,8 @@
 //   release                      let go where the pointer is
 //   drag X1 Y1 X2 Y2 SECONDS     layout units; press at the start, move a step every frame,
 //                                release at the end
+//   drag PATH DX DY SECONDS      the same, from the object's screen centre (as tap finds it), by
+//                                DX DY layout units
 //   hold SECONDS / wait SECONDS  let that much time pass, the pointer as it is
 //   key back / key u             one key press
 //   screenshot FILE              write the last drawn frame as PNG
@@ -26,13 +28,25 @@
 
 namespace inkvale::app {
 
-enum class ScriptOp { Tap, Press, Release, Drag, Hold, Wait, Key, Screenshot, Dump, Settle };
+enum class ScriptOp {
+  Tap,
+  Press,
+  Release,
+  Drag,
+  DragFrom,  // drag PATH DX DY SECONDS: from an object's centre, by a layout offset
+  Hold,
+  Wait,
+  Key,
+  Screenshot,
+  Dump,
+  Settle
+};
 
 struct ScriptLine {
   ScriptOp op = ScriptOp::Wait;
   int line = 0;        // one-based line number in the file
-  std::string path;    // tap, press: object path; screenshot, dump: file
-  ink::Vec2 from, to;  // drag, layout units
+  std::string path;    // tap, press, drag from: object path; screenshot, dump: file
+  ink::Vec2 from, to;  // drag: layout units; drag from: `to` is the offset
   float seconds = 0;   // drag, hold, wait
   ink::Key key = ink::Key::Back;
 };

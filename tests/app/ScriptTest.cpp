@@ -69,8 +69,12 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
       {"tap", "s.txt:1: tap needs an object path"},
       {"# c\npress   ", "s.txt:2: press needs an object path"},
       {"press A\nrelease now", "s.txt:2: release takes nothing after it"},
-      {"drag 1 2 3 4", "s.txt:1: drag needs X1 Y1 X2 Y2 SECONDS"},
-      {"drag 1 2 3 4 5 6", "s.txt:1: drag needs X1 Y1 X2 Y2 SECONDS"},
+      {"drag 1 2 3 4", "s.txt:1: drag needs X1 Y1 X2 Y2 SECONDS or PATH DX DY SECONDS"},
+      {"drag 1 2 3 4 5 6", "s.txt:1: drag needs X1 Y1 X2 Y2 SECONDS or PATH DX DY SECONDS"},
+      {"drag UI Root/Machine 1", "s.txt:1: drag needs X1 Y1 X2 Y2 SECONDS or PATH DX DY SECONDS"},
+      {"drag UI Root/Machine up 3 1", "s.txt:1: 'up' is not a number"},
+      {"drag Machine 1 2 soon", "s.txt:1: 'soon' is not a number of seconds"},
+      {"drag Machine 1 2 -1", "s.txt:1: seconds must not be negative, not '-1'"},
       {"drag 1 two 3 4 5", "s.txt:1: 'two' is not a number"},
       {"drag 1 2 3 4 -1", "s.txt:1: seconds must not be negative, not '-1'"},
       {"wait", "s.txt:1: wait needs SECONDS"},
@@ -96,6 +100,7 @@ TEST(ScriptParse, FirstBadLineIsReportedWithItsNumber) {
       {"tap A\nrelease", "s.txt:2: release without a press"},
       {"press A\ntap B", "s.txt:2: the pointer is still pressed (add a release first)"},
       {"press A\ndrag 0 0 1 1 1", "s.txt:2: the pointer is still pressed (add a release first)"},
+      {"press A\ndrag B 1 1 1", "s.txt:2: the pointer is still pressed (add a release first)"},
   };
   for (const auto& c : cases) {
     auto r = ParseScript(c.text, "s.txt");
@@ -228,6 +233,34 @@ TEST(ScriptRun, DragMovesLinearlyOneStepPerFrame) {
   RunScript(MustParse("drag 0 0 20 20 0"), quick);
   const std::vector<std::string> wantQuick = {"press 180,320", "move 190,330", "release 190,330"};
   EXPECT_EQ(quick.frames, wantQuick);
+}
+
+TEST(ScriptRun, DragFromAnObjectMovesByLayoutUnits) {
+  FakeHost host;
+  host.objects["UI Root/Studio/Machine"] = {300, 100};
+  // The offset (-120, 60) in layout units is (-60, 30) on this half-size screen; the path keeps
+  // its spaces and a blank between words.
+  auto parsed = ParseScript(
+      "drag UI Root/Studio/Machine -120 +60 0.05\n"
+      "drag  UI Root/Studio/Machine   0 0 0",
+      "s.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.script.lines[0].op, ScriptOp::DragFrom);
+  EXPECT_EQ(parsed.script.lines[0].path, "UI Root/Studio/Machine");
+  EXPECT_EQ(parsed.script.lines[1].path, "UI Root/Studio/Machine");
+  auto r = RunScript(parsed.script, host);
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  const std::vector<std::string> want = {"press 300,100", "move 280,110",    "move 260,120",
+                                         "move 240,130",  "release 240,130", "press 300,100",
+                                         "move 300,100",  "release 300,100"};
+  EXPECT_EQ(host.frames, want);
+
+  // A missing object is the same clear error as a tap's, and nothing is pressed for it.
+  FakeHost empty;
+  auto m = RunScript(MustParse("wait 0.05\ndrag UI Root/Gone 10 10 1\nwait 1"), empty);
+  EXPECT_EQ(m.exitCode, kExitUsage);
+  EXPECT_EQ(m.error, "s.txt:2: no active object 'UI Root/Gone'");
+  EXPECT_EQ(empty.frames.size(), 3u);
 }
 
 TEST(ScriptRun, WaitsCountFramesAtSixtyPerSecond) {
