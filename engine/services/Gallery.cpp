@@ -104,6 +104,49 @@ bool Gallery::Keep(std::function<TexturePtr()> picture, const std::string& baseN
   return true;
 }
 
+bool Gallery::StoreFile(const std::string&, const std::string&, const std::string&,
+                        std::filesystem::path&, std::string& why) {
+  why = "this gallery keeps pictures only";
+  return false;
+}
+
+void Gallery::FileStored(const std::filesystem::path& where) {
+  saved_.push_back(where);
+  imageSaved.Raise();
+}
+
+bool DesktopGallery::StoreFile(const std::string& bytes, const std::string& fileName,
+                               const std::string& album, std::filesystem::path& where,
+                               std::string& why) {
+  if (!PlainName(fileName) || !PlainName(album)) {
+    why = "refusing the file name '" + fileName + "' in album '" + album + "'";
+    return false;
+  }
+  std::error_code ec;
+  const std::filesystem::path dir = root_ / album;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    why = "cannot make the folder " + dir.string();
+    return false;
+  }
+  const std::filesystem::path named(fileName);
+  const std::string stem = named.stem().string(), extension = named.extension().string();
+  std::string error;
+  for (int n = 1; n < 100000; ++n) {
+    const std::filesystem::path file =
+        dir / (n == 1 ? fileName : stem + "_" + std::to_string(n) + extension);
+    if (std::filesystem::exists(file, ec)) continue;
+    if (!WriteFileAtomically(file, bytes, error)) {
+      why = "cannot write into the folder " + dir.string() + ": " + error;
+      return false;
+    }
+    where = file;
+    return true;
+  }
+  why = "the album is full";
+  return false;
+}
+
 bool DesktopGallery::Store(const Texture& picture, GallerySave& save) {
   const std::string& baseName = save.baseName;
   std::string& why = save.why;
@@ -139,6 +182,20 @@ bool DesktopGallery::Store(const Texture& picture, GallerySave& save) {
   }
   why = "the album is full";
   return false;
+}
+
+std::vector<RecordingGallery::File> RecordingGallery::files() const {
+  std::lock_guard lock(filesMutex_);
+  return files_;
+}
+
+bool RecordingGallery::StoreFile(const std::string& bytes, const std::string& fileName,
+                                 const std::string& album, std::filesystem::path& where,
+                                 std::string&) {
+  std::lock_guard lock(filesMutex_);
+  files_.push_back({album, fileName, bytes});
+  where = album + "/" + fileName;
+  return true;
 }
 
 bool RecordingGallery::Store(const Texture&, GallerySave&) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ class Gallery : public SceneModule {
   // an error in the log, for a name that would leave the album (nothing is then saved), and,
   // where the save happens at once (no worker), for a picture that could not be stored.
   bool SaveImage(const Texture& picture, const std::string& baseName, const std::string& album);
+  // Stores a file as it is (an animation, say) in the album under fileName, or under fileName
+  // with "_<n>" before its extension when that is taken; atomically. Safe on the worker thread:
+  // it touches nothing of the scene and no other state of the gallery. False with why set.
+  virtual bool StoreFile(const std::string& bytes, const std::string& fileName,
+                         const std::string& album, std::filesystem::path& where, std::string& why);
+  // Main thread, once StoreFile succeeded: listed in saved(), imageSaved raised.
+  void FileStored(const std::filesystem::path& where);
 
   // Every picture stored so far, oldest first.
   const std::vector<std::filesystem::path>& saved() const { return saved_; }
@@ -79,6 +87,8 @@ class DesktopGallery : public Gallery {
  public:
   explicit DesktopGallery(std::filesystem::path root) : root_(std::move(root)) {}
   const std::filesystem::path& root() const { return root_; }
+  bool StoreFile(const std::string& bytes, const std::string& fileName, const std::string& album,
+                 std::filesystem::path& where, std::string& why) override;
 
  protected:
   bool Store(const Texture& picture, GallerySave& save) override;
@@ -96,6 +106,14 @@ class RecordingGallery : public Gallery {
     TexturePtr picture;
   };
   const std::vector<Picture>& pictures() const { return pictures_; }
+  struct File {
+    std::string album;
+    std::string fileName;
+    std::string bytes;
+  };
+  std::vector<File> files() const;
+  bool StoreFile(const std::string& bytes, const std::string& fileName, const std::string& album,
+                 std::filesystem::path& where, std::string& why) override;
 
  protected:
   bool Store(const Texture& picture, GallerySave& save) override;
@@ -103,6 +121,8 @@ class RecordingGallery : public Gallery {
 
  private:
   std::vector<Picture> pictures_;
+  mutable std::mutex filesMutex_;  // StoreFile runs on the worker thread
+  std::vector<File> files_;
 };
 
 }  // namespace ink

@@ -88,7 +88,7 @@ void ActionLog::Backdrop(const std::string& name) {
   Op(kBackdrop);
   Varint(static_cast<int64_t>(name.size()));
   stream_.insert(stream_.end(), name.begin(), name.end());
-  ++backdrops_;
+  backdropNames_.push_back(name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -78,7 +78,9 @@ class ActionLog {
   void Backdrop(const std::string& name);
 
   // Nothing that shows in a picture yet: no canvas and no backdrop change.
-  bool empty() const { return canvases_.empty() && backdrops_ == 0; }
+  bool empty() const { return canvases_.empty() && backdropNames_.empty(); }
+  // Every backdrop chosen, in order.
+  const std::vector<std::string>& backdropNames() const { return backdropNames_; }
   // The record stream's own size (the pictures beside it are shared with the designs).
   size_t bytes() const { return stream_.size(); }
   long frames() const { return lastFrame_ < 0 ? 0 : lastFrame_ - firstFrame_; }
@@ -121,7 +123,7 @@ class ActionLog {
   bool settingsKnown_ = false;
   int lastX_ = 0, lastY_ = 0;
   long fixedFrame_ = -1, lastFrame_ = -1, firstFrame_ = 0;
-  int backdrops_ = 0;
+  std::vector<std::string> backdropNames_;
 };
 
 // A log applied record by record to fresh canvases.

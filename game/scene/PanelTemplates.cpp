@@ -11,6 +11,7 @@ std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
       TattooMakingPanelScene(art),  WatchVideoPopupScene(art),
       TryLaterVideoPopupScene(art), CongratzPopupScene(art),
       DailyBonusPopupScene(art),    LeaveStudioPopupScene(art),
+      TimelapsePopupScene(art),
   };
 }
 

@@ -24,6 +24,7 @@ ink::Prefab CongratzPopupScene(const kit::Art& art);
 ink::Prefab DailyBonusPopupScene(const kit::Art& art);
 ink::Prefab TattooMakingPanelScene(const kit::Art& art);
 ink::Prefab LeaveStudioPopupScene(const kit::Art& art);
+ink::Prefab TimelapsePopupScene(const kit::Art& art);
 
 // Corner bars: not panels of their own, screens put them on their templates.
 kit::Node SettingsBar(ink::SceneObject& root, const kit::Art& art);  // sound, consent, camera

@@ -695,19 +695,26 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   // the studio, such as the rating prompt.
   sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue;
 
-  const float y = kOutsideRow;
-  IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-240, y})
+  const float y = kOutsideRow, step = 136;
+  IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-2 * step, y})
       .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
-  IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-80, y})
+  IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-step, y})
       .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
+  // The time-lapse in the middle, where its long word has the room.
+  kit::Node timelapse =
+      IconButton(final, "TimelapseButton", art, sprites::kButtonPlay, "Time-lapse", {0, y})
+          .ToBottom();
   // The picture taking belongs to the camera button's own component.
   kit::Node camera =
-      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {80, y}).ToBottom();
-  IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {240, y})
+      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {step, y}).ToBottom();
+  IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {2 * step, y})
       .ToBottom()
       .OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
+  timelapse.OnClick(kit::Call(&panel, &Panel::OnTimelapseButtonClicked));
+  panel.timelapseButton = ObjectRef(timelapse.get());
+  panel.stencilCanvasSize = {kStencilSize, kStencilSize};
   auto* capture = camera->AddComponent<CaptureScreenShot>();
   camera.OnClick(kit::Call(capture, &CaptureScreenShot::OnClick));
 }
@@ -723,9 +730,9 @@ void BuildCameraFlash(ink::SceneObject& root) {
                               ink::TweenEase::EaseIn);
   auto* capture = root.Find("FinalScreen/CameraButton")->GetComponent<CaptureScreenShot>();
   capture->cameraFlashObject = flash.get();
-  for (const char* b :
-       {"FinalScreen/HomeButton", "FinalScreen/ReplayButton", "FinalScreen/CameraButton",
-        "FinalScreen/ShareButton", "NextCharacterButton", "CornerBar"})
+  for (const char* b : {"FinalScreen/HomeButton", "FinalScreen/ReplayButton",
+                        "FinalScreen/CameraButton", "FinalScreen/ShareButton",
+                        "FinalScreen/TimelapseButton", "NextCharacterButton", "CornerBar"})
     if (ink::SceneObject* o = root.Find(b)) capture->buttons.push_back(o);
 }
 

@@ -6,20 +6,21 @@ namespace inkvale {
 
 // Every state once, in order: the enum, the names and the list that tests walk are all made from
 // this one list, so a new state is one line here (and its screen's three files).
-#define INKVALE_GAME_STATES(X)  \
-  X(MainMenu)                   \
-  X(SelectionPanel)             \
-  X(InkvalePanel)               \
-  X(PrivacyPolicy)              \
-  X(ExitPopUp)                  \
-  X(RateUs)                     \
-  X(TryLaterVideoPopup)         \
-  X(WatchVideoPopUp)            \
-  X(Congratulations)            \
-  X(DailyBonusPopup)            \
-  X(GDPRConsentPopup)           \
-  X(GDPRConsentWithdrawalPopup) \
-  X(LeaveStudioPopup) /* asks before the studio is left with work on her */
+#define INKVALE_GAME_STATES(X)                                              \
+  X(MainMenu)                                                               \
+  X(SelectionPanel)                                                         \
+  X(InkvalePanel)                                                           \
+  X(PrivacyPolicy)                                                          \
+  X(ExitPopUp)                                                              \
+  X(RateUs)                                                                 \
+  X(TryLaterVideoPopup)                                                     \
+  X(WatchVideoPopUp)                                                        \
+  X(Congratulations)                                                        \
+  X(DailyBonusPopup)                                                        \
+  X(GDPRConsentPopup)                                                       \
+  X(GDPRConsentWithdrawalPopup)                                             \
+  X(LeaveStudioPopup) /* asks before the studio is left with work on her */ \
+  X(TimelapsePopup)   /* the final screen's time-lapse */
 
 enum class GameState {
 #define INKVALE_STATE_ENUMERATOR(name) name,

@@ -26,6 +26,7 @@
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
 #include "game/studio/NativeShareTest.h"
+#include "game/studio/TimelapsePopup.h"
 
 namespace inkvale {
 
@@ -184,7 +185,13 @@ void TattooMakingPanel::Start() {
   InitializeBackgroundsList();
   InitializeCategoryList();
 
-  if (TattooPaint* paint = Paint()) paint->paintMachine = paintMachine;
+  // A fresh log for this visit: the paint engine records into it while the studio is up.
+  actionLog_ = std::make_shared<ActionLog>();
+  if (TattooPaint* paint = Paint()) {
+    paint->paintMachine = paintMachine;
+    paint->actionLog = actionLog_;
+  }
+  Show(timelapseButton, false);
   Show(nextCharacterButton, true);
 }
 
@@ -310,7 +317,17 @@ void TattooMakingPanel::SetGirlScaleBackToDefault() {
   if (girlCharacter) girlCharacter->transform().localScale = girlScale;
 }
 
+void TattooMakingPanel::RecordPlace() {
+  ink::SceneObject* s = tattoo.get();
+  if (!actionLog_ || !s) return;
+  const ink::Transform& t = s->transform();
+  actionLog_->Place(
+      {{t.localPosition.x, t.localPosition.y}, {t.localScale.x, t.localScale.y}, t.localRotationZ});
+}
+
 void TattooMakingPanel::StripStencil(ink::SceneObject& stencil) {
+  // Where the finger left it.
+  if (&stencil == tattoo.get()) RecordPlace();
   if (auto* box = stencil.GetComponent<ink::BoxCollider>()) scene().DestroyImmediate(box);
   if (auto* drag = stencil.GetComponent<ink::DragObject>()) scene().DestroyImmediate(drag);
   if (ink::SceneObject* design = stencil.FindChild(kTattooChild)) scene().DestroyImmediate(design);
@@ -428,6 +445,7 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
     paint->isInitialized = true;
     paint->InitializeEverything();
   }
+  RecordPlace();
   if (ink::Camera* cam = ink::Camera::MainOf(scene())) cam->orthographicSize = 1;
   Show(tattooAdjustGrid, true);
   OnLockCloseButtonClicked();
@@ -447,6 +465,7 @@ void TattooMakingPanel::OnExpandButtonClicked() {
   s->transform().localScale =
       s->transform().localScale + ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
   StencilMoved();
+  RecordPlace();
 }
 
 void TattooMakingPanel::OnShrinkButtonClicked() {
@@ -456,6 +475,7 @@ void TattooMakingPanel::OnShrinkButtonClicked() {
   s->transform().localScale =
       s->transform().localScale - ink::Vec3{kScaleStep, kScaleStep, kScaleStep};
   StencilMoved();
+  RecordPlace();
 }
 
 void TattooMakingPanel::OnRotateLefButtonClicked() {
@@ -463,6 +483,7 @@ void TattooMakingPanel::OnRotateLefButtonClicked() {
   if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ += kRotateStep;
     StencilMoved();
+    RecordPlace();
   }
 }
 
@@ -471,6 +492,7 @@ void TattooMakingPanel::OnRotateRightButtonClicked() {
   if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ -= kRotateStep;
     StencilMoved();
+    RecordPlace();
   }
 }
 
@@ -481,6 +503,7 @@ void TattooMakingPanel::OnLockOpenButtonClicked() {
   if (auto* box = s->GetComponent<ink::BoxCollider>()) box->SetEnabled(false);
   if (auto* drag = s->GetComponent<ink::DragObject>()) drag->SetEnabled(false);
   tattooLocked = true;
+  RecordPlace();
   Show(openLockObject, false);
   Show(closeLockObject, true);
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(true);
@@ -508,6 +531,7 @@ void TattooMakingPanel::OnDeleteButtonClicked() {
   ink::SceneObject* s = tattoo.get();
   if (!s) return;
   ReleaseMachine();
+  if (actionLog_) actionLog_->Remove();
   scene().DestroyImmediate(s);
   tattoo.reset();
   if (TattooPaint* paint = Paint()) paint->tattooObject.reset();
@@ -636,6 +660,7 @@ void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
     if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssets();
     bgTexture->mainTexture = LoadPicture(scene(), assets::BackgroundPath(bgIndex->name()));
   }
+  if (actionLog_) actionLog_->Backdrop(bgIndex->name());
   Show(bgsGrid, false);
 }
 
@@ -687,6 +712,8 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
   PlaySparkles();
   if (!self) return;
   Show(finalScreen, true);
+  // Nothing done, nothing to replay.
+  Show(timelapseButton, actionLog_ && !actionLog_->empty());
   Show(doneButton2, false);
   Show(backgroundsButton, false);
   Show(dragHint, false);
@@ -773,6 +800,40 @@ void TattooMakingPanel::OnShareButtonClicked() {
   if (auto* share = NativeShareTest::Instance()) share->OnShare();
 }
 
+void TattooMakingPanel::OnTimelapseButtonClicked() {
+  ClickSound();
+  if (!actionLog_ || actionLog_->empty()) return;
+  auto* nav = Nav();
+  if (!nav) return;
+  nav->PushPanel(GameState::TimelapsePopup);
+  ink::SceneObject* live = nav->FindInLive(GameState::TimelapsePopup, "");
+  if (auto* popup = live ? live->GetComponent<TimelapsePopup>() : nullptr)
+    popup->Begin(std::make_shared<const ActionLog>(*actionLog_), TimelapseStageNow());
+}
+
+TimelapseStage TattooMakingPanel::TimelapseStageNow() {
+  TimelapseStage stage;
+  // Page units: the studio's root is the page.
+  const ink::Mat4 toPage = object().transform().WorldToLocal();
+  if (girlTexture) {
+    stage.girlToPage = toPage * girlTexture->object().transform().LocalToWorld();
+    stage.girlSize = {girlTexture->width, girlTexture->height};
+  }
+  if (tattooParentUpper)
+    stage.containerToPage = toPage * tattooParentUpper->transform().LocalToWorld();
+  stage.stencilSize = stencilCanvasSize;
+  if (auto* assets = scene().GetModule<ink::Assets>()) {
+    GameManager* gm = GameManager::Instance();
+    stage.girlPicture =
+        assets->ResolvePath(assets::GirlPath(gm ? gm->selectedCharacterIndex : 0), ".png");
+    stage.backdrops[""] = assets->ResolvePath(assets::BackgroundPath(kFirstBackdrop), ".png");
+    if (actionLog_)
+      for (const std::string& name : actionLog_->backdropNames())
+        stage.backdrops[name] = assets->ResolvePath(assets::BackgroundPath(name), ".png");
+  }
+  return stage;
+}
+
 void TattooMakingPanel::OfferUnlock(const BaseItemPtr& item, const std::string& text,
                                     ink::TexturePtr picture) {
   if (auto* offer = UnlockOffer::Instance()) {
@@ -781,6 +842,12 @@ void TattooMakingPanel::OfferUnlock(const BaseItemPtr& item, const std::string& 
     offer->itemToUnlockTexture = std::move(picture);
   }
   if (auto* nav = Nav()) nav->PushPanel(GameState::WatchVideoPopUp);
+}
+
+void TattooMakingPanel::OnDestroy() {
+  // The engine outlives the studio: it stops recording into this visit's log.
+  if (TattooPaint* paint = Paint(); paint && paint->actionLog == actionLog_)
+    paint->actionLog.reset();
 }
 
 void TattooMakingPanel::OnDisable() {

@@ -6,6 +6,7 @@
 //
 // Every field is wired by the studio's scene file; the handlers are bound to its buttons. The
 // screen is made afresh at every visit, so nothing here outlives one.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/Widget.h"
 #include "game/catalogue/BaseItem.h"
+#include "game/paint/ActionLog.h"
 #include "game/shell/BasePanel.h"
+#include "game/studio/Timelapse.h"
 
 namespace inkvale {
 
@@ -91,12 +94,18 @@ class TattooMakingPanel : public BasePanel {
   // "Hold the machine and move it over the design": shown the first time the machine is ready
   // in a visit, gone once she holds it.
   ObjectRef machineHint;
+  // The final screen's time-lapse button (shown when the visit did something to replay), and the
+  // size of a stencil's canvas quad, for drawing the replay as the final screen shows her.
+  ObjectRef timelapseButton;
+  ink::Vec2 stencilCanvasSize{300, 300};
 
   // Where the girl group goes when a tattoo is done (zoomed out).
   static constexpr ink::Vec3 kZoomedOutPosition{-35, -50, 0};
   // Where a new stencil is placed, in the upper-body container.
   static constexpr ink::Vec3 kStencilStart{-100, 300, 0};
   static constexpr const char* kUpperBodyArea = "UpperTattooContainer";
+  // The backdrop the studio shows until one is chosen.
+  static constexpr const char* kFirstBackdrop = "1";
 
   // --- set-up and the rebuilds (also by-name messages)
   void InitializeTattoosList();
@@ -144,6 +153,12 @@ class TattooMakingPanel : public BasePanel {
   void OnGirlIconClicked();
   void OnUnlockCharacterClicked(ink::SceneObject* sp);
   void OnShareButtonClicked();
+  // Opens the time-lapse popup with this visit's log.
+  void OnTimelapseButtonClicked();
+  // What changed her look during this visit (null before the studio started).
+  const ActionLog* actionLog() const { return actionLog_.get(); }
+  // Where her picture, the stencils' container and the backdrops are now, for the replay.
+  TimelapseStage TimelapseStageNow();
 
   // A swatch colour as the paint engine's 8-bit ink: each channel clamped to [0, 1], times 255,
   // truncated.
@@ -157,6 +172,7 @@ class TattooMakingPanel : public BasePanel {
   // The key "u" is the Undo button's shortcut, held machine or not.
   void Update() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   // Takes the stencil's collider, drag handler and "Tattoo" child (with its probe) away, so it
@@ -185,6 +201,11 @@ class TattooMakingPanel : public BasePanel {
   bool stencilMoved_ = false;
   bool machineHintShown_ = false;
   WayOut askedWayOut_ = WayOut::None;
+  // The newest stencil's place, size and turn, into the log.
+  void RecordPlace();
+
+  bool machineHeld_ = false;
+  std::shared_ptr<ActionLog> actionLog_;
 };
 
 }  // namespace inkvale

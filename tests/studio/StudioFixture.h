@@ -23,6 +23,8 @@ namespace studiotest {
 using inkvale::GameState;
 
 struct Studio : ::testing::Test {
+  Studio() = default;
+  explicit Studio(const inkvale::app::EngineConfig& config) : game(config) {}
   gametest::GameScene game;
 
   inkvale::GameManager& gm() { return *inkvale::GameManager::Instance(); }
