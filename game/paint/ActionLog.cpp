@@ -10,6 +10,20 @@ namespace inkvale {
 namespace {
 constexpr uint8_t kNextFrame = 0x80;  // on an op byte: one frame after the previous record
 constexpr uint8_t kKindBits = 0x7f;
+
+// Records whose change shows in a picture at once.
+bool Shows(uint8_t op) {
+  switch (static_cast<ActionLog::Kind>(op & kKindBits)) {
+    case ActionLog::kStamp:
+    case ActionLog::kLine:
+    case ActionLog::kUndo:
+    case ActionLog::kRemove:
+    case ActionLog::kBackdrop:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -100,11 +114,13 @@ ActionReplay::ActionReplay(std::shared_ptr<const ActionLog> log) : log_(std::mov
   const auto& s = log_->stream_;
   while (at < s.size()) {
     const uint8_t op = s[at++];
-    if (op & kNextFrame) ++length_;
+    if ((op & kNextFrame) && Shows(op)) ++length_;
     switch (static_cast<ActionLog::Kind>(op & kKindBits)) {
-      case ActionLog::kWait:
-        length_ += std::min<int64_t>(ReadVarint(at), kLongestPause);
+      case ActionLog::kWait: {
+        const int64_t gap = ReadVarint(at);
+        if (at < s.size() && Shows(s[at])) length_ += std::min<int64_t>(gap, kLongestPause);
         break;
+      }
       case ActionLog::kStamp:
       case ActionLog::kLockMask:
         ReadVarint(at);
@@ -148,10 +164,12 @@ float ActionReplay::ReadFloat(size_t& at) const {
 long ActionReplay::PeekStep() const {
   const auto& s = log_->stream_;
   const uint8_t op = s[at_];
-  long step = (op & kNextFrame) ? 1 : 0;
+  long step = (op & kNextFrame) && Shows(op) ? 1 : 0;
   if ((op & kKindBits) == ActionLog::kWait) {
     size_t at = at_ + 1;
-    step += static_cast<long>(std::min<int64_t>(ReadVarint(at), kLongestPause));
+    const int64_t gap = ReadVarint(at);
+    if (at < s.size() && Shows(s[at]))
+      step += static_cast<long>(std::min<int64_t>(gap, kLongestPause));
   }
   return step;
 }

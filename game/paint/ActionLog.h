@@ -138,11 +138,14 @@ class ActionReplay {
     std::string design;
   };
 
-  // Frames of idling longer than this count as this much of the replay's time.
-  static constexpr long kLongestPause = 20;
+  // A pause before something that shows counts at most this many frames of the replay's time.
+  static constexpr long kLongestPause = 6;
 
   explicit ActionReplay(std::shared_ptr<const ActionLog> log);
-  // The replay's length: the log's frames with every pause cut down to kLongestPause.
+  // The replay's length: the frames in which something that shows changed (ink, an undo, a
+  // removal, a backdrop), and the pauses before them cut down to kLongestPause. What does not
+  // show by itself (a new clear canvas, a stencil's move, the settings) takes no time, so the
+  // replay does not stand still while she picked a design.
   long length() const { return length_; }
   // Applies every record up to `time` (in the units of length()); false once all are applied.
   bool AdvanceTo(long time);

@@ -196,15 +196,13 @@ class TattooMakingPanel : public BasePanel {
 
   // The hand shows with the first stencil until she moves it: dragged, grown, shrunk or turned.
   void StencilMoved();
+  // The newest stencil's place, size and turn, into the log.
+  void RecordPlace();
 
   bool machineHeld_ = false;
   bool stencilMoved_ = false;
   bool machineHintShown_ = false;
   WayOut askedWayOut_ = WayOut::None;
-  // The newest stencil's place, size and turn, into the log.
-  void RecordPlace();
-
-  bool machineHeld_ = false;
   std::shared_ptr<ActionLog> actionLog_;
 };
 

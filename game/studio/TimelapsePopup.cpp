@@ -170,7 +170,8 @@ void TimelapsePopup::Finished(bool ok, const std::string& error, double workerSe
                  std::to_string(format.width) + " x " + std::to_string(format.height) + ", " +
                  std::to_string(format.lengthMs()) + " ms, " + std::to_string(work_->webp.size()) +
                  " bytes, made in " + std::to_string(static_cast<int>(workerSeconds * 1000)) +
-                 " ms on the worker");
+                 " ms on the worker, from a log of " + std::to_string(log_->bytes()) +
+                 " bytes over " + std::to_string(log_->frames()) + " frames");
   SetStatus("Ready (" + Megabytes(work_->webp.size()) + "): save it or share it.");
   if (saveButton) saveButton->SetInteractable(true);
   if (shareButton) shareButton->SetInteractable(true);

@@ -571,7 +571,7 @@ TEST(TattooPaintLog, ReplayingTheLogGivesEveryCanvasByteForByte) {
   EXPECT_LT(replay.length(), log->frames() - 150);
 }
 
-TEST(TattooPaintLog, AReplayAdvancesInTimeAndCutsPausesShort) {
+TEST(TattooPaintLog, AReplayAdvancesWithWhatShowsAndCutsPausesShort) {
   inkvale::ActionLog log;
   log.SetFrame(10);
   inkvale::CanvasStart start;
@@ -586,13 +586,15 @@ TEST(TattooPaintLog, AReplayAdvancesInTimeAndCutsPausesShort) {
   log.Place({{-100, 300}, {0.5f, 0.5f}, 45});
   auto shared = std::make_shared<inkvale::ActionLog>(log);
   inkvale::ActionReplay replay(shared);
-  EXPECT_EQ(replay.length(), 1 + inkvale::ActionReplay::kLongestPause + 1);
+  // The second stamp's frame, the pause before the backdrop cut short; the stencil's move after
+  // it shows nothing by itself and takes no time.
+  constexpr long kPause = inkvale::ActionReplay::kLongestPause;
+  EXPECT_EQ(replay.length(), 1 + kPause);
   EXPECT_TRUE(replay.AdvanceTo(0));
   EXPECT_EQ(replay.canvases().size(), 1u);
-  EXPECT_EQ(replay.backdrop(), "");
-  EXPECT_TRUE(replay.AdvanceTo(1 + inkvale::ActionReplay::kLongestPause));
+  EXPECT_TRUE(replay.AdvanceTo(kPause));
+  EXPECT_EQ(replay.backdrop(), "") << "still in the pause";
+  EXPECT_FALSE(replay.AdvanceTo(1 + kPause));
   EXPECT_EQ(replay.backdrop(), "7");
-  EXPECT_EQ(replay.canvases()[0]->place.rotationZ, 0.0f);
-  EXPECT_FALSE(replay.AdvanceTo(replay.length()));
   EXPECT_EQ(replay.canvases()[0]->place, (inkvale::StencilPlace{{-100, 300}, {0.5f, 0.5f}, 45}));
 }
