@@ -264,6 +264,10 @@ class WindowGame {
 #ifdef __EMSCRIPTEN__
     // A page never exits: its figures so far go to the console every 300 frames.
     if (options_.frameStats && frames_ % 300 == 0) PrintFrameStats(options_, stats_);
+    // Nor is it told when it is closed in time to save (a reload may cut the save made when it
+    // is hidden), so what the game keeps until it quits is saved every two seconds as well.
+    if (frames_ % 120 == 0)
+      if (auto* store = preferences()) store->Save();
 #endif
     if (options_.frames && frames_ >= *options_.frames) return false;
     return !scene_.quitRequested();
