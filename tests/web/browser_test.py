@@ -302,8 +302,12 @@ def wait_started(devtools, console, timeout=120):
         console.pump()
         if console.errors:
             raise Failure("the page failed while loading: " + "; ".join(console.errors))
-        if devtools.evaluate("typeof window.inkvaleStarted === 'number'"):
-            return devtools.evaluate("performance.now() - window.inkvaleStarted")
+        try:
+            if devtools.evaluate("typeof window.inkvaleStarted === 'number'"):
+                return devtools.evaluate("performance.now() - window.inkvaleStarted")
+        except Failure as e:
+            if "navigated" not in str(e) and "context" not in str(e):
+                raise  # only a page that is being replaced may not answer
         time.sleep(0.05)
     raise Failure("the game did not start on the page")
 
@@ -371,7 +375,9 @@ def main():
         taken = play(devtools, console, script, dumps, dpr, shots)
 
         # Reload: consent is kept, so the menu comes without the popup; the album is kept.
+        devtools.evaluate("delete window.inkvaleStarted")  # so only the new page's start counts
         devtools.call("Page.reload")
+        time.sleep(0.5)
         wait_started(devtools, console)
         time.sleep(1.5)
         screenshot(devtools, os.path.join(shots, "page-reload.png"))
