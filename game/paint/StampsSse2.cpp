@@ -41,18 +41,32 @@ inline __m128i MarkedLanes(const uint8_t* m) {
 }
 
 // Blends the n pixels at p with blend4, which maps four pixels' bytes to their new bytes: four
-// at a time, then two, then one. With Lock, only pixels whose lock slot (from m on) is marked.
+// at a time (the last step overlapping), a run shorter than four two then one. With Lock, only
+// pixels whose lock slot (from m on) is marked.
 template <bool Lock, class Blend4>
 inline void BlendRun(uint8_t* p, const uint8_t* m, int n, Blend4&& blend4) {
-  for (; n >= 4; n -= 4, p += 16) {
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto four = [&](uint8_t* at, [[maybe_unused]] const uint8_t* slot, __m128i old) {
     __m128i out = blend4(old);
     if constexpr (Lock) {
-      const __m128i keep = MarkedLanes(m);
+      const __m128i keep = MarkedLanes(slot);
       out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, old));
-      m += 16;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), out);
+  };
+  if (n >= 4) {
+    // The last four pixels as they were, read before any is written: blending them again
+    // from these bytes gives the same bytes, so the last step may overlap the one before and
+    // no row needs the two- and one-pixel steps.
+    uint8_t* const last = p + static_cast<size_t>(n - 4) * 4;
+    const uint8_t* lastSlot = nullptr;
+    if constexpr (Lock) lastSlot = m + static_cast<size_t>(n - 4) * 4;
+    const __m128i lastOld = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    for (; n > 4; n -= 4, p += 16) {
+      four(p, m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      if constexpr (Lock) m += 16;
+    }
+    four(last, lastSlot, lastOld);
+    return;
   }
   if (n >= 2) {
     const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
