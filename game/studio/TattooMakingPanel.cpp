@@ -25,7 +25,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "game/shell/SoundManager.h"
-#include "game/studio/NativeShareTest.h"
+#include "game/studio/ShareScreenshot.h"
 #include "game/studio/TimelapsePopup.h"
 
 namespace inkvale {

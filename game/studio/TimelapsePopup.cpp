@@ -13,7 +13,7 @@
 #include "game/common/Identity.h"
 #include "game/shell/SoundManager.h"
 #include "game/studio/CaptureGalleryScreenshot.h"
-#include "game/studio/NativeShareTest.h"
+#include "game/studio/ShareScreenshot.h"
 
 namespace inkvale {
 

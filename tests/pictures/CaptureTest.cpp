@@ -21,7 +21,7 @@
 #include "game/shell/ShortNote.h"
 #include "game/studio/CaptureGalleryScreenshot.h"
 #include "game/studio/CaptureScreenShot.h"
-#include "game/studio/NativeShareTest.h"
+#include "game/studio/ShareScreenshot.h"
 #include "support/GameSceneFixture.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "game/studio/NativeShareTest.h"
+#include "game/studio/ShareScreenshot.h"
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Shares the screen: writes it to Inkvale.png in the data folder and hands it to the share
-// sheet with the game's subject, message and store link.
+// sheet with the game's subject, message and store link. The class keeps the game model's name
+// NativeShareTest; it is production code, not a test.
 #include <filesystem>
 #include <string>
 
