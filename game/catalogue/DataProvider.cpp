@@ -1,7 +1,8 @@
 #include "game/catalogue/DataProvider.h"
 
-#include <initializer_list>
+#include <string_view>
 
+#include "game/common/Catalogue.h"
 #include "game/common/Prefs.h"
 #include "game/common/RunOptions.h"
 
@@ -23,68 +24,79 @@ BaseItemPtr MakeItem(int position, const std::string& itemName) {
   return item;
 }
 
-ItemList MakeList(int count, const std::string& itemName) {
+ItemList MakeList(std::size_t count, std::string_view itemName) {
   ItemList list;
   list.reserve(count);
-  for (int i = 0; i < count; ++i) list.push_back(MakeItem(i, itemName));
+  for (std::size_t i = 0; i < count; ++i) list.push_back(MakeItem(int(i), std::string(itemName)));
   return list;
+}
+
+// The list of a category the catalogue names, or an empty list for an id it does not.
+ItemList CategoryList(const char* id) {
+  const catalogue::DesignCategory* c = catalogue::FindCategory(id);
+  return c ? DataProvider::getDesignList(*c) : ItemList{};
 }
 
 }  // namespace
 
 std::vector<std::string> DataProvider::LockKeys() {
   std::vector<std::string> keys;
-  for (const char* name : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
-    keys.push_back(std::to_string(keys.size() + 1) + "_" + name);
-  const std::pair<const char*, int> lists[] = {
-      {"AnimalTattoo", 25}, {"FloralTattoo", 12}, {"TribalTattoo", 12}, {"GeometricTattoo", 12},
-      {"HeartsTattoo", 12}, {"HennaTattoo", 12},  {"StarsTattoo", 12},  {"CrossTattoo", 12},
-      {"WingsTattoo", 12},  {"Character", 3},     {"Background", 12}};
-  for (auto [name, count] : lists)
-    for (int i = 1; i <= count; ++i) keys.push_back(std::to_string(i) + "_" + name);
+  auto add = [&](std::size_t count, std::string_view name) {
+    for (std::size_t i = 1; i <= count; ++i)
+      keys.push_back(std::to_string(i) + "_" + std::string(name));
+  };
+  for (std::size_t slot = 0; slot < catalogue::kLockableCount; ++slot)
+    keys.push_back(std::to_string(slot + 1) + "_" +
+                   std::string(catalogue::LockableAt(slot)->lockItem));
+  for (const auto& c : catalogue::kDesignCategories) add(std::size_t(c.count), c.itemName);
+  add(catalogue::kCharacterCount, catalogue::kCharacterItem);
+  add(catalogue::kBackdrops.size(), catalogue::kBackdropItem);
   return keys;
+}
+
+ItemList DataProvider::getDesignList(const catalogue::DesignCategory& category) {
+  return MakeList(std::size_t(category.count), category.itemName);
 }
 
 ItemList DataProvider::getCategoriesList() {
   ItemList list;
-  int i = 0;
-  for (const char* name : {"HennaCategory", "StarsCategory", "WingsCategory", "CrossCategory"})
-    list.push_back(MakeItem(i++, name));
+  for (std::size_t slot = 0; slot < catalogue::kLockableCount; ++slot)
+    list.push_back(MakeItem(int(slot), std::string(catalogue::LockableAt(slot)->lockItem)));
   return list;
 }
 
 ItemList DataProvider::getAnimalTatooList() {
-  return MakeList(25, "AnimalTattoo");
+  return CategoryList(categories::kAnimals);
 }
 ItemList DataProvider::getFloralTatooList() {
-  return MakeList(12, "FloralTattoo");
+  return CategoryList(categories::kFloral);
 }
 ItemList DataProvider::getTribalTatooList() {
-  return MakeList(12, "TribalTattoo");
+  return CategoryList(categories::kTribal);
 }
 ItemList DataProvider::getGeometricTatooList() {
-  return MakeList(12, "GeometricTattoo");
+  return CategoryList(categories::kGeometrical);
 }
 ItemList DataProvider::getHeartsTatooList() {
-  return MakeList(12, "HeartsTattoo");
+  return CategoryList(categories::kHearts);
 }
 ItemList DataProvider::getHennaTatooList() {
-  return MakeList(12, "HennaTattoo");
+  return CategoryList(categories::kHenna);
 }
 ItemList DataProvider::getStarsTatooList() {
-  return MakeList(12, "StarsTattoo");
+  return CategoryList(categories::kStars);
 }
 ItemList DataProvider::getCrossTatooList() {
-  return MakeList(12, "CrossTattoo");
+  return CategoryList(categories::kCross);
 }
 ItemList DataProvider::getWingsTatooList() {
-  return MakeList(12, "WingsTattoo");
+  return CategoryList(categories::kWings);
 }
 ItemList DataProvider::getCharacterList() {
-  return MakeList(3, "Character");
+  return MakeList(catalogue::kCharacterCount, catalogue::kCharacterItem);
 }
 ItemList DataProvider::getBackgroundList() {
-  return MakeList(12, "Background");
+  return MakeList(catalogue::kBackdrops.size(), catalogue::kBackdropItem);
 }
 
 }  // namespace inkvale

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/catalogue/BaseItem.h"
+#include "game/common/Catalogue.h"
 
 namespace inkvale {
 
@@ -12,9 +13,11 @@ class DataProvider {
  public:
   // Every item's lock key, without building (or writing) anything.
   static std::vector<std::string> LockKeys();
-  static ItemList getCategoriesList();   // 4: henna, stars, wings, cross
-  static ItemList getAnimalTatooList();  // 25
-  static ItemList getFloralTatooList();  // 12 each from here on
+  // The designs of any category of the catalogue table; the named lists below are these.
+  static ItemList getDesignList(const catalogue::DesignCategory& category);
+  static ItemList getCategoriesList();  // one per category with a lock of its own, by lock slot
+  static ItemList getAnimalTatooList();
+  static ItemList getFloralTatooList();
   static ItemList getTribalTatooList();
   static ItemList getGeometricTatooList();
   static ItemList getHeartsTatooList();
@@ -22,8 +25,8 @@ class DataProvider {
   static ItemList getStarsTatooList();
   static ItemList getCrossTatooList();
   static ItemList getWingsTatooList();
-  static ItemList getCharacterList();   // 3
-  static ItemList getBackgroundList();  // 12
+  static ItemList getCharacterList();
+  static ItemList getBackgroundList();  // one per backdrop
 };
 
 }  // namespace inkvale

@@ -1,6 +1,7 @@
 #include "game/scene/GameScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRoot.h"
 #include "game/common/AssetPaths.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Layers.h"
 #include "game/common/Tags.h"
 #include "game/paint/TattooPaint.h"
@@ -26,13 +28,15 @@ namespace inkvale {
 namespace {
 
 // A clip of the game's sounds, or nothing (with a warning naming the file) when it is missing.
-// Music is streamed from its file as it plays; effects, short and played over each other, are
-// held.
-std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, const std::string& name,
-                                     bool streamed = false) {
+// Music (streamed in the catalogue) is read from its file as it plays; effects, short and played
+// over each other, are held.
+std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, std::string_view name) {
   auto* store = scene.GetModule<ink::Assets>();
   if (!store) return nullptr;
-  const std::string path = store->ResolvePath(assets::AudioPath(name), "wav").string();
+  bool streamed = false;
+  for (const catalogue::SoundClip& c : catalogue::kSoundClips)
+    if (c.name == name) streamed = c.streamed;
+  const std::string path = store->ResolvePath(assets::AudioPath(std::string(name)), "wav").string();
   return streamed ? ink::AudioClip::StreamWav(path) : ink::AudioClip::LoadWav(path);
 }
 
@@ -102,17 +106,17 @@ void BuildSound(ink::Scene& scene) {
   auto* sm = obj->AddComponent<SoundManager>();
   sm->inGameLoopAudioSource = ink::Ref<ink::AudioSource>(loop);
   sm->isMultipleSounds = true;  // the game opens on the menus
-  sm->buttonClickSound = Clip(scene, "ButtonClick");
-  sm->levelFailedSound = Clip(scene, "LevelFailed");
-  sm->levelSuccessSound = Clip(scene, "LevelSuccess");
-  sm->popUpSound = Clip(scene, "PopUp");
-  sm->dailyBonusSound = Clip(scene, "DailyBonus");
-  sm->creamApplySound = Clip(scene, "CreamApply");
-  sm->cameraSound = Clip(scene, "Camera");
-  sm->machineSound = Clip(scene, "Machine");
-  sm->menuBGSound = Clip(scene, "MenuMusic", true);
-  sm->gameBGSound = Clip(scene, "GameMusic", true);
-  sm->endGameBGSound = Clip(scene, "EndGameMusic", true);
+  sm->buttonClickSound = Clip(scene, sounds::kButtonClick);
+  sm->levelFailedSound = Clip(scene, sounds::kLevelFailed);
+  sm->levelSuccessSound = Clip(scene, sounds::kLevelSuccess);
+  sm->popUpSound = Clip(scene, sounds::kPopUp);
+  sm->dailyBonusSound = Clip(scene, sounds::kDailyBonus);
+  sm->creamApplySound = Clip(scene, sounds::kCreamApply);
+  sm->cameraSound = Clip(scene, sounds::kCamera);
+  sm->machineSound = Clip(scene, sounds::kMachine);
+  sm->menuBGSound = Clip(scene, sounds::kMenuMusic);
+  sm->gameBGSound = Clip(scene, sounds::kGameMusic);
+  sm->endGameBGSound = Clip(scene, sounds::kEndGameMusic);
 }
 
 // The short note and the settings bar camera's flash: over every panel and ad (the note below
@@ -136,7 +140,7 @@ void BuildShortNote(ink::Scene& scene) {
   shortNote->backing = ink::Ref<ink::Widget>(note.Get<ink::Widget>());
   shortNote->label = ink::Ref<ink::Label>(label.Get<ink::Label>());
   std::vector<ink::Graphic*> graphics;
-  holder->GetComponentsInChildren(graphics, true);
+  holder->GetComponentsInChildren(graphics);
   for (auto* g : graphics) g->depth = kNoteDepth;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/common/AssetPaths.h"
-#include "game/common/Categories.h"
+#include "game/common/Catalogue.h"
 
 namespace inkvale::rewardvalues {
 

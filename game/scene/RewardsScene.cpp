@@ -13,6 +13,7 @@
 #include "game/ads/BannerPlacement.h"
 #include "game/ads/HouseAds.h"
 #include "game/common/AssetPaths.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Identity.h"
 #include "game/common/RunOptions.h"
 #include "game/common/Sprites.h"
@@ -72,7 +73,7 @@ void BuildSparkles(ink::Scene& scene, const kit::Art& art) {
   audio->playOnAwake = false;
   if (auto* assets = scene.GetModule<ink::Assets>())
     audio->clip = ink::AudioClip::LoadWav(
-        assets->ResolvePath(assets::AudioPath("LevelSuccess"), "wav").string());
+        assets->ResolvePath(assets::AudioPath(sounds::kLevelSuccess), "wav").string());
   obj->AddComponent<EmitShineParticles>();
 }
 

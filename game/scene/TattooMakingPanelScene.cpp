@@ -31,7 +31,7 @@
 #include "engine/ui/SwipePager.h"
 #include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
-#include "game/common/Categories.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Layers.h"
 #include "game/common/Sprites.h"
 #include "game/common/Tags.h"
@@ -84,26 +84,6 @@ const std::vector<ink::Color> kInks = {
     {1.00f, 0.50f, 0.00f, 1}, {0.98f, 0.78f, 0.10f, 1}, {0.15f, 0.60f, 0.22f, 1},
     {0.00f, 0.55f, 0.55f, 1}, {0.10f, 0.25f, 0.75f, 1}, {0.30f, 0.62f, 0.95f, 1},
     {0.45f, 0.15f, 0.65f, 1}, {0.90f, 0.25f, 0.55f, 1}, {0.45f, 0.25f, 0.10f, 1},
-};
-
-struct CategoryLook {
-  const char* id;
-  const char* label;
-  TattooMakingPanel::Objects TattooMakingPanel::*grid;
-  int count;
-  int lockable;  // index into the category locks, or -1
-};
-// In the chooser's order.
-const CategoryLook kCategoryLooks[] = {
-    {categories::kAnimals, "Animals", &Panel::animalTattoosInGrid, 25, -1},
-    {categories::kGeometrical, "Shapes", &Panel::geometricalTattoosInGrid, 12, -1},
-    {categories::kTribal, "Tribal", &Panel::tribalTattoosInGrid, 12, -1},
-    {categories::kFloral, "Floral", &Panel::floralTattoosInGrid, 12, -1},
-    {categories::kHearts, "Hearts", &Panel::heartsTattoosInGrid, 12, -1},
-    {categories::kHenna, "Henna", &Panel::hennaTattoosInGrid, 12, 0},
-    {categories::kStars, "Stars", &Panel::starsTattoosInGrid, 12, 1},
-    {categories::kWings, "Wings", &Panel::wingsTattoosInGrid, 12, 2},
-    {categories::kCross, "Cross", &Panel::crossTattoosInGrid, 12, 3},
 };
 
 // --- small builders
@@ -471,27 +451,31 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
   ObjectRef listRef(list.get());
   kit::Text(list, "Title", "Choose a design", {0, h / 2 - 16}, {420, 56},
             {.size = 40, .colour = kit::kTextDark, .bold = true});
-  // The category badges, five over four.
+  // The category badges in two rows, the upper one holding the odd one out: five over four.
   const float cell = 132;
-  panel.lockedCategories.assign(4, {});
+  panel.lockedCategories.assign(catalogue::kLockableCount, {});
   panel.lockedCategoryTextures = {Cut(art, sprites::kCategoryLocked)};
-  for (int l = 0; l < 4; ++l) panel.lockedCategoryTextures.push_back(nullptr);
+  for (size_t l = 0; l < catalogue::kLockableCount; ++l)
+    panel.lockedCategoryTextures.push_back(nullptr);
 
-  for (int i = 0; i < 9; ++i) {
-    const CategoryLook& c = kCategoryLooks[i];
-    const int row = i < 5 ? 0 : 1;
-    const int col = i < 5 ? i : i - 5;
-    const float x = (row == 0 ? -2.0f : -1.5f) * cell + float(col) * cell;
+  const int upper = int(catalogue::kCategoryCount + 1) / 2;
+  for (int i = 0; i < int(catalogue::kCategoryCount); ++i) {
+    const catalogue::DesignCategory& c = catalogue::kDesignCategories[size_t(i)];
+    const std::string id(c.id), label(c.label);
+    const int row = i < upper ? 0 : 1;
+    const int col = i < upper ? i : i - upper;
+    const int inRow = row == 0 ? upper : int(catalogue::kCategoryCount) - upper;
+    const float x = (float(col) - float(inRow - 1) / 2) * cell;
     const float y = row == 0 ? 80 : -90;
-    ink::TexturePtr badge = Cut(art, std::string(sprites::kCategoryPrefix) + c.id);
-    kit::Node button = kit::Picture(list, c.id, badge, {x, y}, {112, 112}).Tappable();
-    Label(*button, c.label, {0, -76}, cell);
+    ink::TexturePtr badge = Cut(art, std::string(sprites::kCategoryPrefix) + id);
+    kit::Node button = kit::Picture(list, id, badge, {x, y}, {112, 112}).Tappable();
+    Label(*button, label, {0, -76}, cell);
 
     // Its grid, on a page of its own in the sheet.
-    kit::Node page = kit::Group(sheet, std::string(c.id) + "Grid").Active(false);
+    kit::Node page = kit::Group(sheet, id + "Grid").Active(false);
     ObjectRef pageRef(page.get());
     panel.tattoosCategoryGrids.push_back(pageRef);
-    kit::Text(page, "Name", c.label, {0, h / 2 - 46}, {420, 56},
+    kit::Text(page, "Name", label, {0, h / 2 - 46}, {420, 56},
               {.size = 40, .colour = kit::kTextDark, .bold = true});
     kit::SpriteButton(page, "BackButton", art, sprites::kButtonCategories, {-296, h / 2 - 48},
                       {80, 80})
@@ -504,14 +488,14 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     // Two rows of four: items of 104, 16 apart, under the title.
     PagedRow grid = Row(page, art, -36, {120, 136}, 4, 2);
     auto* thumbs = page->AddComponent<ink::PicturesOnShow>();
-    auto& items = panel.*c.grid;
+    auto& items = panel.tattoosInGrids[size_t(i)];
     for (int n = 1; n <= c.count; ++n) {
       const std::string name = std::to_string(n);
       kit::Node item =
           kit::Sprite(grid.items, name, art, sprites::kGridItem, {0, 0}, {104, 104}).Tappable();
       kit::Node thumb = kit::Picture(item, "Tattoo", nullptr, {0, 0}, {84, 84});
       kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {104, 104});
-      thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignThumbPath(c.id, name));
+      thumbs->Add(*thumb.Get<ink::TextureWidget>(), assets::DesignThumbPath(id, name));
       item.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooItemClicked, item));
       items.push_back(ObjectRef(item.get()));
     }
@@ -519,11 +503,11 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     auto& clicks = button.Get<ink::Button>() ? button.Get<ink::Button>()->onClick
                                              : button->AddComponent<ink::Button>()->onClick;
     clicks.push_back(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
-    if (c.lockable >= 0) {
-      panel.lockedCategoryTextures[size_t(c.lockable) + 1] = badge;
+    if (c.lockSlot >= 0) {
+      panel.lockedCategoryTextures[size_t(c.lockSlot) + 1] = badge;
       kit::Node lockMark =
           kit::Sprite(button, "Lock", art, sprites::kLockOverlay, {0, 0}, {112, 112});
-      panel.lockedCategories[size_t(c.lockable)] = ObjectRef(lockMark.get());
+      panel.lockedCategories[size_t(c.lockSlot)] = ObjectRef(lockMark.get());
       ink::Ref<Panel> target(&panel);
       ObjectRef self(button.get());
       clicks.push_back([target, self, pageRef, listRef] {
@@ -557,7 +541,7 @@ void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art
   panel.bgsGrid = ObjectRef(sheet.get());
   PagedRow row = Row(sheet, art, -40, {112, 200}, 4, 1);
   auto* thumbs = sheet->AddComponent<ink::PicturesOnShow>();
-  for (int n = 1; n <= 12; ++n) {
+  for (size_t n = 1; n <= catalogue::kBackdrops.size(); ++n) {
     const std::string name = std::to_string(n);
     kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();
     kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {90, 90});

@@ -39,15 +39,8 @@ void GameManager::OnCreate() {
 
   // Building the lists writes every item's lock entry, before any other object reads one.
   tattooCategoriesList = DataProvider::getCategoriesList();
-  animalsTattoosList = DataProvider::getAnimalTatooList();
-  floralTattoosList = DataProvider::getFloralTatooList();
-  geometricalTattoosList = DataProvider::getGeometricTatooList();
-  tribalTattoosList = DataProvider::getTribalTatooList();
-  heartsTattoosList = DataProvider::getHeartsTatooList();
-  hennaTattoosList = DataProvider::getHennaTatooList();
-  starsTattoosList = DataProvider::getStarsTatooList();
-  crossTattoosList = DataProvider::getCrossTatooList();
-  wingsTattoosList = DataProvider::getWingsTatooList();
+  for (size_t i = 0; i < catalogue::kCategoryCount; ++i)
+    designLists[i] = DataProvider::getDesignList(catalogue::kDesignCategories[i]);
   characterList = DataProvider::getCharacterList();
   backgroundList = DataProvider::getBackgroundList();
 }

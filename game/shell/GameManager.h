@@ -2,11 +2,13 @@
 // GameManager: the state of one run of the game — the catalogue lists, the chosen girl and
 // design, painting mode, the pause switch and the two persisted flags. Every screen reaches it
 // through Instance().
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/catalogue/BaseItem.h"
+#include "game/common/Catalogue.h"
 #include "game/common/PrefKeys.h"
 
 namespace inkvale {
@@ -27,15 +29,17 @@ class GameManager : public ink::Component {
   ink::Ref<TattooPaint> tattooPaint;  // scene configuration
   int selectedCharacterIndex = 0;
   ItemList tattooCategoriesList;
-  ItemList animalsTattoosList;
-  ItemList floralTattoosList;
-  ItemList tribalTattoosList;
-  ItemList geometricalTattoosList;
-  ItemList heartsTattoosList;
-  ItemList hennaTattoosList;
-  ItemList starsTattoosList;
-  ItemList crossTattoosList;
-  ItemList wingsTattoosList;
+  // The designs of every category, in the catalogue table's order; the named lists are views.
+  std::array<ItemList, catalogue::kCategoryCount> designLists;
+  ItemList& animalsTattoosList = designLists[catalogue::At(categories::kAnimals)];
+  ItemList& floralTattoosList = designLists[catalogue::At(categories::kFloral)];
+  ItemList& tribalTattoosList = designLists[catalogue::At(categories::kTribal)];
+  ItemList& geometricalTattoosList = designLists[catalogue::At(categories::kGeometrical)];
+  ItemList& heartsTattoosList = designLists[catalogue::At(categories::kHearts)];
+  ItemList& hennaTattoosList = designLists[catalogue::At(categories::kHenna)];
+  ItemList& starsTattoosList = designLists[catalogue::At(categories::kStars)];
+  ItemList& crossTattoosList = designLists[catalogue::At(categories::kCross)];
+  ItemList& wingsTattoosList = designLists[catalogue::At(categories::kWings)];
   ItemList characterList;
   ItemList backgroundList;
   bool inPaintingMode = false;

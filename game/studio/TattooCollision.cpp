@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/Scene.h"
-#include "game/common/Categories.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Tags.h"
 #include "game/shell/GameManager.h"
 #include "game/studio/TattooMakingPanel.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/DragObject.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/common/AssetPaths.h"
-#include "game/common/Categories.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Identity.h"
 #include "game/common/Messages.h"
 #include "game/paint/TattooPaint.h"
@@ -45,52 +45,6 @@ constexpr float kLargestToGrow = 0.5f;     // grows while the x scale is at most
 constexpr float kSmallestToShrink = 0.3f;  // shrinks while the x scale is above this
 constexpr ink::Color kLockGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr const char* kTattooChild = "Tattoo";
-
-// One design category: its catalogue list, its grid and its display text for the unlock offer.
-struct Category {
-  const char* id;
-  ItemList GameManager::*list;
-  TattooMakingPanel::Objects TattooMakingPanel::*grid;
-  const char* offerText;
-};
-
-// In the order the grids are rebuilt.
-constexpr Category kCategories[] = {
-    {categories::kAnimals, &GameManager::animalsTattoosList,
-     &TattooMakingPanel::animalTattoosInGrid, "Blackened Tattoo"},
-    {categories::kGeometrical, &GameManager::geometricalTattoosList,
-     &TattooMakingPanel::geometricalTattoosInGrid, "Geometrical Tattoo"},
-    {categories::kFloral, &GameManager::floralTattoosList, &TattooMakingPanel::floralTattoosInGrid,
-     "Floral Tattoo"},
-    {categories::kTribal, &GameManager::tribalTattoosList, &TattooMakingPanel::tribalTattoosInGrid,
-     "Tribal Tattoo"},
-    {categories::kHearts, &GameManager::heartsTattoosList, &TattooMakingPanel::heartsTattoosInGrid,
-     "Heart Tattoo"},
-    {categories::kHenna, &GameManager::hennaTattoosList, &TattooMakingPanel::hennaTattoosInGrid,
-     "Heena Tattoo"},
-    {categories::kStars, &GameManager::starsTattoosList, &TattooMakingPanel::starsTattoosInGrid,
-     "Stars Tattoo"},
-    {categories::kCross, &GameManager::crossTattoosList, &TattooMakingPanel::crossTattoosInGrid,
-     "Cross Tattoo"},
-    {categories::kWings, &GameManager::wingsTattoosList, &TattooMakingPanel::wingsTattoosInGrid,
-     "Wings Tattoo"},
-};
-
-const Category* FindCategory(const std::string& id) {
-  for (const auto& c : kCategories)
-    if (id == c.id) return &c;
-  return nullptr;
-}
-
-// The four categories with a lock of their own, in the catalogue's order, with the offer text.
-struct LockableCategory {
-  const char* id;
-  const char* offerText;
-};
-constexpr LockableCategory kLockable[] = {{categories::kHenna, "Henna Category"},
-                                          {categories::kStars, "Stars Category"},
-                                          {categories::kWings, "Wings Category"},
-                                          {categories::kCross, "Cross Category"}};
 
 // A name that is a whole decimal number; the scene names its items so, anything else is refused.
 bool NameNumber(const ink::SceneObject* o, int& out) {
@@ -199,9 +153,9 @@ void TattooMakingPanel::Start() {
 void TattooMakingPanel::InitializeTattoosList() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  for (const auto& c : kCategories) {
-    const ItemList& list = gm->*c.list;
-    const Objects& grid = this->*c.grid;
+  for (size_t k = 0; k < catalogue::kCategoryCount; ++k) {
+    const ItemList& list = gm->designLists[k];
+    const Objects& grid = tattoosInGrids[k];
     for (size_t i = 0; i < list.size() && i < grid.size(); ++i) {
       if (!list[i] || list[i]->isLocked() || !grid[i]) continue;
       if (ink::SceneObject* overlay = grid[i]->child(1)) overlay->SetActive(false);
@@ -251,19 +205,18 @@ void TattooMakingPanel::RewardUser() {
 void TattooMakingPanel::OnCategoryClicked(ink::SceneObject* categoryClicked,
                                           ink::SceneObject* itemToOn, ink::SceneObject* itemToOff) {
   if (!categoryClicked) return;
-  for (size_t i = 0; i < std::size(kLockable); ++i) {
-    if (categoryClicked->name() != kLockable[i].id) continue;
-    GameManager* gm = GameManager::Instance();
-    if (gm && i < gm->tattooCategoriesList.size() && gm->tattooCategoriesList[i] &&
-        gm->tattooCategoriesList[i]->isLocked()) {
-      OfferUnlock(gm->tattooCategoriesList[i], kLockable[i].offerText,
-                  i + 1 < lockedCategoryTextures.size() ? lockedCategoryTextures[i + 1] : nullptr);
-      return;
-    }
-    if (itemToOn) itemToOn->SetActive(true);
-    if (itemToOff) itemToOff->SetActive(false);
+  const catalogue::DesignCategory* c = catalogue::FindCategory(categoryClicked->name());
+  if (!c || c->lockSlot < 0) return;
+  const size_t i = size_t(c->lockSlot);
+  GameManager* gm = GameManager::Instance();
+  if (gm && i < gm->tattooCategoriesList.size() && gm->tattooCategoriesList[i] &&
+      gm->tattooCategoriesList[i]->isLocked()) {
+    OfferUnlock(gm->tattooCategoriesList[i], std::string(c->lockOfferText),
+                i + 1 < lockedCategoryTextures.size() ? lockedCategoryTextures[i + 1] : nullptr);
     return;
   }
+  if (itemToOn) itemToOn->SetActive(true);
+  if (itemToOff) itemToOff->SetActive(false);
 }
 
 void TattooMakingPanel::SetCurrentTattooCategory(ink::SceneObject* categoryClicked) {
@@ -393,10 +346,10 @@ ink::TexturePtr TattooMakingPanel::LightEdgeOf(const ink::Texture& design) {
 void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   ClickSound();
   if (currentTattooCategory.empty() || !tattooClicked) return;
-  const Category* category = FindCategory(currentTattooCategory);
+  const int category = catalogue::CategoryIndex(currentTattooCategory);
   GameManager* gm = GameManager::Instance();
-  if (!category || !gm) return;
-  const ItemList& list = gm->*category->list;
+  if (category < 0 || !gm) return;
+  const ItemList& list = gm->designLists[size_t(category)];
   itemsToUnlock = &list;
   int number = 0;
   if (!NameNumber(tattooClicked, number) || number < 1 || number > static_cast<int>(list.size())) {
@@ -407,7 +360,8 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   const int n = number - 1;
   const BaseItemPtr& item = list[static_cast<size_t>(n)];
   if (item && item->isLocked()) {
-    OfferUnlock(item, category->offerText, PictureOf(tattooClicked->FindChild(kTattooChild)));
+    OfferUnlock(item, std::string(catalogue::kDesignCategories[size_t(category)].offerText),
+                PictureOf(tattooClicked->FindChild(kTattooChild)));
     return;
   }
 

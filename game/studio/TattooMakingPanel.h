@@ -6,6 +6,7 @@
 //
 // Every field is wired by the studio's scene file; the handlers are bound to its buttons. The
 // screen is made afresh at every visit, so nothing here outlives one.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/Widget.h"
 #include "game/catalogue/BaseItem.h"
+#include "game/common/Catalogue.h"
 #include "game/paint/ActionLog.h"
 #include "game/shell/BasePanel.h"
 #include "game/studio/Timelapse.h"
@@ -34,22 +36,25 @@ class TattooMakingPanel : public BasePanel {
   using Objects = std::vector<ObjectRef>;
 
   // --- scene configuration and state, in the game's order
-  std::vector<ink::TexturePtr> lockedCategoryTextures;  // [0] locked, [1..4] henna..cross
+  std::vector<ink::TexturePtr> lockedCategoryTextures;  // [0] locked, then by lock slot
   ObjectRef nextCharacterButton;
   ObjectRef unlockCharacterButton;
   const ItemList* itemsToUnlock = nullptr;  // a list of the GameManager
   ink::Vec3 machinePosition{0, 0, 0};
   ObjectRef handGesture;
   Objects backgroundsList;
-  Objects animalTattoosInGrid;
-  Objects floralTattoosInGrid;
-  Objects tribalTattoosInGrid;
-  Objects geometricalTattoosInGrid;
-  Objects heartsTattoosInGrid;
-  Objects hennaTattoosInGrid;
-  Objects starsTattoosInGrid;
-  Objects crossTattoosInGrid;
-  Objects wingsTattoosInGrid;
+  // The items of every category's design grid, in the catalogue table's order; the named grids
+  // are views.
+  std::array<Objects, catalogue::kCategoryCount> tattoosInGrids;
+  Objects& animalTattoosInGrid = tattoosInGrids[catalogue::At(categories::kAnimals)];
+  Objects& floralTattoosInGrid = tattoosInGrids[catalogue::At(categories::kFloral)];
+  Objects& tribalTattoosInGrid = tattoosInGrids[catalogue::At(categories::kTribal)];
+  Objects& geometricalTattoosInGrid = tattoosInGrids[catalogue::At(categories::kGeometrical)];
+  Objects& heartsTattoosInGrid = tattoosInGrids[catalogue::At(categories::kHearts)];
+  Objects& hennaTattoosInGrid = tattoosInGrids[catalogue::At(categories::kHenna)];
+  Objects& starsTattoosInGrid = tattoosInGrids[catalogue::At(categories::kStars)];
+  Objects& crossTattoosInGrid = tattoosInGrids[catalogue::At(categories::kCross)];
+  Objects& wingsTattoosInGrid = tattoosInGrids[catalogue::At(categories::kWings)];
   Objects lockedCategories;  // overlays whose parents are the lockable category buttons
   ObjectRef doneButton2;
   ObjectRef finalScreen;

@@ -21,8 +21,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/catalogue/DataProvider.h"
 #include "game/common/AssetPaths.h"
-#include "game/common/Categories.h"
+#include "game/common/Catalogue.h"
 #include "game/common/Sprites.h"
+#include "support/Catalogue.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -295,8 +296,8 @@ TEST_F(AssetTest, AtlasNamesEverySpriteInsideThePicture) {
     EXPECT_EQ(int(sprites[e.name]["w"]), e.w) << e.name;
     EXPECT_EQ(int(sprites[e.name]["h"]), e.h) << e.name;
   }
-  for (const char* category : categories::kAll) {
-    std::string required = std::string(kCategoryPrefix) + category;
+  for (const auto& category : ink::test::ExpectedCategories()) {
+    std::string required = std::string(kCategoryPrefix) + category.id;
     EXPECT_TRUE(sprites.contains(required)) << required;
   }
   struct R {

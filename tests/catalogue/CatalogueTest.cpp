@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/catalogue/BaseItem.h"
 #include "game/catalogue/DataProvider.h"
+#include "game/common/Catalogue.h"
+#include "support/Catalogue.h"
 
 using namespace inkvale;
 
@@ -95,4 +101,33 @@ TEST_F(CatalogueTest, BuildingAListUnlocksWhatAnEarlierRunLocked) {
   EXPECT_NE(first[2].get(), second[2].get());  // fresh items...
   first[2]->isLocked(true);
   EXPECT_FALSE(second[2]->isLocked());  // ...sharing one lock
+}
+
+// The one table everything reads, against the tests' own copy: a wrong count, label, offer text
+// or lock slot in it would otherwise reach every reader at once and look consistent.
+TEST_F(CatalogueTest, TheTableIsTheExpectedCatalogue) {
+  const auto& expected = ink::test::ExpectedCategories();
+  ASSERT_EQ(catalogue::kDesignCategories.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const catalogue::DesignCategory& c = catalogue::kDesignCategories[i];
+    const ink::test::ExpectedCategory& e = expected[i];
+    SCOPED_TRACE(e.id);
+    EXPECT_EQ(c.id, e.id);
+    EXPECT_EQ(c.itemName, e.itemName);
+    EXPECT_EQ(c.count, e.count);
+    EXPECT_EQ(c.label, e.label);
+    EXPECT_EQ(c.offerText, e.offerText);
+    EXPECT_EQ(c.lockItem, e.lockItem);
+    EXPECT_EQ(c.lockSlot, e.lockSlot);
+    EXPECT_EQ(c.lockOfferText, e.lockOfferText);
+  }
+  EXPECT_EQ(int(catalogue::kBackdrops.size()), ink::test::kExpectedBackdrops);
+  std::vector<std::string> clips;
+  for (const auto& clip : catalogue::kSoundClips) clips.emplace_back(clip.name);
+  EXPECT_EQ(clips, ink::test::ExpectedSoundClips());
+
+  // Every key once, and the same keys the lists write.
+  const std::vector<std::string> keys = DataProvider::LockKeys();
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), ink::test::AllLockKeys());
+  EXPECT_EQ(keys.size(), ink::test::AllLockKeys().size());
 }
