@@ -84,7 +84,7 @@ void HouseInterstitialAd::ShowAd() {
 
 void HouseInterstitialAd::OnCloseClicked() {
   if (!showing()) return;
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+  PlayButtonClick();
   SetShown(page, false);
   Load();
 }
@@ -171,7 +171,7 @@ void HouseRewardedVideoAd::OnCloseClicked() {
 
 void HouseRewardedVideoAd::Close(bool reward) {
   ink::Ref<HouseRewardedVideoAd> self(this);
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+  PlayButtonClick();
   SetShown(page, false);
   Load();
   if (reward) scene().BroadcastMessage(messages::kRewardUser);

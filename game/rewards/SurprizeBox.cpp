@@ -90,7 +90,7 @@ void SurprizeBox::TurnOffSurprizeBox() {
 }
 
 void SurprizeBox::OnSurprizeBoxClicked() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+  PlayButtonClick();
   surprizeBoxClick = true;
   int index = AdvancePastUnlocked();
   if (index >= itemsToUnlockCount) return;

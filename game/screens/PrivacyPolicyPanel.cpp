@@ -6,7 +6,7 @@
 namespace inkvale {
 
 void PrivacyPolicyPanel::OnOkButtonClicked() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
+  PlayButtonClick();
   PopState();
 }
 

@@ -58,10 +58,6 @@ void Show(const ink::Ref<ink::SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
-void ClickSound() {
-  if (auto* sm = SoundManager::Instance()) sm->PlayButtonClickSound();
-}
-
 TattooPaint* Paint() {
   GameManager* gm = GameManager::Instance();
   return gm ? gm->tattooPaint.get() : nullptr;
@@ -220,12 +216,12 @@ void TattooMakingPanel::OnCategoryClicked(ink::SceneObject* categoryClicked,
 }
 
 void TattooMakingPanel::SetCurrentTattooCategory(ink::SceneObject* categoryClicked) {
-  ClickSound();
+  PlayButtonClick();
   if (categoryClicked) currentTattooCategory = categoryClicked->name();
 }
 
 void TattooMakingPanel::OnTattooPatternButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   for (auto& grid : tattoosCategoryGrids) Show(grid, false);
   for (auto& tween : buttonTweens)
     if (tween) tween->SetEnabled(false);
@@ -234,7 +230,7 @@ void TattooMakingPanel::OnTattooPatternButtonClicked() {
 }
 
 void TattooMakingPanel::OnTattooGridClosedClicked() {
-  ClickSound();
+  PlayButtonClick();
   Show(tattooAdjustGrid, false);
 }
 
@@ -260,7 +256,7 @@ void TattooMakingPanel::OnGirlBodyClicked(ink::SceneObject* bodyPartClicked) {
   Show(backgroundsButton, false);
   Show(tattooAdjustGrid, false);
   if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = true;
-  ClickSound();
+  PlayButtonClick();
 }
 
 void TattooMakingPanel::SetGirlScale() {
@@ -344,7 +340,7 @@ ink::TexturePtr TattooMakingPanel::LightEdgeOf(const ink::Texture& design) {
 }
 
 void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
-  ClickSound();
+  PlayButtonClick();
   if (currentTattooCategory.empty() || !tattooClicked) return;
   const int category = catalogue::CategoryIndex(currentTattooCategory);
   GameManager* gm = GameManager::Instance();
@@ -414,7 +410,7 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
 }
 
 void TattooMakingPanel::OnExpandButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   ink::SceneObject* s = tattoo.get();
   if (!s || tattooLocked || s->transform().localScale.x > kLargestToGrow) return;
   s->transform().localScale =
@@ -424,7 +420,7 @@ void TattooMakingPanel::OnExpandButtonClicked() {
 }
 
 void TattooMakingPanel::OnShrinkButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   ink::SceneObject* s = tattoo.get();
   if (!s || tattooLocked || !(s->transform().localScale.x > kSmallestToShrink)) return;
   s->transform().localScale =
@@ -434,7 +430,7 @@ void TattooMakingPanel::OnShrinkButtonClicked() {
 }
 
 void TattooMakingPanel::OnRotateLefButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ += kRotateStep;
     StencilMoved();
@@ -443,7 +439,7 @@ void TattooMakingPanel::OnRotateLefButtonClicked() {
 }
 
 void TattooMakingPanel::OnRotateRightButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (ink::SceneObject* s = tattoo.get(); s && !tattooLocked) {
     s->transform().localRotationZ -= kRotateStep;
     StencilMoved();
@@ -452,7 +448,7 @@ void TattooMakingPanel::OnRotateRightButtonClicked() {
 }
 
 void TattooMakingPanel::OnLockOpenButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   ink::SceneObject* s = tattoo.get();
   if (!s) return;
   if (auto* box = s->GetComponent<ink::BoxCollider>()) box->SetEnabled(false);
@@ -482,7 +478,7 @@ void TattooMakingPanel::OnLockCloseButtonClicked() {
 }
 
 void TattooMakingPanel::OnDeleteButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   ink::SceneObject* s = tattoo.get();
   if (!s) return;
   ReleaseMachine();
@@ -527,13 +523,13 @@ void TattooMakingPanel::OnTattooRepositionEnd() {
 // Inking
 
 void TattooMakingPanel::OnColorGridButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(false);
   Show(tattooAdjustGrid, false);
 }
 
 void TattooMakingPanel::OnTattooColorClicked(ink::SceneObject* colorIndex) {
-  ClickSound();
+  PlayButtonClick();
   int i = 0;
   if (!NameNumber(colorIndex, i) || i < 0 || i >= static_cast<int>(tattooColors.size())) {
     ink::Log::Warning("A colour swatch named '" + (colorIndex ? colorIndex->name() : "") +
@@ -587,7 +583,7 @@ void TattooMakingPanel::Update() {
 }
 
 void TattooMakingPanel::OnUndoButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (TattooPaint* paint = Paint(); paint && paint->tattooObject) paint->DoUndo();
 }
 
@@ -595,7 +591,7 @@ void TattooMakingPanel::OnUndoButtonClicked() {
 // Backgrounds
 
 void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
-  ClickSound();
+  PlayButtonClick();
   GameManager* gm = GameManager::Instance();
   if (!gm || !bgIndex) return;
   itemsToUnlock = &gm->backgroundList;
@@ -624,7 +620,7 @@ void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
 
 void TattooMakingPanel::OnDoneButtonClicked() {
   ink::Ref<TattooMakingPanel> self(this);
-  ClickSound();
+  PlayButtonClick();
   // A zoom still on its way would land after this zoom-out and leave her zoomed in.
   CancelInvoke(kSetGirlScale);
   ReleaseMachine();
@@ -661,7 +657,7 @@ void TattooMakingPanel::OnDoneButtonClicked() {
 
 void TattooMakingPanel::OnDoneButton2Clicked() {
   ink::Ref<TattooMakingPanel> self(this);
-  ClickSound();
+  PlayButtonClick();
   for (size_t i = 0; i < 3 && i < tapGuides.size(); ++i) Show(tapGuides[i], false);
   Show(toolsGrid, false);
   PlaySparkles();
@@ -687,17 +683,17 @@ ink::Routine TattooMakingPanel::ActiveRateUs() {
 }
 
 void TattooMakingPanel::OnNextCharacterButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (!AskBeforeLeaving(WayOut::Girls)) Leave(WayOut::Girls);
 }
 
 void TattooMakingPanel::OnHomeButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (!AskBeforeLeaving(WayOut::Home)) Leave(WayOut::Home);
 }
 
 void TattooMakingPanel::OnReplayButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (!AskBeforeLeaving(WayOut::Replay)) Leave(WayOut::Replay);
 }
 
@@ -741,7 +737,7 @@ void TattooMakingPanel::OnGirlIconClicked() {
 }
 
 void TattooMakingPanel::OnUnlockCharacterClicked(ink::SceneObject* sp) {
-  ClickSound();
+  PlayButtonClick();
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->characterList.size() < 3) return;
   ink::TexturePtr picture;
@@ -751,12 +747,12 @@ void TattooMakingPanel::OnUnlockCharacterClicked(ink::SceneObject* sp) {
 }
 
 void TattooMakingPanel::OnShareButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (auto* share = NativeShareTest::Instance()) share->OnShare();
 }
 
 void TattooMakingPanel::OnTimelapseButtonClicked() {
-  ClickSound();
+  PlayButtonClick();
   if (!actionLog_ || actionLog_->empty()) return;
   auto* nav = Nav();
   if (!nav) return;
