@@ -14,6 +14,14 @@ const Sprite* SpriteAtlas::Find(std::string_view sprite) const {
   return it == sprites_.end() ? nullptr : &it->second;
 }
 
+TexturePtr SpriteAtlas::Cut(std::string_view sprite) const {
+  const Sprite* s = Find(sprite);
+  if (!s || !texture) return nullptr;
+  TexturePtr picture = texture->Region(int(s->uv.x), int(s->uv.y), s->w, s->h);
+  if (picture) picture->name = s->name;
+  return picture;
+}
+
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string name, TexturePtr texture,
                                                    std::string_view text) {
   using nlohmann::json;

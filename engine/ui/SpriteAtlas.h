@@ -33,6 +33,10 @@ class SpriteAtlas {
   TexturePtr texture;
 
   const Sprite* Find(std::string_view sprite) const;
+  // A sprite's pixels as a picture of its own, named after it, for what draws whole pictures (a
+  // particle emitter, a button that swaps pictures); null when there is no such sprite or no
+  // picture.
+  TexturePtr Cut(std::string_view sprite) const;
   const std::map<std::string, Sprite, std::less<>>& sprites() const { return sprites_; }
 
   // Reads the sprite table for a loaded picture. Sprites that lie outside the picture or have

@@ -116,6 +116,12 @@ Node& Node::OnClick(std::function<void()> handler) {
   return *this;
 }
 
+Node& Node::OnClickFirst(std::function<void()> handler) {
+  auto& clicks = ButtonOf(*obj_)->onClick;
+  clicks.insert(clicks.begin(), std::move(handler));
+  return *this;
+}
+
 Node& Node::OnPress(std::function<void()> handler) {
   ButtonOf(*obj_)->onPress.push_back(std::move(handler));
   return *this;
@@ -127,9 +133,7 @@ Node& Node::OnRelease(std::function<void()> handler) {
 }
 
 Node& Node::ClickSound() {
-  auto& clicks = ButtonOf(*obj_)->onClick;
-  clicks.insert(clicks.begin(), [] { PlayButtonClick(); });
-  return *this;
+  return OnClickFirst([] { PlayButtonClick(); });
 }
 
 Node Group(ink::SceneObject& parent, const std::string& name, ink::Vec2 at) {

@@ -42,6 +42,11 @@ namespace inkvale::kit {
 // pixels).
 struct Art {
   ink::SpriteAtlasPtr atlas;
+
+  // A sprite as a picture of its own (ink::SpriteAtlas::Cut); null without an atlas.
+  ink::TexturePtr Cut(std::string_view sprite) const {
+    return atlas ? atlas->Cut(sprite) : nullptr;
+  }
 };
 
 // Loads the game's UI atlas (a warning and an empty atlas when it is missing).
@@ -82,6 +87,9 @@ class Node {
   // Button handlers, run in the order added. The click sound goes first where a screen wants it
   // played for the handler (most handlers play it themselves).
   Node& OnClick(std::function<void()> handler);
+  // A handler run before those already added (a sheet's own step before its close button hides
+  // it).
+  Node& OnClickFirst(std::function<void()> handler);
   Node& OnPress(std::function<void()> handler);
   Node& OnRelease(std::function<void()> handler);
   Node& ClickSound();

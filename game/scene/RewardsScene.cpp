@@ -37,13 +37,6 @@ ink::TexturePtr Load(ink::Scene& scene, const std::string& path) {
   return assets ? assets->LoadTexture(path) : nullptr;
 }
 
-// A sprite of the atlas as a picture of its own (the particle emitter draws whole pictures).
-ink::TexturePtr SpriteTexture(const kit::Art& art, const char* name) {
-  const ink::Sprite* s = art.atlas ? art.atlas->Find(name) : nullptr;
-  if (!s || !art.atlas->texture) return nullptr;
-  return art.atlas->texture->Region(int(s->uv.x), int(s->uv.y), s->w, s->h);
-}
-
 constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};
 // The house ads' pink page (as the pictures' lower half) and their dark violet ink.
 constexpr ink::Color kAdPagePink{0.99f, 0.82f, 0.90f, 1};
@@ -63,7 +56,7 @@ void BuildSparkles(ink::Scene& scene, const kit::Art& art) {
   auto* obj = scene.CreateObject("ShineParticles", &Camera(scene));
   obj->transform().localPosition = {0, 100, 0};
   auto* emitter = obj->AddComponent<ink::ParticleEmitter>(uint32_t(0x5eed));
-  emitter->texture = SpriteTexture(art, sprites::kSparkle);
+  emitter->texture = art.Cut(sprites::kSparkle);
   emitter->rate = 40;
   emitter->lifetime = 1.2f;
   emitter->speed = 420;

@@ -88,15 +88,6 @@ const std::vector<ink::Color> kInks = {
 
 // --- small builders
 
-// A sprite of the atlas as a picture of its own (the category buttons swap whole pictures).
-ink::TexturePtr Cut(const kit::Art& art, const std::string& name) {
-  const ink::Sprite* s = art.atlas ? art.atlas->Find(name) : nullptr;
-  if (!s || !art.atlas->texture) return nullptr;
-  auto tex = art.atlas->texture->Region(int(s->uv.x), int(s->uv.y), s->w, s->h);
-  if (tex) tex->name = name;
-  return tex;
-}
-
 kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
                 float width = 150) {
   return kit::Text(parent, "Label", text, at, {width, 34},
@@ -171,8 +162,9 @@ kit::Node CloseButton(kit::Node sheet, const kit::Art& art, float h) {
   return close;
 }
 
-void ShowHide(std::vector<std::function<void()>>& clicks, ObjectRef on, ObjectRef off) {
-  clicks.push_back([on, off] {
+// A click that shows one object and hides another (either may be none).
+void ShowHide(kit::Node button, kit::Node on, kit::Node off) {
+  button.OnClick([on = ObjectRef(on.get()), off = ObjectRef(off.get())] {
     if (off) off->SetActive(false);
     if (on) on->SetActive(true);
   });
@@ -358,7 +350,10 @@ void BuildGirl(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 
 // --- the bars
 
-void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+struct ToolButtons {
+  kit::Node design, colour;
+};
+ToolButtons BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node tools = kit::Group(root, "ToolsGrid").Active(false);
   panel.toolsGrid = ObjectRef(tools.get());
   kit::Sprite(tools, "Bar", art, sprites::kBar, {0, kToolRow - 22}, {720, 190})
@@ -385,6 +380,7 @@ void BuildTools(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   IconButton(tools, "DoneButton", art, sprites::kButtonDone, "Done", {270, kTopRow})
       .ToTop()
       .OnClick(kit::Call(&panel, &Panel::OnDoneButtonClicked));
+  return {design, colour};
 }
 
 void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
@@ -440,12 +436,14 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
 
 // --- the choosers
 
-void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+struct DesignChooser {
+  kit::Node sheet, categories;
+};
+DesignChooser BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node sheet = Sheet(root, "TattooGrid", "", kSheetTop, kSheetBottom);
   panel.tattooGrid = ObjectRef(sheet.get());
   const float h = kSheetTop - kSheetBottom;
-  auto& closeClicks = CloseButton(sheet, art, h).Get<ink::Button>()->onClick;
-  closeClicks.insert(closeClicks.begin(), kit::Call(&panel, &Panel::OnTattooGridClosedClicked));
+  CloseButton(sheet, art, h).OnClickFirst(kit::Call(&panel, &Panel::OnTattooGridClosedClicked));
 
   kit::Node list = kit::Group(sheet, "Categories", {0, -30});
   ObjectRef listRef(list.get());
@@ -454,7 +452,7 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
   // The category badges in two rows, the upper one holding the odd one out: five over four.
   const float cell = 132;
   panel.lockedCategories.assign(catalogue::kLockableCount, {});
-  panel.lockedCategoryTextures = {Cut(art, sprites::kCategoryLocked)};
+  panel.lockedCategoryTextures = {art.Cut(sprites::kCategoryLocked)};
   for (size_t l = 0; l < catalogue::kLockableCount; ++l)
     panel.lockedCategoryTextures.push_back(nullptr);
 
@@ -467,7 +465,7 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
     const int inRow = row == 0 ? upper : int(catalogue::kCategoryCount) - upper;
     const float x = (float(col) - float(inRow - 1) / 2) * cell;
     const float y = row == 0 ? 80 : -90;
-    ink::TexturePtr badge = Cut(art, std::string(sprites::kCategoryPrefix) + id);
+    ink::TexturePtr badge = art.Cut(std::string(sprites::kCategoryPrefix) + id);
     kit::Node button = kit::Picture(list, id, badge, {x, y}, {112, 112}).Tappable();
     Label(*button, label, {0, -76}, cell);
 
@@ -500,9 +498,7 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
       items.push_back(ObjectRef(item.get()));
     }
 
-    auto& clicks = button.Get<ink::Button>() ? button.Get<ink::Button>()->onClick
-                                             : button->AddComponent<ink::Button>()->onClick;
-    clicks.push_back(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
+    button.OnClick(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
     if (c.lockSlot >= 0) {
       panel.lockedCategoryTextures[size_t(c.lockSlot) + 1] = badge;
       kit::Node lockMark =
@@ -510,21 +506,22 @@ void BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit::Art& ar
       panel.lockedCategories[size_t(c.lockSlot)] = ObjectRef(lockMark.get());
       ink::Ref<Panel> target(&panel);
       ObjectRef self(button.get());
-      clicks.push_back([target, self, pageRef, listRef] {
+      button.OnClick([target, self, pageRef, listRef] {
         if (target && self) target->OnCategoryClicked(self.get(), pageRef.get(), listRef.get());
       });
     } else {
-      ShowHide(clicks, pageRef, listRef);
+      ShowHide(button, page, list);
     }
   }
+  return {sheet, list};
 }
 
-void BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+kit::Node BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node sheet = Sheet(root, "TattooColorGrid", "Pick an ink", -60, kSheetBottom);
   CloseButton(sheet, art, -60 - kSheetBottom).ClickSound();
   panel.tattooColorGrid = ObjectRef(sheet.get());
   panel.tattooColors = kInks;
-  ink::TexturePtr disc = Cut(art, sprites::kSwatch);
+  ink::TexturePtr disc = art.Cut(sprites::kSwatch);
   for (int i = 0; i < int(kInks.size()); ++i) {
     // Tap areas of 96, 16 apart.
     const float x = -280 + float(i % 6) * 112;
@@ -533,9 +530,10 @@ void BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) 
     swatch.Colour(kInks[size_t(i)]);
     swatch.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooColorClicked, swatch));
   }
+  return sheet;
 }
 
-void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+kit::Node BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node sheet = Sheet(root, "BackgroundsGrid", "Backdrops", kSheetTop, kSheetBottom);
   CloseButton(sheet, art, kSheetTop - kSheetBottom).ClickSound();
   panel.bgsGrid = ObjectRef(sheet.get());
@@ -558,6 +556,7 @@ void BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art
     });
     panel.backgroundsList.push_back(ObjectRef(item.get()));
   }
+  return sheet;
 }
 
 // --- the machine
@@ -584,7 +583,7 @@ void BuildMachine(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   machine.OnRelease(kit::Call(&panel, &Panel::OnMachineReleased));
   panel.paintMachine = ObjectRef(machine.get());
 
-  kit::Node chip = kit::Picture(machine, "ColorChip", Cut(art, sprites::kSwatch),
+  kit::Node chip = kit::Picture(machine, "ColorChip", art.Cut(sprites::kSwatch),
                                 {body.x, body.y + 40}, {64, 64});
   panel.machineSlotColor = ink::Ref<ink::TextureWidget>(chip.Get<ink::TextureWidget>());
   // The machine's light, on its frame above the coils.
@@ -629,7 +628,10 @@ void BuildHints(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.dragHint = ObjectRef(hint.get());
 }
 
-void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+struct CornerButtons {
+  kit::Node girls, backdrops, bar;
+};
+CornerButtons BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node finish =
       IconButton(root, "DoneButton2", art, sprites::kButtonFinish, "Finish", {270, kTopRow});
   finish.ToTop().OnClick(kit::Call(&panel, &Panel::OnDoneButton2Clicked)).Active(false);
@@ -658,9 +660,13 @@ void BuildCorners(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
           .Active(false);
   unlock.OnClick(kit::CallWithSelf(&panel, &Panel::OnUnlockCharacterClicked, unlock));
   panel.unlockCharacterButton = ObjectRef(unlock.get());
+  return {girls, backdrops, corner.bar};
 }
 
-void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+struct FinalButtons {
+  kit::Node home, replay, timelapse, camera, share;
+};
+FinalButtons BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node final = kit::Group(root, "FinalScreen").Active(false);
   panel.finalScreen = ObjectRef(final.get());
   kit::Node ribbon = kit::Sprite(final, "Title", art, sprites::kPanelTitle, {0, -300}, {520, 120});
@@ -669,7 +675,7 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   kit::GrowIn(ribbon);
   kit::Node sparkles = kit::Group(final, "Sparkles", {0, -300});
   auto* emitter = sparkles->AddComponent<ink::ParticleEmitter>(7u);
-  emitter->texture = Cut(art, sprites::kSparkle);
+  emitter->texture = art.Cut(sprites::kSparkle);
   emitter->rate = 14;
   emitter->lifetime = 1.4f;
   emitter->speed = 220;
@@ -680,12 +686,13 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue;
 
   const float y = kOutsideRow, step = 136;
-  IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-2 * step, y})
-      .ToBottom()
-      .OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
-  IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-step, y})
-      .ToBottom()
-      .OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
+  kit::Node home =
+      IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-2 * step, y}).ToBottom();
+  home.OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
+  kit::Node replay =
+      IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-step, y})
+          .ToBottom();
+  replay.OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
   // The time-lapse in the middle, where its long word has the room.
   kit::Node timelapse =
       IconButton(final, "TimelapseButton", art, sprites::kButtonPlay, "Time-lapse", {0, y})
@@ -693,31 +700,33 @@ void BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art)
   // The picture taking belongs to the camera button's own component.
   kit::Node camera =
       IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {step, y}).ToBottom();
-  IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {2 * step, y})
-      .ToBottom()
-      .OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
+  kit::Node share =
+      IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {2 * step, y})
+          .ToBottom();
+  share.OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
   timelapse.OnClick(kit::Call(&panel, &Panel::OnTimelapseButtonClicked));
   panel.timelapseButton = ObjectRef(timelapse.get());
   panel.stencilCanvasSize = {kStencilSize, kStencilSize};
   auto* capture = camera->AddComponent<CaptureScreenShot>();
   camera.OnClick(kit::Call(capture, &CaptureScreenShot::OnClick));
+  return {home, replay, timelapse, camera, share};
 }
 
 // The camera's flash: a white page over everything, fading out in the flash's 0.2 s. The camera
 // button hides the buttons still showing on the final screen for the picture.
-void BuildCameraFlash(ink::SceneObject& root) {
+void BuildCameraFlash(ink::SceneObject& root, const FinalButtons& final,
+                      const CornerButtons& corners) {
   kit::Node flash = kit::Fill(root, "CameraFlash", {0, 0},
                               {2 * kit::kPageWidth, 2 * kit::kPageHeight}, ink::Color::White())
                         .CoverWindow()
                         .Active(false);
   kit::Tween<ink::TweenAlpha>(flash, 1.0f, 0.0f, CaptureScreenShot::kFlashSeconds,
                               ink::TweenEase::EaseIn);
-  auto* capture = root.Find("FinalScreen/CameraButton")->GetComponent<CaptureScreenShot>();
+  auto* capture = final.camera.Get<CaptureScreenShot>();
   capture->cameraFlashObject = flash.get();
-  for (const char* b : {"FinalScreen/HomeButton", "FinalScreen/ReplayButton",
-                        "FinalScreen/CameraButton", "FinalScreen/ShareButton",
-                        "FinalScreen/TimelapseButton", "NextCharacterButton", "CornerBar"})
-    if (ink::SceneObject* o = root.Find(b)) capture->buttons.push_back(o);
+  for (kit::Node b : {final.home, final.replay, final.camera, final.share, final.timelapse,
+                      corners.girls, corners.bar})
+    capture->buttons.push_back(b.get());
 }
 
 void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
@@ -731,25 +740,25 @@ void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.bgTexture = ink::Ref<ink::TextureWidget>(bg.Get<ink::TextureWidget>());
 
   BuildGirl(root, panel, art);
-  BuildTools(root, panel, art);
+  const ToolButtons tools = BuildTools(root, panel, art);
   BuildAdjust(root, panel, art);
   BuildMachine(root, panel, art);
   BuildHints(root, panel, art);
-  BuildCorners(root, panel, art);
-  BuildBackgroundChooser(root, panel, art);  // over the backdrop button, at its lower corner
-  ShowHide(panel.backgroundsButton->GetComponent<ink::Button>()->onClick, panel.bgsGrid, {});
-  BuildDesignChooser(root, panel, art);
-  BuildInkChooser(root, panel, art);
-  BuildFinalScreen(root, panel, art);
-  BuildCameraFlash(root);  // last: over everything
+  const CornerButtons corners = BuildCorners(root, panel, art);
+  // Over the backdrop button, at its lower corner.
+  const kit::Node backdrops = BuildBackgroundChooser(root, panel, art);
+  ShowHide(corners.backdrops, backdrops, nullptr);
+  const DesignChooser designs = BuildDesignChooser(root, panel, art);
+  const kit::Node inks = BuildInkChooser(root, panel, art);
+  const FinalButtons final = BuildFinalScreen(root, panel, art);
+  BuildCameraFlash(root, final, corners);  // last: over everything
 
   panel.tattooPrefab = ink::Prefab("TattooOnBody", BuildStencil);
 
   // Which sheet each tool opens: one at a time. The design chooser opens on its categories.
-  auto designButton = panel.toolsGrid->FindChild("DesignButton")->GetComponent<ink::Button>();
-  ShowHide(designButton->onClick, panel.tattooGrid, panel.tattooColorGrid);
-  ShowHide(designButton->onClick, ObjectRef(panel.tattooGrid->FindChild("Categories")), {});
-  ShowHide(panel.tattooColorButton->onClick, panel.tattooColorGrid, panel.tattooGrid);
+  ShowHide(tools.design, designs.sheet, inks);
+  ShowHide(tools.design, designs.categories, nullptr);
+  ShowHide(tools.colour, inks, designs.sheet);
 }
 
 }  // namespace

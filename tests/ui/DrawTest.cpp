@@ -152,6 +152,26 @@ TEST(SpriteAtlasTest, ReadsTopDownRectanglesAndSkipsBadOnes) {
   }
 }
 
+TEST(SpriteAtlasTest, CutsASpriteIntoAPictureOfItsOwn) {
+  auto atlas = SpriteAtlas::FromJson("UI/atlas", TwoToneAtlasPicture(), kAtlasJson);
+  ASSERT_TRUE(atlas);
+  // The PNG's top rows are red: the cut follows the table's rows from the top, not the
+  // texture's from the bottom.
+  for (auto [sprite, colour] :
+       {std::pair{"top", Color{1, 0, 0, 1}}, {"bottom", Color{0, 0, 1, 1}}}) {
+    SCOPED_TRACE(sprite);
+    TexturePtr picture = atlas->Cut(sprite);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name, sprite);
+    ASSERT_EQ(picture->width(), 2);
+    ASSERT_EQ(picture->height(), 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) EXPECT_EQ(picture->GetPixel(x, y), colour);
+  }
+  EXPECT_EQ(atlas->Cut("outside"), nullptr);
+  EXPECT_EQ(atlas->Cut("missing"), nullptr);
+}
+
 TEST(SpriteAtlasTest, LoadsPictureAndTableThroughAssets) {
   ink::test::TempDir dir;
   std::filesystem::create_directories(dir / "UI");
