@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Catalogue.h"
 #include "tools/common/Gen.h"
 #include "tools/designs/Designs.h"
 
@@ -66,13 +67,13 @@ static int Run(int argc, char** argv) {
   try {
     std::vector<Section> sections;
     Section girls{"Girls", {}, 300, 620, true};
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < inkvale::catalogue::kCharacterCount; ++i) {
       std::string name = "Girl-" + std::to_string(i);
       girls.cells.push_back({name, Load(dir + "/TatooGirls/" + name + ".png")});
     }
     sections.push_back(std::move(girls));
     Section bgs{"Backgrounds", {}, 140, 249, false};
-    for (int i = 1; i <= 12; ++i)
+    for (size_t i = 1; i <= inkvale::catalogue::kBackdrops.size(); ++i)
       bgs.cells.push_back(
           {std::to_string(i), Load(dir + "/Backgrounds/" + std::to_string(i) + ".png")});
     sections.push_back(std::move(bgs));
@@ -187,7 +188,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }

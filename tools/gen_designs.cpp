@@ -47,6 +47,10 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR [CATEGORY_ID] [--preview FILE]\n", argv[0]);
     return 2;
   }
+  // A category of the table no family draws (or a family of no category) stops the build.
+  const std::vector<std::string> problems = FamilyProblems();
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!problems.empty()) return 1;
   if (!only.empty() && DesignCount(only) == 0) {
     std::fprintf(stderr, "unknown design category: %s\n", only.c_str());
     return 2;
@@ -88,7 +92,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }

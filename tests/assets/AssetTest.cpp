@@ -432,6 +432,41 @@ TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
   EXPECT_FALSE(fs::exists(tmp / "bad"));
 }
 
+// The build knows a generator's files only from its stamp: the stamp must list every file the
+// run wrote, and the depfile beside it must make the stamp depend on each of them.
+TEST_F(AssetTest, GeneratorsNameTheFilesTheyWriteInTheirStamp) {
+  ink::test::TempDir tmp;
+  const fs::path stamp = tmp / "stamps" / "hearts.stamp";
+  std::string cmd = std::string(INKGEN_DESIGNS_TOOL) + " " + (tmp / "out").string() + " " +
+                    categories::kHearts + " --stamp " + stamp.string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  std::vector<std::string> onDisk, listed;
+  for (const auto& e : fs::recursive_directory_iterator(tmp / "out"))
+    if (e.is_regular_file()) onDisk.push_back(e.path().string());
+  std::ifstream in(stamp);
+  for (std::string line; std::getline(in, line);) listed.push_back(line);
+  std::sort(onDisk.begin(), onDisk.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(onDisk.size(), 24u);  // twelve designs and their thumbnails
+  EXPECT_EQ(listed, onDisk);
+
+  std::ifstream depfile(stamp.string() + ".d");
+  std::string target, word;
+  depfile >> target;
+  EXPECT_EQ(target, stamp.string() + ":");
+  std::vector<std::string> deps;
+  while (depfile >> word)
+    if (word != "\\") deps.push_back(word);
+  std::sort(deps.begin(), deps.end());
+  EXPECT_EQ(deps, onDisk);
+
+  // The option without its file is refused.
+  cmd = std::string(INKGEN_DESIGNS_TOOL) + " " + tmp.string() + " --stamp 2>/dev/null";
+  int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
+}
+
 TEST_F(AssetTest, ContactSheetShowsEverything) {
   ink::TexturePtr sheet = assets.LoadTexture("contact-sheet", ink::TextureUse::ReadBack);
   ASSERT_TRUE(sheet);

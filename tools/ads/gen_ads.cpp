@@ -246,7 +246,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }

@@ -11,8 +11,10 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/common/Catalogue.h"
 #include "tools/common/Gen.h"
 
 using namespace inkgen;
@@ -488,28 +490,38 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR [CLIP]\n", argv[0]);
     return 2;
   }
-  struct Clip {
-    const char* name;
+  namespace sounds = inkvale::sounds;
+  struct Synth {
+    std::string_view name;
     Track (*make)();
   };
-  const Clip clips[] = {{"ButtonClick", ButtonClick},
-                        {"LevelFailed", LevelFailed},
-                        {"LevelSuccess", LevelSuccess},
-                        {"PopUp", PopUp},
-                        {"DailyBonus", DailyBonus},
-                        {"CreamApply", CreamApply},
-                        {"Camera", Camera},
-                        {"Machine", Machine},
-                        {"MenuMusic", MenuMusic},
-                        {"GameMusic", GameMusic},
-                        {"EndGameMusic", EndGameMusic}};
+  const Synth synths[] = {{sounds::kButtonClick, ButtonClick},
+                          {sounds::kLevelFailed, LevelFailed},
+                          {sounds::kLevelSuccess, LevelSuccess},
+                          {sounds::kPopUp, PopUp},
+                          {sounds::kDailyBonus, DailyBonus},
+                          {sounds::kCreamApply, CreamApply},
+                          {sounds::kCamera, Camera},
+                          {sounds::kMachine, Machine},
+                          {sounds::kMenuMusic, MenuMusic},
+                          {sounds::kGameMusic, GameMusic},
+                          {sounds::kEndGameMusic, EndGameMusic}};
   std::string only = argc == 3 ? argv[2] : "";
   bool found = only.empty();
   try {
-    for (const Clip& c : clips) {
-      if (!only.empty() && only != c.name) continue;
+    // The catalogue's clips, each by the synthesiser of its name.
+    for (const auto& clip : inkvale::catalogue::kSoundClips) {
+      const std::string name(clip.name);
+      if (!only.empty() && only != name) continue;
       found = true;
-      WriteFileBytes(std::string(argv[1]) + "/Audio/" + c.name + ".wav", Wav(c.make()));
+      const Synth* synth = nullptr;
+      for (const Synth& s : synths)
+        if (s.name == clip.name) synth = &s;
+      if (!synth) {
+        std::fprintf(stderr, "no synthesiser for clip %s\n", name.c_str());
+        return 1;
+      }
+      WriteFileBytes(std::string(argv[1]) + "/Audio/" + name + ".wav", Wav(synth->make()));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
@@ -523,7 +535,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }

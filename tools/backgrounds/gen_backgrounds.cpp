@@ -1,12 +1,15 @@
-// Draws the twelve studio backgrounds: full portrait pages (720 x 1280) with calm moods, so
-// the girl and the buttons stand out in front of them; and their 90 x 160 grid thumbnails.
+// Draws the studio backgrounds of the catalogue: full portrait pages (720 x 1280) with calm
+// moods, so the girl and the buttons stand out in front of them; and their 90 x 160 grid
+// thumbnails.
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/common/Catalogue.h"
 #include "tools/common/Gen.h"
 
 using namespace inkgen;
@@ -507,13 +510,28 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
     return 2;
   }
-  using Fn = void (*)(cairo_t*);
-  const Fn fns[] = {Bricks,    Neon,    Planks,  Tiles,  Concrete,  Damask,
-                    FlashWall, Checker, Curtain, Marble, CityNight, Tropical};
+  struct Painter {
+    std::string_view name;
+    void (*paint)(cairo_t*);
+  };
+  const Painter painters[] = {
+      {"Bricks", Bricks},     {"Neon", Neon},     {"Planks", Planks},       {"Tiles", Tiles},
+      {"Concrete", Concrete}, {"Damask", Damask}, {"FlashWall", FlashWall}, {"Checker", Checker},
+      {"Curtain", Curtain},   {"Marble", Marble}, {"CityNight", CityNight}, {"Tropical", Tropical}};
   try {
-    for (int i = 0; i < 12; ++i) {
+    // Backdrop n of the catalogue is file n, painted by the painter of its name.
+    for (size_t i = 0; i < inkvale::catalogue::kBackdrops.size(); ++i) {
+      const std::string_view backdrop = inkvale::catalogue::kBackdrops[i];
+      const Painter* painter = nullptr;
+      for (const Painter& p : painters)
+        if (p.name == backdrop) painter = &p;
+      if (!painter) {
+        std::fprintf(stderr, "no painter for backdrop %.*s\n", int(backdrop.size()),
+                     backdrop.data());
+        return 1;
+      }
       Image img(W, H);
-      fns[i](img.cr());
+      painter->paint(img.cr());
       std::string name = std::to_string(i + 1) + ".png";
       WritePng(img.surface(), std::string(argv[1]) + "/Backgrounds/" + name);
       // An eighth of the page each way: exactly 8 x 8 pixels to one, the page's own proportions.
@@ -528,7 +546,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }

@@ -113,6 +113,15 @@ static void EnsureParent(const std::string& path) {
   if (!parent.empty()) EnsureDir(parent.string());
 }
 
+static std::vector<std::string>& Written() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+const std::vector<std::string>& WrittenFiles() {
+  return Written();
+}
+
 void WritePng(cairo_surface_t* surface, const std::string& path) {
   EnsureParent(path);
   cairo_surface_flush(surface);
@@ -123,6 +132,7 @@ void WritePng(cairo_surface_t* surface, const std::string& path) {
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(st));
   }
   std::filesystem::rename(tmp, path);
+  Written().push_back(path);
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -135,6 +145,7 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
     if (!out) throw std::runtime_error("cannot write " + path);
   }
   std::filesystem::rename(tmp, path);
+  Written().push_back(path);
 }
 
 void WriteJson(const nlohmann::json& j, const std::string& path) {
@@ -330,6 +341,63 @@ void Blade(cairo_t* cr, Vec p0, Vec p1, Vec p2, Vec p3, double w, double startWi
 void ReleaseLibraryCaches() {
   cairo_debug_reset_static_data();
   FcFini();
+}
+
+// Make's escapes for a path in a depfile: spaces, '#' and '$'.
+static std::string DepfilePath(const std::string& path) {
+  std::string out;
+  for (char c : std::filesystem::absolute(path).lexically_normal().string()) {
+    if (c == ' ' || c == '#') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+static void WriteText(const std::string& path, const std::string& text) {
+  EnsureParent(path);
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+  }
+  std::filesystem::rename(tmp, path);
+}
+
+int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv)) {
+  std::vector<char*> args;
+  std::string stamp;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--stamp" && i + 1 < argc) {
+      stamp = argv[++i];
+    } else if (std::string(argv[i]) == "--stamp") {
+      std::fprintf(stderr, "--stamp needs a file\n");
+      return 2;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  args.push_back(nullptr);
+  int rc = run(int(args.size()) - 1, args.data());
+  if (rc == 0 && !stamp.empty()) {
+    try {
+      // The depfile first: the stamp, written last, is then newer than every output it names.
+      std::string deps = DepfilePath(stamp) + ":";
+      std::string list;
+      for (const std::string& f : Written()) {
+        deps += " \\\n " + DepfilePath(f);
+        list += f + "\n";
+      }
+      WriteText(stamp + ".d", deps + "\n");
+      WriteText(stamp, list);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      rc = 1;
+    }
+  }
+  ReleaseLibraryCaches();
+  return rc;
 }
 
 void CenteredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,

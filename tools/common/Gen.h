@@ -146,6 +146,16 @@ void Radial(cairo_t* cr, double cx, double cy, int n, F fn, double offset = 0) {
 // clean heap.
 void ReleaseLibraryCaches();
 
+// Every file the Write* helpers above wrote in this run, in order.
+const std::vector<std::string>& WrittenFiles();
+
+// A generator's main: runs `run` with the arguments, less "--stamp FILE". When that option is
+// given and the run succeeds, it writes FILE.d, a make depfile naming every written file as a
+// dependency of FILE, and then FILE, listing them one a line. The build knows only the stamp:
+// it learns the outputs from the generator, and runs it again when one of them goes missing.
+// Releases the library caches before it returns run's exit code.
+int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv));
+
 // Draws text centred on (cx, baseline) with the system's DejaVu Sans.
 void CenteredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
                   bool bold = true);

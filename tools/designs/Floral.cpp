@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -345,5 +346,8 @@ bool DrawFloral(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's green, with design 1 on it.
+const RegisterFamily kFamily({inkvale::categories::kFloral, DrawFloral, 0x5CD16B, 0x2FA043, 1});
 
 }  // namespace inkgen

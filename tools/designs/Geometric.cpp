@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -377,5 +378,9 @@ bool DrawGeometric(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's purple, with design 2 on it.
+const RegisterFamily kFamily({inkvale::categories::kGeometrical, DrawGeometric, 0x9B6BFF, 0x6B3FD6,
+                              2});
 
 }  // namespace inkgen

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -279,5 +280,8 @@ bool DrawHearts(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's red, with design 1 on it.
+const RegisterFamily kFamily({inkvale::categories::kHearts, DrawHearts, 0xFF5A5F, 0xD23338, 1});
 
 }  // namespace inkgen

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -360,5 +361,8 @@ bool DrawHenna(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's gold, with design 1 on it.
+const RegisterFamily kFamily({inkvale::categories::kHenna, DrawHenna, 0xFFC93C, 0xE09A12, 1});
 
 }  // namespace inkgen

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -200,5 +201,8 @@ bool DrawTribal(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's teal, with design 1 on it.
+const RegisterFamily kFamily({inkvale::categories::kTribal, DrawTribal, 0x2EC4B6, 0x169488, 1});
 
 }  // namespace inkgen

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/designs/Families.h"
+#include "game/common/Catalogue.h"
+#include "tools/designs/Designs.h"
 #include "tools/designs/Ink.h"
 
 namespace inkgen {
@@ -271,5 +272,8 @@ bool DrawWings(cairo_t* cr, int n) {
   fns[n - 1](cr);
   return true;
 }
+
+// Its badge: the UI's pink, with design 1 on it.
+const RegisterFamily kFamily({inkvale::categories::kWings, DrawWings, 0xFF5C93, 0xD8336F, 1});
 
 }  // namespace inkgen

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -1092,15 +1093,13 @@ std::vector<Sprite> AllSprites() {
                  CenteredText(c, "?", 160, 176, 64);
                  cairo_fill(c);
                }});
-  const Rgb catTop[] = {kPink, kPurple, kTeal, kGreen, kRed, kGold, kPurple, kTeal, kPink};
-  const Rgb catBottom[] = {kPinkDark, kPurpleDark, kTealDark, kGreenDark, kRedDark,
-                           kGoldDark, kPurpleDark, kTealDark, kPinkDark};
-  const int showcase[] = {1, 2, 1, 1, 1, 1, 2, 3, 1};
-  const auto& cats = DesignCategories();
-  for (size_t i = 0; i < cats.size(); ++i) {
-    std::string id = cats[i].id;
-    Rgb t = catTop[i], b = catBottom[i];
-    int n = showcase[i];
+  // One badge per category, in its family's colours.
+  for (const auto& cat : DesignCategories()) {
+    const DesignFamily* family = FindFamily(cat.id);
+    if (!family) throw std::runtime_error("no design family draws " + cat.id);
+    std::string id = cat.id;
+    Rgb t = Hex(family->badgeTop), b = Hex(family->badgeBottom);
+    int n = family->badgeDesign;
     v.push_back(
         {"category_" + id, 160, 160, [=](cairo_t* c) { DesignBadge(c, 160, t, b, id, n); }});
   }
@@ -1346,7 +1345,5 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  int rc = Run(argc, argv);
-  ReleaseLibraryCaches();
-  return rc;
+  return GeneratorMain(argc, argv, Run);
 }
