@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchFlags.h"
+#include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -483,32 +484,6 @@ void BM_MemcpyFramebuffer(benchmark::State& state) {
   }
 }
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> ms;  // wall clock per iteration, every repetition
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-        ms[r.run_name.function_name].push_back(r.real_accumulated_time * 1e3 /
-                                               double(r.iterations));
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The fastest repetition: the least disturbed by whatever else the machine runs.
-  double Fastest(const std::string& k) const {
-    auto it = ms.find(k);
-    return it == ms.end() || it->second.empty()
-               ? 0
-               : *std::min_element(it->second.begin(), it->second.end());
-  }
-  double Median(const std::string& k) const {
-    auto it = ms.find(k);
-    if (it == ms.end() || it->second.empty()) return 0;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-};
-
 // How far a peer's frame is from ours: it must draw the same picture to be a fair peer. The
 // two fix pixman's transform to 16.16 a little differently, which moves a bilinear weight by
 // a step on some pixels.
@@ -611,7 +586,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args = inkbench::Interleaved(argc, argv);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
-  Recorder rec;
+  inkbench::Recorder rec;
   benchmark::RunSpecifiedBenchmarks(&rec);
   benchmark::Shutdown();
 
@@ -621,7 +596,7 @@ int main(int argc, char** argv) {
     if (!(rec.Fastest(n) > 0)) return 1;
   for (const char* n : names)
     std::printf("%-22s fastest %.3f ms, median %.3f ms of %zu repetitions\n", n, rec.Fastest(n),
-                rec.Median(n), rec.ms[n].size());
+                rec.Median(n), rec.All(n).size());
   auto ratio = [&](const char* name, const char* ours, const char* peer) {
     std::printf("ratio %s %.2f\n", name, rec.Fastest(ours) / rec.Fastest(peer));
   };

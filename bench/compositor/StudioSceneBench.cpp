@@ -38,6 +38,7 @@
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
 #include "bench/BenchFlags.h"
+#include "bench/Recorder.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
@@ -658,20 +659,6 @@ void RegisterAll(const inkbench::Defaults& defaults) {
   reg("BM_DecodeEntryPictures", BM_DecodeEntryPictures);
 }
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        double t = r.GetAdjustedRealTime();
-        auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
-        if (!fresh) it->second = std::min(it->second, t);
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -680,7 +667,7 @@ int main(int argc, char** argv) {
   // The road plays three times, or as many as --benchmark_repetitions asks for (at least once).
   const int plays = std::max(1, inkbench::GivenInt(argc, argv, "benchmark_repetitions", 3));
   benchmark::Initialize(&argc, argv);
-  Recorder rec;
+  inkbench::Recorder rec;
   // One scene at a time: the game's single instances belong to the scene they were found in.
   {
     Game game;
@@ -751,9 +738,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  const double ours = rec.ms["BM_CompositorRealStudio"], pix = rec.ms["BM_PixmanRealStudio"],
-               boxedPix = rec.ms["BM_BoxedPixmanRealStudio"], enter = rec.ms["BM_StudioEntryCold"],
-               decode = rec.ms["BM_DecodeEntryPictures"];
+  const double ours = rec.Fastest("BM_CompositorRealStudio"),
+               pix = rec.Fastest("BM_PixmanRealStudio"),
+               boxedPix = rec.Fastest("BM_BoxedPixmanRealStudio"),
+               enter = rec.Fastest("BM_StudioEntryCold"),
+               decode = rec.Fastest("BM_DecodeEntryPictures");
   if (!(ours > 0 && pix > 0 && boxedPix > 0 && enter > 0 && decode > 0)) return 1;
   std::printf(
       "real studio frame while inking %dx%d, fastest of 5: ours %.3f ms, full pixman %.3f ms, "

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchFlags.h"
+#include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -246,24 +247,6 @@ void BM_Pixman(benchmark::State& state, std::string kind) {
   }
 }
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-        ms[r.run_name.function_name].push_back(r.real_accumulated_time * 1e3 /
-                                               double(r.iterations));
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Fastest(const std::string& k) const {
-    auto it = ms.find(k);
-    return it == ms.end() || it->second.empty()
-               ? 0
-               : *std::min_element(it->second.begin(), it->second.end());
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,7 +277,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args = inkbench::Interleaved(argc, argv);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
-  Recorder rec;
+  inkbench::Recorder rec;
   benchmark::RunSpecifiedBenchmarks(&rec);
   benchmark::Shutdown();
   for (const char* k : kinds) {

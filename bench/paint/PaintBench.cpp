@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/BenchFlags.h"
+#include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -553,34 +554,6 @@ void BM_StrokeFramePaintOnly(benchmark::State& state) {
 
 // ---------------------------------------------------------------------------------------------
 
-struct Result {
-  double nsPerIteration = 0;  // of the fastest repetition
-  std::vector<double> allNs;  // every repetition's
-  double itemsPerSecond = 0;
-  std::map<std::string, double> counters;
-};
-
-class CapturingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, Result> results;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // The fastest repetition of each: the least disturbed by whatever else the machine runs.
-    for (const Run& r : runs) {
-      if (r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
-      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-      auto [it, fresh] = results.try_emplace(r.run_name.function_name);
-      Result& out = it->second;
-      out.allNs.push_back(ns);
-      if (!fresh && out.nsPerIteration <= ns) continue;
-      out.nsPerIteration = ns;
-      for (auto& [k, c] : r.counters) out.counters[k] = c.value;
-      if (auto c = r.counters.find("items_per_second"); c != r.counters.end())
-        out.itemsPerSecond = c->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // Every benchmark runs several short repetitions; the ratios take the fastest of each side,
 // and the spread lines show how far the repetitions ranged.
 constexpr int kRepetitions = 9;
@@ -643,10 +616,11 @@ int main(int argc, char** argv) {
   std::vector<char*> args = inkbench::Interleaved(argc, argv);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  CapturingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& r = reporter.results;
-  auto has = [&](const std::string& k) { return r.count(k) > 0; };
+  inkbench::Recorder rec;
+  benchmark::RunSpecifiedBenchmarks(&rec);
+  auto has = [&](const std::string& k) { return rec.Ran(k); };
+  // Nanoseconds an iteration of the fastest repetition.
+  auto ns = [&](const std::string& k) { return rec.Fastest(k) * 1e6; };
 
   std::printf("\ncores: %u hardware threads; every benchmark runs on one\n",
               std::thread::hardware_concurrency());
@@ -660,25 +634,16 @@ int main(int argc, char** argv) {
   };
   // One ratio, from the fastest repetition of each side, with the range both sides ran in.
   auto compare = [&](const std::string& name, const std::string& ours, const std::string& peer) {
-    const Result &a = r[ours], &b = r[peer];
-    std::snprintf(line, sizeof line, "ratio %s %.2f", name.c_str(),
-                  a.nsPerIteration / b.nsPerIteration);
+    std::snprintf(line, sizeof line, "ratio %s %.2f", name.c_str(), ns(ours) / ns(peer));
     ratios.push_back(line);
-    auto range = [](const std::vector<double>& v) {
-      return std::minmax_element(v.begin(), v.end());
-    };
-    auto median = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      const size_t n = v.size();
-      return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    };
-    auto [aLo, aHi] = range(a.allNs);
-    auto [bLo, bHi] = range(b.allNs);
+    const std::vector<double>&a = rec.All(ours), &b = rec.All(peer);  // milliseconds
+    auto [aLo, aHi] = std::minmax_element(a.begin(), a.end());
+    auto [bLo, bHi] = std::minmax_element(b.begin(), b.end());
     std::snprintf(line, sizeof line,
                   "spread %-36s ours %.0f-%.0f us, peer %.0f-%.0f us over %zu and %zu runs; "
                   "ratio of the medians %.2f",
-                  name.c_str(), *aLo / 1000, *aHi / 1000, *bLo / 1000, *bHi / 1000, a.allNs.size(),
-                  b.allNs.size(), median(a.allNs) / median(b.allNs));
+                  name.c_str(), *aLo * 1000, *aHi * 1000, *bLo * 1000, *bHi * 1000, a.size(),
+                  b.size(), rec.Median(ours) / rec.Median(peer));
     spreads.push_back(line);
   };
   for (const FillCanvas& c : FillCanvases()) {
@@ -686,7 +651,8 @@ int main(int argc, char** argv) {
                       cv = "fill/opencv/" + c.name, floor = "fill/memset/" + c.name;
     if (!has(ours) || !has(cv)) continue;
     auto nsPerPixel = [&](const std::string& k) {
-      return r[k].itemsPerSecond > 0 ? 1e9 / r[k].itemsPerSecond : 0.0;
+      const double perSecond = rec.Counter(k, "items_per_second");
+      return perSecond > 0 ? 1e9 / perSecond : 0.0;
     };
     const FillCheck& check = FillChecks()[c.name];
     std::printf(
@@ -714,9 +680,8 @@ int main(int argc, char** argv) {
       std::printf(
           "stamp %-18s%s vs %-20s ns/stamp: ours %.0f, peer %.0f; 500 dabs on a painted canvas: "
           "%zu pixels changed, largest channel difference %d (allowed %d), %zu pixels beyond it",
-          race.stamp, shown.c_str(), race.peerName, r[ours].nsPerIteration / kStamps,
-          r[peer].nsPerIteration / kStamps, check.changed, check.maxDiff, check.allowed,
-          check.beyond);
+          race.stamp, shown.c_str(), race.peerName, ns(ours) / kStamps, ns(peer) / kStamps,
+          check.changed, check.maxDiff, check.allowed, check.beyond);
       if (race.peer == Peer::CopyFloor)
         std::printf(", %zu written by the box copy only (corners and clear cells)", check.copyOnly);
       std::printf(" %s\n", Same(check.beyond == 0 && check.changed > 0));
@@ -728,8 +693,8 @@ int main(int argc, char** argv) {
     }
   for (const char* k : {"stroke/frame", "stroke/paint-only"})
     if (has(k))
-      std::printf("%s: %.1f us per frame, %.1f allocations per frame\n", k,
-                  r[k].nsPerIteration / 1000, r[k].counters["allocs_per_frame"]);
+      std::printf("%s: %.1f us per frame, %.1f allocations per frame\n", k, ns(k) / 1000,
+                  rec.Counter(k, "allocs_per_frame"));
   for (const std::string& s : spreads) std::printf("%s\n", s.c_str());
   for (const std::string& s : ratios) std::printf("%s\n", s.c_str());
   benchmark::Shutdown();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/EngineSetup.h"
+#include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -114,26 +115,12 @@ void BM_InkingWithoutLog(benchmark::State& state) {
 BENCHMARK(BM_InkingWithLog)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 BENCHMARK(BM_InkingWithoutLog)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        const double t = r.GetAdjustedRealTime();
-        auto [it, fresh] = ms.emplace(r.run_name.function_name, t);
-        if (!fresh) it->second = std::min(it->second, t);
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Log::SetEcho(false);
   benchmark::Initialize(&argc, argv);
-  Recorder rec;
+  inkbench::Recorder rec;
   {
     Game game;
     g_game = &game;
@@ -189,7 +176,7 @@ int main(int argc, char** argv) {
       format.frames(), format.width, format.height, format.lengthMs(), webp.size(), best,
       log->bytes(), sessionMinutes * 60, static_cast<double>(log->bytes()) / sessionMinutes);
   std::printf("ratio inking-with-log-vs-without %.3f\n",
-              rec.ms["BM_InkingWithLog"] / rec.ms["BM_InkingWithoutLog"]);
+              rec.Fastest("BM_InkingWithLog") / rec.Fastest("BM_InkingWithoutLog"));
   std::printf("ratio timelapse-encode-vs-length %.3f\n", best / format.lengthMs());
   return 0;
 }
