@@ -1,8 +1,8 @@
-#include "engine/ui/MyScrollView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SwipePager.h"
 #include "game/common/Sprites.h"
 #include "game/scene/Panels.h"
+#include "game/screens/MyScrollView.h"
 #include "game/screens/PrivacyPolicyPanel.h"
 
 namespace inkvale {
@@ -42,7 +42,7 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
         page, "Text", kPages[i].text, {0, -30}, {kNoticeWidth - 40, 400},
         {.align = ink::Label::Alignment::Left, .vertical = ink::Label::VerticalAlignment::Top});
   }
-  auto* pager = grid->AddComponent<ink::MyScrollView>();
+  auto* pager = grid->AddComponent<MyScrollView>();
   pager->elementsPerPage = 1;
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
   // The first and the last page rest on the popup's centre line, x = 0; an arrow shows while a
@@ -56,16 +56,16 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
 
   auto prev =
       kit::SpriteButton(box, "PreviousButton", art, sprites::kArrowLeft, {-200, -250}, {96, 96});
-  prev.OnClick(kit::Call(pager, &ink::MyScrollView::PreviousPage)).ClickSound();
+  prev.OnClick(kit::Call(pager, &MyScrollView::PreviousPage)).ClickSound();
   auto next =
       kit::SpriteButton(box, "NextButton", art, sprites::kArrowRight, {200, -250}, {96, 96});
-  next.OnClick(kit::Call(pager, &ink::MyScrollView::NextPage)).ClickSound();
+  next.OnClick(kit::Call(pager, &MyScrollView::NextPage)).ClickSound();
   pager->previousArrow = ink::Ref<ink::Widget>(prev.Get<ink::Widget>());
   pager->nextArrow = ink::Ref<ink::Widget>(next.Get<ink::Widget>());
   // A sideways swipe over the page turns it as the arrows do.
   auto* swipe = box->AddComponent<ink::SwipePager>();
   swipe->window = {-kNoticeWidth / 2, 40 - 250, kNoticeWidth, 500};
-  ink::Ref<ink::MyScrollView> paging(pager);
+  ink::Ref<MyScrollView> paging(pager);
   swipe->next = [paging] {
     if (paging) paging->NextPage();
   };

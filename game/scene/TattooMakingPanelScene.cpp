@@ -24,7 +24,6 @@
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
 #include "engine/ui/Grid.h"
-#include "engine/ui/MyScrollView.h"
 #include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/PlayOnShow.h"
 #include "engine/ui/ScrollView.h"
@@ -37,6 +36,7 @@
 #include "game/common/Tags.h"
 #include "game/scene/PanelKit.h"
 #include "game/scene/Panels.h"
+#include "game/screens/MyScrollView.h"
 #include "game/shell/GameManager.h"
 #include "game/studio/CaptureScreenShot.h"
 #include "game/studio/GirlOutline.h"
@@ -187,7 +187,7 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 c
   const float firstX = -window / 2 + cell.x / 2, lastX = window / 2 - cell.x / 2;
   kit::Node items =
       kit::GridOf(scroll, "Items", {firstX, windowHeight / 2 - cell.y / 2}, cell, rows, false);
-  auto* pager = items->AddComponent<ink::MyScrollView>();
+  auto* pager = items->AddComponent<MyScrollView>();
   pager->elementsPerPage = columns * rows;
   pager->wholePages = true;
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
@@ -202,13 +202,13 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 c
   const float arrowX = window / 2 + 16 + kArrow / 2;
   kit::Node previous = kit::SpriteButton(parent, "PreviousArrow", art, sprites::kButtonPrevious,
                                          {-arrowX, y}, {kArrow, kArrow});
-  previous.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::PreviousPage));
+  previous.ClickSound().OnClick(kit::Call(pager, &MyScrollView::PreviousPage));
   kit::Node next = kit::SpriteButton(parent, "NextArrow", art, sprites::kButtonNext, {arrowX, y},
                                      {kArrow, kArrow});
-  next.ClickSound().OnClick(kit::Call(pager, &ink::MyScrollView::NextPage));
+  next.ClickSound().OnClick(kit::Call(pager, &MyScrollView::NextPage));
   auto* swipe = parent.AddComponent<ink::SwipePager>();
   swipe->window = {-window / 2, y - windowHeight / 2, window, windowHeight};
-  ink::Ref<ink::MyScrollView> paging(pager);
+  ink::Ref<MyScrollView> paging(pager);
   swipe->next = [paging] {
     if (paging) paging->NextPage();
   };

@@ -13,32 +13,32 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
-namespace ink {
+namespace inkvale {
 
-class MyScrollView : public Component {
+class MyScrollView : public ink::Component {
  public:
-  using Movement = ScrollView::Movement;
+  using Movement = ink::ScrollView::Movement;
 
   float springStrength = 8;
-  Ref<ScrollView> scrollView;  // empty: the first one among the parents
+  ink::Ref<ink::ScrollView> scrollView;  // empty: the first one among the parents
   int elementsPerPage = 1;
   // Set: the last page starts a whole number of pages in and may be part empty, so no element
   // shows on two pages. Unset: the last page is a full one and repeats what the page before
   // showed.
   bool wholePages = false;
   int currentScrolledElements = 0;
-  Vec3 startingScrollPosition{0, 0, 0};
-  Ref<Grid> grid;
-  Ref<Widget> previousArrow, nextArrow;
+  ink::Vec3 startingScrollPosition{0, 0, 0};
+  ink::Ref<ink::Grid> grid;
+  ink::Ref<ink::Widget> previousArrow, nextArrow;
   Movement movement = Movement::Horizontal;
-  Vec3 firstItemPosition{0, 0, 0}, lastItemPosition{0, 0, 0};
-  Vec3 previousArrowPosition{0, 0, 0}, nextArrowPosition{0, 0, 0};  // scene configuration
-  Ref<Camera> SceneCamera;
+  ink::Vec3 firstItemPosition{0, 0, 0}, lastItemPosition{0, 0, 0};
+  ink::Vec3 previousArrowPosition{0, 0, 0}, nextArrowPosition{0, 0, 0};  // scene configuration
+  ink::Ref<ink::Camera> SceneCamera;
 
   void NextPage();
   void PreviousPage();
   // Springs the scroll panel toward startingScrollPosition - target.
-  void MoveBy(Vec3 target);
+  void MoveBy(ink::Vec3 target);
 
   void Start() override;
   void LateUpdate() override;
@@ -54,4 +54,4 @@ class MyScrollView : public Component {
   int LastPageStart() const;
 };
 
-}  // namespace ink
+}  // namespace inkvale

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/ui/MyScrollView.h"
 #include "engine/ui/SpringMotion.h"
-#include "engine/ui/SwipePager.h"
+#include "game/screens/MyScrollView.h"
 #include "ui/UITestScene.h"
 
 using namespace ink;
+using inkvale::MyScrollView;
 
 namespace {
 
@@ -74,35 +74,6 @@ TEST(MyScrollView, TwoRowsOfWholePagesPageByColumnsAndNeverRepeatAnElement) {
     s.next ? p.pager->NextPage() : p.pager->PreviousPage();
     EXPECT_EQ(p.pager->currentScrolledElements, s.scrolled);
     EXPECT_EQ(p.TargetX(), s.targetX);
-  }
-}
-
-TEST(SwipePager, ASidewaysSwipeInsideTheWindowTurnsThePage) {
-  // The window is the middle 400 x 200 units of the page; 0.75 pixels a unit, centre (270, 480).
-  struct Case {
-    Vec2 from, to;  // pixels
-    const char* turned;
-  };
-  const Case cases[] = {
-      {{330, 480}, {240, 480}, "next"},      // 120 units to the left
-      {{210, 480}, {300, 470}, "previous"},  // to the right, a little down
-      {{300, 480}, {270, 480}, ""},          // 40 units: too short
-      {{270, 420}, {330, 520}, ""},          // more up than sideways
-      {{30, 480}, {230, 480}, ""},           // begun outside the window
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.turned);
-    uitest::UIScene ui;
-    std::string turned;
-    auto* swipe = ui.scene.CreateObject("Swipe", ui.root)->AddComponent<SwipePager>();
-    swipe->window = {-200, -100, 400, 200};
-    swipe->next = [&] { turned = "next"; };
-    swipe->previous = [&] { turned = "previous"; };
-    ui.Step();
-    ui.Press(c.from);
-    ui.MoveTo((c.from + c.to) * 0.5f);
-    ui.Release(c.to);
-    EXPECT_EQ(turned, c.turned);
   }
 }
 

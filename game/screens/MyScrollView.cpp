@@ -1,24 +1,24 @@
-#include "engine/ui/MyScrollView.h"
+#include "game/screens/MyScrollView.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/SpringMotion.h"
 
-namespace ink {
+namespace inkvale {
 
 void MyScrollView::Start() {
-  SceneCamera = Ref<Camera>(scene().FindComponent<Camera>());
+  SceneCamera = ink::Ref<ink::Camera>(scene().FindComponent<ink::Camera>());
   if (!scrollView) {
-    for (SceneObject* p = object().parent(); p && !scrollView; p = p->parent())
-      scrollView = Ref<ScrollView>(p->GetComponent<ScrollView>());
+    for (ink::SceneObject* p = object().parent(); p && !scrollView; p = p->parent())
+      scrollView = ink::Ref<ink::ScrollView>(p->GetComponent<ink::ScrollView>());
   }
   if (!scrollView) {
-    Log::Warning("MyScrollView requires ScrollView object in order to work");
+    ink::Log::Warning("MyScrollView requires ScrollView object in order to work");
     SetEnabled(false);
     return;
   }
-  grid = Ref<Grid>(object().GetComponent<Grid>());
+  grid = ink::Ref<ink::Grid>(object().GetComponent<ink::Grid>());
   currentScrolledElements = 0;
   startingScrollPosition = scrollView->transform().localPosition;
 }
@@ -28,10 +28,10 @@ void MyScrollView::LateUpdate() {
   if (children.empty() || !SceneCamera) return;
   // The camera's transform applied to each end element's world position, as the thresholds the
   // scene sets are measured.
-  const Transform& cam = SceneCamera->transform();
+  const ink::Transform& cam = SceneCamera->transform();
   firstItemPosition = cam.TransformPoint(children.front()->transform().position());
   lastItemPosition = cam.TransformPoint(children.back()->transform().position());
-  auto show = [](Ref<Widget>& arrow, bool on) {
+  auto show = [](ink::Ref<ink::Widget>& arrow, bool on) {
     if (arrow) arrow->object().SetActive(on);
   };
   switch (movement) {
@@ -57,7 +57,7 @@ int MyScrollView::ChildCount() const {
 }
 
 int MyScrollView::ElementsPerColumn() const {
-  if (grid && grid->arrangement == Grid::Arrangement::Vertical && grid->maxPerLine > 0)
+  if (grid && grid->arrangement == ink::Grid::Arrangement::Vertical && grid->maxPerLine > 0)
     return grid->maxPerLine;
   return 1;
 }
@@ -83,9 +83,9 @@ void MyScrollView::PreviousPage() {
   MoveBy({CellWidth() * float(currentScrolledElements / ElementsPerColumn()), 0, 0});
 }
 
-void MyScrollView::MoveBy(Vec3 target) {
+void MyScrollView::MoveBy(ink::Vec3 target) {
   if (!CanPage()) return;
-  SpringMotion::Begin(scrollView->object(), startingScrollPosition - target, springStrength);
+  ink::SpringMotion::Begin(scrollView->object(), startingScrollPosition - target, springStrength);
 }
 
-}  // namespace ink
+}  // namespace inkvale
