@@ -34,6 +34,9 @@ struct DrawList {
     cairo_matrix_t m{};
     bool visible = false;
     PixelBox box;
+    // Its place in the frame's record of what is shown (Compositor::Seen): [seen, seenEnd)
+    // holds it and, for a sub-unit, everything inside.
+    size_t seen = 0, seenEnd = 0;
   };
   struct Unit {
     ClipGroup* clip = nullptr;
@@ -76,14 +79,14 @@ struct DrawList {
       int sub = NewUnit(clip);
       // units may have grown: index, never hold a reference across NewUnit
       units[unit].entries.push_back(
-          {nullptr, sub, clip->renderQueue, clip->depth, order++, 1, {}, false, {}});
+          {nullptr, sub, clip->renderQueue, clip->depth, order++, 1, {}, false, {}, 0, 0});
       unit = sub;
     }
     for (auto& c : obj.components()) {
       if (!c->alive() || !c->enabled()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get()))
         units[unit].entries.push_back(
-            {g, -1, g->renderQueue(), g->depth, order++, opacity, {}, false, {}});
+            {g, -1, g->renderQueue(), g->depth, order++, opacity, {}, false, {}, 0, 0});
     }
     for (SceneObject* child : obj.children()) Walk(*child, unit, opacity, order);
   }
@@ -127,6 +130,15 @@ Color32 FromPremultiplied(uint32_t p) {
 constexpr int kBoxPad = 2;
 constexpr double kWholeShare = 0.5;
 constexpr size_t kMaxBoxes = 8;
+// Backdrops: one is taken at the first change of a graphic covering at least kLargeShare of the
+// framebuffer (smaller changes below it are drawn again into the copy where they are); a redraw
+// in parts is made whole to take one only when its parts cover kPromoteShare (a small one costs
+// little anyway); changes below the copy's place covering more than kStaleShare drop it; one
+// not started from or taken for kKeepBackdropFrames is let go.
+constexpr double kLargeShare = 0.125;
+constexpr double kPromoteShare = 0.25;
+constexpr double kStaleShare = 0.25;
+constexpr long kKeepBackdropFrames = 120;
 
 bool Overlap(const PixelBox& a, const PixelBox& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;  // touching counts
@@ -182,6 +194,32 @@ struct Compositor::Seen {
   cairo_matrix_t m{};
 };
 
+// The framebuffer as drawing left it on reaching a place in draw order, and what the entries
+// before that place were when it was taken.
+struct Compositor::Backdrop {
+  struct Key {
+    uint64_t id, sig;
+    PixelBox box;
+    bool operator==(const Key&) const = default;
+  };
+  static Key KeyOf(const Seen& s) { return {s.id, s.sig, s.box}; }
+
+  cairo_surface_t* surface = nullptr;
+  bool valid = false;
+  size_t at = 0;
+  std::vector<Key> keys;  // this frame's seen_[0, at) must be these
+  Color bg;
+  Mat4 view;
+  long lastUsed = 0;
+  // The copy this frame takes: its place, keys and background, set before drawing.
+  size_t nextAt = 0;
+  std::vector<Key> nextKeys;
+  Color nextBg;
+  ~Backdrop() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
 struct Compositor::Group {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -231,6 +269,7 @@ void Compositor::Resize(int width, int height) {
   if (scratch_) cairo_surface_destroy(scratch_);
   scratchCr_ = nullptr;
   scratch_ = nullptr;
+  backdrop_.reset();
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);
   width_ = width;
@@ -304,6 +343,8 @@ void Compositor::Render(Scene& scene) {
     scratchCr_ = cairo_create(scratch_);
   }
   whole = whole || cairo_status(scratchCr_) != CAIRO_STATUS_SUCCESS;
+
+  whole = PlanBackdrop(whole, bg);
   redrawn_.clear();
   if (whole)
     redrawn_.push_back({0, 0, width_, height_});
@@ -317,20 +358,38 @@ void Compositor::Render(Scene& scene) {
   lastChange_ = {};
   tinted_.clear();
   if (redrawn_.empty()) {  // nothing changed: the framebuffer already shows this frame
+    resume_ = 0;
     rendering_ = false;
     return;
   }
 
   PixelBox all = redrawn_[0];
   for (const PixelBox& b : redrawn_) all = Union(all, b);
+  if (resume_ > 0) {
+    ++backdropStarts_;
+    backdrop_->lastUsed = frames_;
+  }
   if (whole) {
+    if (resume_ > 0) CopyBox(backdrop_->surface, surface_, all);
     DrawArea(cr_, all, bg);
   } else {
     // Each box is drawn on a scratch framebuffer of the same size, with no clip: what cairo
     // draws (fills, text, cut pictures) is then drawn whole, exactly as in a full redraw, and
     // only the box is copied out. Whole pictures stay inside the box (DrawContext::SetArea).
     cairo_surface_flush(surface_);
-    for (const PixelBox& b : redrawn_) {
+    const size_t resume = resume_;
+    for (size_t i = 0; i < redrawn_.size(); ++i) {
+      const PixelBox& b = redrawn_[i];
+      // A box over a change below the backdrop's place is drawn from nothing, and brings the
+      // backdrop up to date there on the way.
+      const bool fresh = resume > 0 && fresh_[i];
+      resume_ = fresh ? 0 : resume;
+      if (resume_ > 0) CopyBox(backdrop_->surface, scratch_, b);
+      if (fresh) {
+        takeAt_ = backdrop_->at;
+        takeWhole_ = false;
+        takeBox_ = b;
+      }
       DrawArea(scratchCr_, b, bg);
       cairo_surface_flush(scratch_);
       const uint8_t* from = cairo_image_surface_get_data(scratch_);
@@ -359,6 +418,8 @@ void Compositor::Render(Scene& scene) {
     cairo_fill(cr_);
     cairo_restore(cr_);
   }
+  resume_ = 0;
+  takeAt_ = kNoPlace;
   cairo_surface_flush(surface_);
   lastChange_ = all;
   ++changes_;
@@ -369,17 +430,218 @@ void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
-  cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
-  cairo_paint(cr);
-  cairo_reset_clip(cr);
+  if (resume_ == 0) {  // else the backdrop copied in holds the background already
+    cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), Clamp01(bg.a));
+    cairo_paint(cr);
+    cairo_reset_clip(cr);
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   const int box[4] = {0, 0, width_, height_};
   const int limit[4] = {area.x0, area.y0, area.x1, area.y1};
   DrawUnit(0, cr, 0, box, limit);
+  if (takeAt_ != kNoPlace) TakeBackdrop();  // the place is past the last entry
   cairo_restore(cr);
+}
+
+bool Compositor::PlanBackdrop(bool whole, Color bg) {
+  resume_ = 0;
+  takeAt_ = kNoPlace;
+  const size_t place = wholeNext_ ? kNoPlace : TakePlace(bg);
+  const size_t lastPlace = lastPlace_;
+  lastPlace_ = place;
+  if (fullRedraw_ || frame_->unknown) {
+    backdrop_.reset();
+    return whole;
+  }
+  std::vector<PixelBox> stale;
+  if (backdrop_ && backdrop_->valid && !StaleBoxes(bg, stale)) backdrop_->valid = false;
+  const bool valid = backdrop_ && backdrop_->valid;
+  size_t resume = valid ? backdrop_->at : 0;
+  // Only a place that stayed put since the frame before: a change moving down the order every
+  // frame would take a copy every frame.
+  if (place != kNoPlace && place > 0 && place == lastPlace && resume != place) {
+    if (!whole) {
+      long area = 0;
+      for (const PixelBox& b : dirty_) area += b.area();
+      whole = double(area) >= kPromoteShare * double(width_) * double(height_);
+    }
+    if (whole) {
+      if (!backdrop_) backdrop_ = std::make_unique<Backdrop>();
+      Backdrop& b = *backdrop_;
+      b.nextAt = place;
+      b.nextKeys.clear();
+      for (size_t i = 0; i < place; ++i) b.nextKeys.push_back(Backdrop::KeyOf(seen_[i]));
+      b.nextBg = bg;
+      takeAt_ = place;
+      takeWhole_ = true;
+      if (resume > place) resume = 0;
+    }
+  }
+  fresh_.assign(dirty_.size(), 0);
+  if (resume > 0 && !stale.empty()) {
+    // Below the place something changed: draw it again into the backdrop. A part redrawn this
+    // frame that holds a changed box does that as it goes; the rest first, here.
+    std::vector<PixelBox> apart;
+    for (const PixelBox& st : stale) {
+      bool held = false;
+      for (size_t i = 0; !whole && i < dirty_.size(); ++i)
+        if (dirty_[i].x0 <= st.x0 && dirty_[i].y0 <= st.y0 && st.x1 <= dirty_[i].x1 &&
+            st.y1 <= dirty_[i].y1) {
+          fresh_[i] = 1;
+          held = true;
+          break;
+        }
+      if (!held) apart.push_back(st);
+    }
+    for (size_t i = 0; !whole && i < dirty_.size(); ++i)
+      for (const PixelBox& st : stale)
+        if (Overlap(dirty_[i], st)) fresh_[i] = 1;  // part of it lies under a change
+    if (!apart.empty() && !RedrawBelow(bg, apart)) {
+      backdrop_->valid = false;
+      resume = 0;
+    } else {
+      Backdrop& b = *backdrop_;
+      for (size_t i = 0; i < b.at; ++i) b.keys[i] = Backdrop::KeyOf(seen_[i]);
+    }
+  }
+  resume_ = resume;
+  if (backdrop_ && resume_ == 0 && takeAt_ == kNoPlace &&
+      frames_ - backdrop_->lastUsed > kKeepBackdropFrames)
+    backdrop_.reset();
+  return whole;
+}
+
+size_t Compositor::TakePlace(Color bg) const {
+  if (!(bg == lastBackground_) || std::memcmp(&frame_->view, &lastView_, sizeof(Mat4)) != 0)
+    return 0;
+  const double large = kLargeShare * double(width_) * double(height_);
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    const bool had = i < seenBefore_.size();
+    if (had && Backdrop::KeyOf(seen_[i]) == Backdrop::KeyOf(seenBefore_[i])) continue;
+    if (double(seen_[i].box.area()) >= large || (had && double(seenBefore_[i].box.area()) >= large))
+      return SplitPoint(0, i);
+  }
+  return kNoPlace;
+}
+
+bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale) const {
+  const Backdrop& b = *backdrop_;
+  if (b.at > seen_.size() || !(b.bg == bg) ||
+      std::memcmp(&b.view, &frame_->view, sizeof(Mat4)) != 0 || SplitPoint(0, b.at) != b.at)
+    return false;
+  auto add = [&stale](PixelBox box) {
+    if (box.empty()) return;
+    for (size_t i = 0; i < stale.size();) {
+      if (Overlap(stale[i], box)) {
+        box = Union(box, stale[i]);
+        stale.erase(stale.begin() + long(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    stale.push_back(box);
+  };
+  for (size_t i = 0; i < b.at; ++i) {
+    const Backdrop::Key k = Backdrop::KeyOf(seen_[i]);
+    if (k == b.keys[i]) continue;
+    if (k.id != b.keys[i].id) return false;  // something came or went below the place
+    add(b.keys[i].box);
+    add(k.box);
+    for (const PixelBox& p : seen_[i].parts) add(p);
+  }
+  long area = 0;
+  for (const PixelBox& s : stale) area += s.area();
+  return double(area) <= kStaleShare * double(width_) * double(height_);
+}
+
+bool Compositor::RedrawBelow(Color bg, const std::vector<PixelBox>& boxes) {
+  if (!scratch_) {
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    scratchCr_ = cairo_create(scratch_);
+  }
+  if (cairo_status(scratchCr_) != CAIRO_STATUS_SUCCESS) return false;
+  // Nothing is taken on the way: this frame's own drawing may take a backdrop later.
+  const size_t takeAt = takeAt_, resume = resume_;
+  takeAt_ = kNoPlace;
+  resume_ = 0;
+  stopAt_ = backdrop_->at;
+  for (const PixelBox& box : boxes) {
+    DrawArea(scratchCr_, box, bg);
+    cairo_surface_flush(scratch_);
+    CopyBox(scratch_, backdrop_->surface, box);
+  }
+  stopAt_ = kNoPlace;
+  takeAt_ = takeAt;
+  resume_ = resume;
+  return true;
+}
+
+size_t Compositor::SplitPoint(int unit, size_t at) const {
+  for (const DrawList::Entry& e : frame_->units[unit].entries) {
+    if (e.graphic || at <= e.seen || at >= e.seenEnd) continue;
+    // Inside this sub-unit: a clip picture's layer is drawn and composited whole.
+    const ClipGroup* clip = frame_->units[e.unit].clip;
+    const Rect r = clip->EffectiveRect();
+    const bool layered = clip->clipTexture && clip->clipTexture->width() > 0 &&
+                         clip->clipTexture->height() > 0 && r.width > 0 && r.height > 0;
+    return layered ? e.seen : SplitPoint(e.unit, at);
+  }
+  return at;
+}
+
+void Compositor::TakeBackdrop() {
+  Backdrop& b = *backdrop_;
+  takeAt_ = kNoPlace;
+  if (!takeWhole_) {  // a part drawn from nothing, brought into the backdrop
+    cairo_surface_flush(scratch_);
+    CopyBox(scratch_, b.surface, takeBox_);
+    return;
+  }
+  if (!b.surface) {
+    b.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (cairo_surface_status(b.surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(b.surface);
+      b.surface = nullptr;
+      b.valid = false;
+      return;
+    }
+  }
+  cairo_surface_flush(surface_);
+  cairo_surface_flush(b.surface);
+  const uint8_t* from = pixels();
+  uint8_t* to = cairo_image_surface_get_data(b.surface);
+  const int fs = stride(), ts = cairo_image_surface_get_stride(b.surface);
+  if (fs == ts)
+    std::memcpy(to, from, size_t(ts) * height_);
+  else
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(to + size_t(y) * ts, from + size_t(y) * fs, size_t(width_) * 4);
+  cairo_surface_mark_dirty(b.surface);
+  b.valid = true;
+  b.at = b.nextAt;
+  b.bg = b.nextBg;
+  b.view = frame_->view;
+  std::swap(b.keys, b.nextKeys);
+  b.lastUsed = frames_;
+  ++backdropsTaken_;
+}
+
+void Compositor::CopyBox(cairo_surface_t* from, cairo_surface_t* to, const PixelBox& box) {
+  cairo_surface_flush(to);
+  const uint8_t* src = cairo_image_surface_get_data(from);
+  uint8_t* dst = cairo_image_surface_get_data(to);
+  const int fs = cairo_image_surface_get_stride(from), ts = cairo_image_surface_get_stride(to);
+  if (box.x0 == 0 && box.x1 == width_ && fs == ts)
+    std::memcpy(dst + size_t(box.y0) * ts, src + size_t(box.y0) * fs, size_t(box.y1 - box.y0) * ts);
+  else
+    for (int y = box.y0; y < box.y1; ++y)
+      std::memcpy(dst + size_t(y) * ts + size_t(box.x0) * 4,
+                  src + size_t(y) * fs + size_t(box.x0) * 4, size_t(box.x1 - box.x0) * 4);
+  cairo_surface_mark_dirty_rectangle(to, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
 void Compositor::Track(int unit, uint64_t clipId) {
@@ -403,6 +665,8 @@ void Compositor::Track(int unit, uint64_t clipId) {
       }
       AddMatrix(s, e.m);
       s.Add(e.opacity);
+      e.seen = seen_.size();
+      e.seenEnd = e.seen + 1;
       Seen& seen = seen_.emplace_back();
       seen.id = e.graphic->instanceId();
       seen.sig = s.hash();
@@ -436,11 +700,13 @@ void Compositor::Track(int unit, uint64_t clipId) {
     s.AddTexture(clip->clipTexture.get());
     s.Add(r);
     AddMatrix(s, e.m);
+    e.seen = seen_.size();
     Seen& seen = seen_.emplace_back();
     seen.id = clip->instanceId();
     seen.sig = s.hash();
     seen.box = e.box;
     Track(e.unit, clip->instanceId());
+    e.seenEnd = seen_.size();
   }
 }
 
@@ -623,6 +889,9 @@ void Compositor::DrawUnit(int unit, cairo_t* cr, int level, const int box[4], co
   const size_t n = frame_->units[unit].entries.size();
   for (size_t i = 0; i < n; ++i) {
     const DrawList::Entry& e = frame_->units[unit].entries[i];
+    if (e.seen >= stopAt_) return;          // drawing only what lies below a place
+    if (e.seen >= takeAt_) TakeBackdrop();  // what is below this entry is all drawn
+    if (e.seenEnd <= resume_) continue;     // in the backdrop the drawing started from
     // What cannot reach the area cannot change it. (A full redraw draws everything: the area
     // is the whole framebuffer then, and boxes of graphics that cannot say are too.)
     if (!Meets(e.box, area)) continue;

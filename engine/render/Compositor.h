@@ -20,6 +20,15 @@
 // (internal/Resample.h), and what cairo draws is drawn whole, as cairo's rounding does depend
 // on the target's extents and clip.
 //
+// Backdrop: a redraw often changes only what lies on top (a dimmer fading in over a page, a
+// popup growing or a wheel turning over a still page). A whole redraw whose first change in
+// draw order has stayed put since the frame before copies the framebuffer as it stands when
+// drawing reaches that change; later frames whose order up to there is unchanged start every
+// redrawn area from that copy instead of drawing what lies under it again. The bytes are the
+// same, as the copy is what drawing the same entries over the same pixels leaves. A change
+// inside a clip picture's layer moves the copy's place back to the layer's own entry (the
+// layer is composited whole); a copy left unused for a while is let go.
+//
 // Speed: each texture is premultiplied once per version; a whole picture drawn at the same
 // place as on an earlier frame is blitted from a copy already resampled there
 // (internal/SurfaceCache.h), with the same bytes as resampling it. Pictures that move are
@@ -51,6 +60,7 @@ struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
   bool empty() const { return x0 >= x1 || y0 >= y1; }
   long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+  bool operator==(const PixelBox&) const = default;
 };
 
 // The draw order of the active scene, without drawing: what the UI's event system walks (from
@@ -86,6 +96,9 @@ class Compositor : public SceneModule {
   // The areas the last frame redrew (empty when it drew nothing; one box of the whole
   // framebuffer after a full redraw).
   const std::vector<PixelBox>& lastRedraw() const { return redrawn_; }
+  // Frames so far that started from the backdrop, and backdrops taken (see Backdrop above).
+  uint64_t backdropStarts() const { return backdropStarts_; }
+  uint64_t backdropsTaken() const { return backdropsTaken_; }
   // The box around every pixel the last frame changed, tints included; empty when none.
   PixelBox lastChange() const { return lastChange_; }
   // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
@@ -112,6 +125,7 @@ class Compositor : public SceneModule {
   struct Group;
   struct Frame;
   struct Seen;
+  struct Backdrop;
   // Fills the entries' matrices and boxes and this frame's record of what is shown.
   void Track(int unit, uint64_t clipId);
   // The areas to redraw from what changed since the frame before; false: redraw everything.
@@ -122,8 +136,27 @@ class Compositor : public SceneModule {
   // The framebuffer part that a graphic drawing one whole picture needs redrawn when only the
   // picture's pixels changed since shownVersion; false when that is not known.
   bool ChangedPart(const Seen& now, uint64_t shownVersion, PixelBox& out);
-  // Paints the background and every entry reaching area (framebuffer pixels) into cr.
+  // Paints the background and every entry reaching area (framebuffer pixels) into cr; with a
+  // backdrop to start from (resume_), only the entries from its place on.
   void DrawArea(cairo_t* cr, const PixelBox& area, Color bg);
+  // Sets resume_ and takeAt_ for this frame (seen_ holds it, seenBefore_ the frame before);
+  // returns whether to redraw it whole, which taking a backdrop may need.
+  bool PlanBackdrop(bool whole, Color bg);
+  // Where a backdrop would be taken this frame: the place of the first change of a large
+  // graphic; kNoPlace when there is none.
+  size_t TakePlace(Color bg) const;
+  // The boxes where the entries below the backdrop's place changed since it was brought up to
+  // date; false when it cannot serve this frame (too much changed, or other entries).
+  bool StaleBoxes(Color bg, std::vector<PixelBox>& stale) const;
+  // Draws what lies below the backdrop's place again in boxes, into the backdrop.
+  bool RedrawBelow(Color bg, const std::vector<PixelBox>& boxes);
+  // The place in draw order (an index of seen_) where a frame may start from a copy or be
+  // copied, at or before at: never inside a clip picture's layer.
+  size_t SplitPoint(int unit, size_t at) const;
+  // Copies the framebuffer into the backdrop (drawing has reached takeAt_).
+  void TakeBackdrop();
+  // Copies a box of pixels between two framebuffer-size surfaces.
+  void CopyBox(cairo_surface_t* from, cairo_surface_t* to, const PixelBox& box);
   // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers, the
   // same for every part of a frame; area: the part being redrawn.
   void DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
@@ -154,6 +187,17 @@ class Compositor : public SceneModule {
   bool fullRedraw_ = false, showRedraw_ = false;
   Mat4 lastView_;
   Color lastBackground_;
+  // Backdrop
+  static constexpr size_t kNoPlace = size_t(-1);
+  std::unique_ptr<Backdrop> backdrop_;
+  size_t resume_ = 0;         // this frame's drawing starts at this place (0: from nothing)
+  size_t takeAt_ = kNoPlace;  // the place this frame's drawing is copied at
+  bool takeWhole_ = true;     // as a new backdrop; else only takeBox_ of the scratch buffer
+  PixelBox takeBox_;
+  std::vector<char> fresh_;      // which parts redrawn this frame start from nothing
+  size_t stopAt_ = kNoPlace;     // drawing stops at this place (bringing the backdrop up to date)
+  size_t lastPlace_ = kNoPlace;  // the frame before's TakePlace
+  uint64_t backdropStarts_ = 0, backdropsTaken_ = 0;
 };
 
 }  // namespace ink

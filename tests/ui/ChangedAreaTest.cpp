@@ -382,3 +382,63 @@ TEST(ChangedAreas, ShownRedrawsSettleOnceNothingChanges) {
   w.scene.Step(1.0f / 60);
   EXPECT_EQ(redrawn(), 0);
 }
+
+// A page under a full-page dimmer fading in, then a popup growing and turning over it, while
+// small things under the dimmer keep changing: frames start from the backdrop (the page as
+// drawn up to the first large change) and still match a full redraw, pixel for pixel; the
+// backdrop is taken again only when its place moves, and a new background colour or a large
+// change under it drops it.
+TEST(ChangedAreas, FramesStartedFromTheBackdropMatchAFullRedraw) {
+  for (uint32_t seed : {3u, 11u}) {
+    SCOPED_TRACE(seed);
+    World w(seed);
+    SceneObject* page = w.scene.CreateObject("Page");
+    auto* pic = page->AddComponent<TextureWidget>();
+    pic->mainTexture = w.pictures[0];
+    pic->width = kW;
+    pic->height = kH;
+    pic->depth = -1;
+    auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
+    dimmer->width = kW;
+    dimmer->height = kH;
+    dimmer->depth = 5;
+    SceneObject* popup = w.scene.CreateObject("Popup");
+    auto* panel = popup->AddComponent<TextureWidget>();
+    panel->mainTexture = w.pictures[1];
+    panel->width = 100;
+    panel->height = 120;
+    panel->depth = 6;
+    auto* badge = w.scene.CreateObject("Badge", popup)->AddComponent<SpriteWidget>();
+    badge->atlas = w.atlas;
+    badge->spriteName = "b";
+    badge->width = badge->height = 30;
+    badge->depth = 7;
+    popup->SetActive(false);
+    SceneObject* small = w.scene.CreateObject("Small");
+    auto* dot = small->AddComponent<RectWidget>();
+    dot->width = dot->height = 8;
+    dot->color = {1, 0.5f, 0, 1};
+
+    for (int frame = 0; frame < 90; ++frame) {
+      if (frame < 15) dimmer->color = {0, 0, 0, 0.04f * float(frame)};
+      if (frame == 15) popup->SetActive(true);
+      if (frame >= 15 && frame < 30) {
+        const float s = 0.6f + 0.4f * float(frame - 15) / 14;
+        popup->transform().localScale = {s, s, 1};
+      }
+      if (frame >= 30) popup->transform().localRotationZ += 7;
+      if (frame % 3 == 0) small->transform().localPosition = {float(frame % 40) - 20, -60, 0};
+      if (frame == 50) page->transform().localPosition = {3, 0, 0};  // large, under the place
+      if (frame == 70) Camera::MainOf(w.scene)->backgroundColor = {1, 0, 0, 1};
+      w.scene.Step(1.0f / 60);
+      w.full = std::make_unique<Compositor>(kW, kH);
+      w.full->Render(w.scene);
+      ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+    }
+    EXPECT_GT(w.tracked.backdropStarts(), 60u);
+    // Taken after the fade's first frame, the grow's and the turn's, and after the page and
+    // the background moved: a few times, not every frame.
+    EXPECT_GE(w.tracked.backdropsTaken(), 3u);
+    EXPECT_LE(w.tracked.backdropsTaken(), 8u);
+  }
+}
