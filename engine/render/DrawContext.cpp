@@ -170,6 +170,37 @@ bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Col
   return true;
 }
 
+// A part of a picture (a sprite of the atlas) drawn turned and filtered: sampled by the
+// engine's blitter from a view of the part, as a whole picture is; false leaves it to cairo.
+bool PaintTurnedPart(cairo_t* cr, pixman_image_t* picture, const Texture& tex, Color tint,
+                     const Rect& s, const cairo_matrix_t& m, float alpha, const int area[4]) {
+  if (!picture || FilterOf(tex) != CAIRO_FILTER_BILINEAR) return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xy == 0 && ctm.yx == 0) return false;  // scaled or flipped only: cairo's fast paths
+  // The part's texels, rows from the top, on whole texels only (a sprite's are).
+  const double top = double(tex.height()) - s.y - s.height;
+  if (s.x != std::floor(s.x) || top != std::floor(top) || s.width != std::floor(s.width) ||
+      s.height != std::floor(s.height) || s.x < 0 || top < 0 || s.x + s.width > tex.width() ||
+      top + s.height > tex.height() || s.width < 1 || s.height < 1)
+    return false;
+  // A view of the part as a picture of its own: its edges fade as a whole picture's do,
+  // where cairo would cut the atlas to the destination rectangle.
+  const int stride = pixman_image_get_stride(picture);
+  uint8_t* first = reinterpret_cast<uint8_t*>(pixman_image_get_data(picture)) +
+                   size_t(top) * size_t(stride) + size_t(s.x) * 4;
+  pixman_image_t* view = pixman_image_create_bits(PIXMAN_a8r8g8b8, int(s.width), int(s.height),
+                                                  reinterpret_cast<uint32_t*>(first), stride);
+  if (!view) return false;
+  cairo_matrix_t toPart = m;
+  toPart.x0 -= s.x;
+  toPart.y0 -= top;
+  // No placed copies: they are keyed by the whole picture, and a part that turns moves anyway.
+  const bool drawn = PaintWhole(cr, nullptr, tex, tint, view, toPart, alpha, area);
+  pixman_image_unref(view);
+  return drawn;
+}
+
 }  // namespace
 
 void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, const Rect& src) {
@@ -211,6 +242,8 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   Source source(cache_, tex, tint, part);
   cairo_pattern_t* pat = source.pattern();
   if (!pat) return;
+  if (!whole && !repeat && PaintTurnedPart(cr_, source.image(), tex, tint, s, m, alpha, area_))
+    return;
   cairo_pattern_set_matrix(pat, &m);
   cairo_pattern_set_filter(pat, FilterOf(tex));
   // A whole clamped picture bounds itself: no clip needed, which keeps pixman on its fast

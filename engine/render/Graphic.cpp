@@ -51,9 +51,12 @@ void DrawSummary::IncludePicture(const Texture& tex, const Rect& dest, const Rec
   Rect r{std::min(dest.x, dest.x + dest.width), std::min(dest.y, dest.y + dest.height),
          std::fabs(dest.width), std::fabs(dest.height)};
   const bool whole = src.width <= 0 || src.height <= 0;
-  if (whole && tex.wrapMode != WrapMode::Repeat && tex.width() > 0 && tex.height() > 0) {
-    // Bilinear sampling reaches half a texel past a whole picture's edge; allow a texel.
-    const float tx = r.width / float(tex.width()), ty = r.height / float(tex.height());
+  const float sw = whole ? float(tex.width()) : std::fabs(src.width);
+  const float sh = whole ? float(tex.height()) : std::fabs(src.height);
+  if (tex.wrapMode != WrapMode::Repeat && sw > 0 && sh > 0) {
+    // Bilinear sampling reaches half a texel past a whole picture's edge, and past a part's
+    // drawn turned (as a picture of its own); allow a texel.
+    const float tx = r.width / sw, ty = r.height / sh;
     r = {r.x - tx, r.y - ty, r.width + 2 * tx, r.height + 2 * ty};
   }
   Include(r);

@@ -15,14 +15,12 @@ using namespace ink::testing;
 namespace {
 
 // Colour and alpha vary across the picture, with fully clear and fully opaque parts.
+Color32 VariedTexel(int x, int y) {
+  uint8_t a = x < 3 ? 0 : x > 18 ? 255 : uint8_t(std::min(255, 20 * x + 9 * y));
+  return Color32{uint8_t(10 * x), uint8_t(15 * y), 200, a};
+}
 TexturePtr Varied() {
-  return MakeTexture(
-      24, 16,
-      [](int x, int y) {
-        uint8_t a = x < 3 ? 0 : x > 18 ? 255 : uint8_t(std::min(255, 20 * x + 9 * y));
-        return Color32{uint8_t(10 * x), uint8_t(15 * y), 200, a};
-      },
-      FilterMode::Bilinear);
+  return MakeTexture(24, 16, VariedTexel, FilterMode::Bilinear);
 }
 
 struct Case {
@@ -116,6 +114,77 @@ TEST(TurnedPicture, MatchesCairoForTheSameDraw) {
     } else {
       EXPECT_NE(rs.At(50 + int(c.pos.x), 50 + int(c.pos.y)), kBlack);
     }
+    cairo_surface_destroy(pic);
+    cairo_surface_destroy(ref);
+  }
+}
+
+// A part of a picture (a sprite of an atlas) drawn turned goes to the blitter as a picture of
+// its own: inside, it lands on cairo's pixels for the same draw; at its edges it fades as a
+// whole picture does, and never shows the texels around it in the atlas.
+TEST(TurnedPicture, APartLandsOnCairosPixelsInsideAndNeverShowsItsNeighbours) {
+  // A 12 x 8 part of the varied picture at (8, 6), in an atlas of pure green elsewhere.
+  auto atlas = MakeTexture(
+      32, 24,
+      [](int x, int y) {
+        if (x >= 8 && x < 20 && y >= 6 && y < 14) return VariedTexel(x - 4, y - 4);
+        return Color32{0, 255, 0, 255};
+      },
+      FilterMode::Bilinear);
+  const Rect src{8, 6, 12, 8};
+  for (float degrees : {30.0f, -110.0f}) {
+    SCOPED_TRACE(degrees);
+    RenderScene rs;
+    SceneObject* o = rs.scene.CreateObject("Part");
+    o->transform().localRotationZ = degrees;
+    o->transform().localScale = {3, 3, 1};
+    auto* sprite = o->AddComponent<Sprite>(atlas, Rect{-6, -4, 12, 8});
+    sprite->src = src;
+    rs.scene.Step(kStep);
+
+    // cairo's draw of the part, cut to its rectangle, as the compositor drew it before.
+    cairo_surface_t* ref = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 24);
+    cairo_surface_flush(pic);
+    TextureSurfaceCache::Convert(atlas->data().data(), 32, 24, cairo_image_surface_get_data(pic),
+                                 cairo_image_surface_get_stride(pic), {255, 255, 255, 255});
+    cairo_surface_mark_dirty(pic);
+    cairo_t* cr = cairo_create(ref);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_translate(cr, 50, 50);
+    cairo_rotate(cr, -degrees * M_PI / 180);
+    cairo_scale(cr, 3, 3);
+    cairo_rectangle(cr, -6, -4, 12, 8);
+    cairo_clip(cr);
+    // Rows from the top: the part's top row is 24 - 14 = 10.
+    cairo_set_source_surface(cr, pic, -6 - 8, -4 - 10);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(ref);
+
+    const uint8_t* r = cairo_image_surface_get_data(ref);
+    const int rs_ = cairo_image_surface_get_stride(ref);
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    int inside = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const uint32_t ours = reinterpret_cast<const uint32_t*>(
+            rs.compositor.pixels() + size_t(y) * rs.compositor.stride())[x];
+        const uint32_t theirs = reinterpret_cast<const uint32_t*>(r + size_t(y) * rs_)[x];
+        const int green = int((ours >> 8) & 255), red = int((ours >> 16) & 255);
+        ASSERT_LE(green, red + 200) << x << ", " << y;  // never the atlas's green around it
+        // The pixel centre in the part's own units (y up), and how far inside its edges.
+        const double dx = x + 0.5 - 50, dy = 50 - (y + 0.5);
+        const double u = (c * dx + s * dy) / 3, v = (-s * dx + c * dy) / 3;
+        if (std::fabs(u) > 6 - 1.5 || std::fabs(v) > 4 - 1.5) continue;
+        ++inside;
+        for (int k = 0; k < 32; k += 8)
+          ASSERT_LE(std::abs(int((ours >> k) & 255) - int((theirs >> k) & 255)), 2)
+              << x << ", " << y;
+      }
+    EXPECT_GT(inside, 200);
     cairo_surface_destroy(pic);
     cairo_surface_destroy(ref);
   }
