@@ -77,21 +77,17 @@ double PolygonArea(const nlohmann::json& poly) {
 }
 
 struct DesignList {
-  const char* category;
+  std::string category;
   ItemList items;
 };
 
+// Every category the game's table lists, with its catalogue list: a category added to the table
+// is checked for its pictures too.
 std::vector<DesignList> Designs() {
-  using namespace inkvale::categories;
-  return {{kAnimals, DataProvider::getAnimalTatooList()},
-          {kGeometrical, DataProvider::getGeometricTatooList()},
-          {kTribal, DataProvider::getTribalTatooList()},
-          {kFloral, DataProvider::getFloralTatooList()},
-          {kHearts, DataProvider::getHeartsTatooList()},
-          {kHenna, DataProvider::getHennaTatooList()},
-          {kStars, DataProvider::getStarsTatooList()},
-          {kCross, DataProvider::getCrossTatooList()},
-          {kWings, DataProvider::getWingsTatooList()}};
+  std::vector<DesignList> all;
+  for (const auto& c : catalogue::kDesignCategories)
+    all.push_back({std::string(c.id), DataProvider::getDesignList(c)});
+  return all;
 }
 
 // A coarse 16 x 16 picture of a design's alpha, for telling designs apart.
