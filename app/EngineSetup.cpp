@@ -42,7 +42,12 @@ void AddEngineModules(ink::Scene& scene, const EngineConfig& config) {
   // Headless, the worker's results arrive at a fixed frame after their post, so runs repeat.
   scene.AddModule<ink::WorkerModule>(config.backend == Backend::Headless);
   scene.AddModule<ink::Input>();
+#ifdef __EMSCRIPTEN__
+  // The designs and backdrops come in a second download, after the first frame.
+  scene.AddModule<ink::Assets>().stillArriving = ink::web::LaterFilesArriving;
+#else
   scene.AddModule<ink::Assets>();
+#endif
   scene.AddModule<ink::UIEvents>();
   scene.AddModule<ink::Physics>();
   if (config.backend == Backend::Window)

@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpng-dev libwebp-dev
+  libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
   clang libclang-rt-dev clang-format xvfb xauth xdg-utils

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the browser build links (zlib, libpng, FreeType, pixman, SDL2,
-# SDL2_mixer, cairo) with emscripten, from Debian's source packages, into a cache outside the
+# SDL2_mixer, stb_vorbis, cairo) with emscripten, from Debian's source packages, into a cache outside the
 # checkout. The cache folder's name is a hash of the versions, the flags and this script, so a
 # later run (or CI on the same machine) finds them built and returns at once.
 #
@@ -28,7 +28,7 @@ key=$( (emcc --version | head -1; declare -p VERSION; echo "$CFLAGS_WEB $RECIPE"
   sha256sum | cut -c1-16)
 prefix=$cache/$key
 # The stamp names of every library, as below: all of them there means nothing to do.
-stamps=zlib.libpng.freetype.2.pixman.sdl2.mixer.cairo
+stamps=zlib.libpng.freetype.2.pixman.sdl2.mixer.2.stb.cairo
 if [[ -f $prefix/.done-$stamps ]]; then
   echo "$prefix"
   exit 0
@@ -141,11 +141,13 @@ d=$(unpack libsdl2)
 stamp sdl2
 fi
 
-if ! built mixer; then
+if ! built mixer.2; then
 log "SDL2_mixer"
 d=$(unpack libsdl2-mixer)
-# WAV and Ogg Vorbis (its own stb decoder, no extra library); nothing else.
-(cd "$d" && "${cmake_web[@]}" -S . -B build -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
+# Only the output device: the game mixes and decodes its sounds itself (its Ogg Vorbis with the
+# stb decoder below), so the mixer's own decoders would be dead weight, and its stb copy would
+# clash with ours.
+(cd "$d" && "${cmake_web[@]}" -S . -B build -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null &&
@@ -161,7 +163,29 @@ Requires: sdl2
 Libs: \${prefix}/lib/libSDL2_mixer.a
 Cflags: -I\${prefix}/include/SDL2
 PC
-stamp mixer
+stamp mixer.2
+fi
+
+if ! built stb; then
+log "stb_vorbis"
+# The game's Ogg Vorbis decoder: stb_vorbis 1.22 as SDL2_mixer 2.6 carries it (Debian's stb on the
+# desktop is the same version), built as plain stb_vorbis (SDL_mixer's read hooks off), reading
+# from memory.
+d=$(unpack libsdl2-mixer)
+mkdir -p "$prefix/include/stb"
+install -m644 "$d/src/codecs/stb_vorbis/stb_vorbis.h" "$prefix/include/stb/"
+emcc $CFLAGS_WEB -DNDEBUG -x c -c "$d/src/codecs/stb_vorbis/stb_vorbis.h" -o "$d/stb_vorbis.o"
+rm -f "$prefix/lib/libstb_vorbis.a"
+emar rcs "$prefix/lib/libstb_vorbis.a" "$d/stb_vorbis.o"
+cat >"$prefix/lib/pkgconfig/stb.pc" <<PC
+prefix=$prefix
+Name: stb
+Description: stb_vorbis
+Version: 0.0
+Libs: \${prefix}/lib/libstb_vorbis.a
+Cflags: -I\${prefix}/include/stb
+PC
+stamp stb
 fi
 
 if ! built cairo; then

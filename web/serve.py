@@ -74,15 +74,18 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 def report(root):
-    total = sent = 0
-    for name in ("index.html", "index.js", "index.wasm", "index.data"):
-        with open(os.path.join(root, name), "rb") as f:
-            data = f.read()
-        z = len(gzip.compress(data, LEVEL, mtime=0))
-        total += len(data)
-        sent += z
-        print(f"web: {name:11} {len(data) / 1048576:6.2f} MiB, sent {z / 1048576:6.2f} MiB")
-    print(f"web: first load {total / 1048576:.2f} MiB, sent compressed {sent / 1048576:.2f} MiB")
+    """The first load is what the first frame waits for; later.* comes after it."""
+    for label, names in (("first load", ("index.html", "index.js", "index.wasm", "index.data")),
+                         ("after the first frame", ("later.js", "later.data"))):
+        total = sent = 0
+        for name in names:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            z = len(gzip.compress(data, LEVEL, mtime=0))
+            total += len(data)
+            sent += z
+            print(f"web: {name:11} {len(data) / 1048576:6.2f} MiB, sent {z / 1048576:6.2f} MiB")
+        print(f"web: {label} {total / 1048576:.2f} MiB, sent compressed {sent / 1048576:.2f} MiB")
 
 
 def main():

@@ -40,6 +40,13 @@ std::filesystem::path Assets::ResolvePath(const std::string& name, const std::st
   return root_ / (name + suffix);
 }
 
+std::filesystem::path Assets::ResolveSound(const std::string& name) const {
+  std::filesystem::path ogg = ResolvePath(name, ".ogg");
+  std::error_code ec;
+  if (!ogg.empty() && std::filesystem::is_regular_file(ogg, ec)) return ogg;
+  return ResolvePath(name, ".wav");
+}
+
 TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
   if (auto it = textures_.find(name); it != textures_.end()) {
     if (use == TextureUse::ReadBack) it->second->MakeStraight();

@@ -6,6 +6,7 @@
 // a constructor argument overrides both. Names stay inside the root: absolute names and names
 // with ".." are refused.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +36,15 @@ class Assets : public SceneModule {
   TexturePtr LoadTexture(const std::string& name, TextureUse use = TextureUse::Drawn);
   // <root>/<name><ext> ("Sounds/Click", ".wav"); empty for a refused name.
   std::filesystem::path ResolvePath(const std::string& name, const std::string& ext) const;
+  // A sound's file: <root>/<name>.ogg where there is one (the page keeps its sounds compressed),
+  // else <root>/<name>.wav; empty for a refused name.
+  std::filesystem::path ResolveSound(const std::string& name) const;
+  // Whether files the game will need are still on their way (the page fetches its later
+  // pictures, the designs and backdrops, after its first frame): a screen that needs them waits
+  // while this says so. Unset, as on the desktop: every file is there.
+  std::function<bool()> stillArriving;
+  bool StillArriving() const { return stillArriving && stillArriving(); }
+
   bool IsCached(const std::string& name) const { return textures_.count(name) > 0; }
   size_t cachedCount() const { return textures_.size(); }
 

@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+// Debian's stb on the desktop; on the page the same stb_vorbis, cross-built (scripts/web-libs.sh).
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
@@ -168,16 +172,23 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
 
 struct AudioClip::Stream {
   std::mutex mu;
-  std::FILE* file = nullptr;
-  long dataOffset = 0;
   int frames = 0;
-  int frameBytes = 0;
   // The block of frames last read, and its first frame.
   static constexpr int kBlockFrames = 8192;
   int blockStart = -1;
+  // WAV: the file, read a block at a time, its raw bytes in block.
+  std::FILE* file = nullptr;
+  long dataOffset = 0;
+  int frameBytes = 0;
   std::vector<uint8_t> block;
+  // Ogg Vorbis: the compressed file in memory, decoded a block at a time into decoded.
+  std::vector<uint8_t> compressed;
+  stb_vorbis* vorbis = nullptr;
+  int decoderFrame = 0;  // where the decoder stands
+  std::vector<int16_t> decoded;
   ~Stream() {
     if (file) std::fclose(file);
+    if (vorbis) stb_vorbis_close(vorbis);
   }
 };
 
@@ -259,9 +270,137 @@ std::shared_ptr<AudioClip> AudioClip::StreamWav(const std::string& path) {
   return clip;
 }
 
+namespace {
+
+// Decodes up to frames frames from where the decoder stands; returns how many it gave (fewer
+// only at the end of the stream or of a broken one).
+int DecodeVorbis(stb_vorbis* v, int channels, int16_t* out, int frames) {
+  int done = 0;
+  while (done < frames) {
+    const int n = stb_vorbis_get_samples_short_interleaved(
+        v, channels, out + size_t(done) * size_t(channels), (frames - done) * channels);
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+const char* VorbisError(int code) {
+  switch (code) {
+    case VORBIS_outofmem:
+      return "out of memory";
+    case VORBIS_unexpected_eof:
+      return "the file is cut short";
+    case VORBIS_invalid_setup:
+    case VORBIS_invalid_stream:
+    case VORBIS_invalid_first_page:
+    case VORBIS_invalid_stream_structure_version:
+      return "not an Ogg Vorbis file";
+    default:
+      return "a broken Ogg Vorbis file";
+  }
+}
+
+// Opens an Ogg Vorbis file into a clip whose stream holds the compressed bytes; null, with the
+// reason in why, when it cannot.
+std::shared_ptr<AudioClip> OpenOgg(const std::string& path, std::vector<uint8_t>& bytes,
+                                   stb_vorbis*& vorbis, int& frames, std::string& why) {
+  switch (ReadFileBytes(path, bytes, kWavFileLimit, why)) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::Missing:
+      why = "file not found";
+      return nullptr;
+    default:
+      return nullptr;
+  }
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
+    why = "not an Ogg Vorbis file";
+    return nullptr;
+  }
+  int error = 0;
+  vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  if (!vorbis) {
+    why = VorbisError(error);
+    return nullptr;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  const unsigned length = stb_vorbis_stream_length_in_samples(vorbis);
+  if (info.channels <= 0 || info.channels > 8) {
+    why = "unsupported channel count";
+  } else if (info.sample_rate == 0 || info.sample_rate > 384000) {
+    why = "unsupported sample rate";
+  } else if (length == 0 || length > unsigned(INT32_MAX / 8)) {
+    why = "a broken Ogg Vorbis file";
+  } else {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = StemOf(path);
+    clip->sampleRate = int(info.sample_rate);
+    clip->channels = info.channels;
+    clip->format = SampleFormat::Int16;
+    frames = int(length);
+    return clip;
+  }
+  stb_vorbis_close(vorbis);
+  vorbis = nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  stb_vorbis* vorbis = nullptr;
+  int frames = 0;
+  std::string why;
+  auto clip = OpenOgg(path, bytes, vorbis, frames, why);
+  if (!clip) {
+    Log::Warning("Could not load sound '" + path + "': " + why);
+    return nullptr;
+  }
+  clip->samples16.resize(size_t(frames) * size_t(clip->channels));
+  const int got = DecodeVorbis(vorbis, clip->channels, clip->samples16.data(), frames);
+  stb_vorbis_close(vorbis);
+  clip->samples16.resize(size_t(got) * size_t(clip->channels));
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::StreamOgg(const std::string& path) {
+  auto stream = std::make_shared<Stream>();
+  std::string why;
+  auto clip = OpenOgg(path, stream->compressed, stream->vorbis, stream->frames, why);
+  if (!clip) {
+    Log::Warning("Could not load sound '" + path + "': " + why);
+    return nullptr;
+  }
+  clip->streamFrames_ = stream->frames;
+  clip->stream_ = std::move(stream);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool streamed) {
+  const bool ogg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+  if (ogg) return streamed ? StreamOgg(path) : LoadOgg(path);
+  return streamed ? StreamWav(path) : LoadWav(path);
+}
+
 float AudioClip::StreamedSample(int frame, int channel) const {
   Stream& s = *stream_;
   std::lock_guard lock(s.mu);
+  if (s.vorbis) {
+    if (s.blockStart < 0 || frame < s.blockStart || frame >= s.blockStart + Stream::kBlockFrames) {
+      s.blockStart = frame - frame % Stream::kBlockFrames;
+      const int n = std::min(Stream::kBlockFrames, s.frames - s.blockStart);
+      s.decoded.assign(size_t(n) * size_t(channels), 0);
+      // Played through, the next block starts where the decoder stands; a loop or a jump seeks.
+      bool ready = s.decoderFrame == s.blockStart;
+      if (!ready) ready = stb_vorbis_seek(s.vorbis, unsigned(s.blockStart)) != 0;
+      // A broken stream plays the rest as silence.
+      const int got = ready ? DecodeVorbis(s.vorbis, channels, s.decoded.data(), n) : 0;
+      s.decoderFrame = ready ? s.blockStart + got : -1;
+    }
+    return s.decoded[size_t(frame - s.blockStart) * size_t(channels) + size_t(channel)] / 32768.0f;
+  }
   if (s.blockStart < 0 || frame < s.blockStart || frame >= s.blockStart + Stream::kBlockFrames) {
     s.blockStart = frame - frame % Stream::kBlockFrames;
     const int n = std::min(Stream::kBlockFrames, s.frames - s.blockStart);

@@ -1,6 +1,7 @@
 #pragma once
 // AudioClip: a sound held in memory as interleaved samples, 16-bit integers or floats, or (music)
-// streamed from its file as it plays. Clips are shared (AudioClipPtr) between sources and the
+// streamed from its file as it plays. Files are WAV or Ogg Vorbis (the page's sounds, which it
+// downloads, are stored compressed). Clips are shared (AudioClipPtr) between sources and the
 // mixer; do not change a clip's samples while it plays.
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,13 @@ class AudioClip {
   // music, minutes long and played once through between loops. Only the header is read now;
   // samples16 and samplesFloat stay empty.
   static std::shared_ptr<AudioClip> StreamWav(const std::string& path);
+  // An Ogg Vorbis file, decoded whole into 16-bit samples; a missing or broken file gives null
+  // and a warning naming the path, as for WAV.
+  static std::shared_ptr<AudioClip> LoadOgg(const std::string& path);
+  // The same kept compressed in memory and decoded a block at a time as it plays.
+  static std::shared_ptr<AudioClip> StreamOgg(const std::string& path);
+  // By the file's extension: ".ogg" is Ogg Vorbis, anything else WAV.
+  static std::shared_ptr<AudioClip> Load(const std::string& path, bool streamed = false);
   bool streamed() const { return stream_ != nullptr; }
 
  private:

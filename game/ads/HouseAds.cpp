@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Links.h"
 #include "engine/ui/Tween.h"
@@ -17,6 +18,12 @@ namespace {
 
 bool Shown(const ink::Ref<ink::SceneObject>& o) {
   return o && o->activeSelf();
+}
+// An ad is loaded once its pictures are there: on a page still downloading its later files
+// (the ads' pictures among them) it tries again a load's time later.
+bool PicturesArriving() {
+  auto* store = ink::Assets::Current();
+  return store && store->StillArriving();
 }
 
 void SetShown(const ink::Ref<ink::SceneObject>& o, bool on) {
@@ -68,6 +75,10 @@ void HouseInterstitialAd::Load() {
 }
 
 void HouseInterstitialAd::AdLoaded() {
+  if (PicturesArriving()) {
+    Invoke("AdLoaded", kLoadSeconds);
+    return;
+  }
   if (auto* ads = AdvertisementManager::Instance())
     ads->SetInterstitialAdReady(configuration.showAdAt, GetAdNetworkInfo());
 }
@@ -110,6 +121,14 @@ void HouseRewardedVideoAd::Load() {
     return;
   }
   Invoke("VideoLoaded", kLoadSeconds);
+}
+
+void HouseRewardedVideoAd::VideoLoaded() {
+  if (PicturesArriving()) {
+    Invoke("VideoLoaded", kLoadSeconds);
+    return;
+  }
+  loaded_ = true;
 }
 
 void HouseRewardedVideoAd::InitNetwork() {

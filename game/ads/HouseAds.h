@@ -4,8 +4,8 @@
 // taking every tap while shown). They stand for no outside network: GetAdNetworkInfo is DEFAULT.
 //
 // How ready they get follows the run's --ads mode: house (loaded a short while after start and
-// after each show), none (never ready, never shown), instant (ready at once; a video ends after
-// one frame).
+// after each show, and not before their pictures are there), none (never ready, never shown),
+// instant (ready at once; a video ends after one frame).
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -91,7 +91,7 @@ class HouseRewardedVideoAd : public BasicAdNetwork, public FullPageAd {
 
  private:
   void Load();
-  void VideoLoaded() { loaded_ = true; }
+  void VideoLoaded();
   void Close(bool reward);
   // Shows every layer whose time has come (all of them once the video has ended).
   void ShowLayersUpTo(float seconds);

@@ -12,6 +12,7 @@ inline constexpr const char* kAudioFolder = "Audio";
 inline constexpr const char* kAtlas = "UI/atlas";
 inline constexpr const char* kMenuBackground = "UI/menu_background";  // 720 x 1280, opaque
 
+inline constexpr const char* kAdsFolder = "Ads";
 // House ads for the companion game. The banner is 720 x 100, the interstitial 720 x 1280 with
 // its top-right corner left clear for a close button.
 inline constexpr const char* kAdBanner = "Ads/banner";

@@ -36,8 +36,8 @@ std::shared_ptr<ink::AudioClip> Clip(ink::Scene& scene, std::string_view name) {
   bool streamed = false;
   for (const catalogue::SoundClip& c : catalogue::kSoundClips)
     if (c.name == name) streamed = c.streamed;
-  const std::string path = store->ResolvePath(assets::AudioPath(std::string(name)), "wav").string();
-  return streamed ? ink::AudioClip::StreamWav(path) : ink::AudioClip::LoadWav(path);
+  return ink::AudioClip::Load(store->ResolveSound(assets::AudioPath(std::string(name))).string(),
+                              streamed);
 }
 
 // The 720 x 1280 layout page, fitted to the window, and the camera that sees it. Every panel

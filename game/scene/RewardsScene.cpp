@@ -65,8 +65,8 @@ void BuildSparkles(ink::Scene& scene, const kit::Art& art) {
   auto* audio = obj->AddComponent<ink::AudioSource>();
   audio->playOnAwake = false;
   if (auto* assets = scene.GetModule<ink::Assets>())
-    audio->clip = ink::AudioClip::LoadWav(
-        assets->ResolvePath(assets::AudioPath(sounds::kLevelSuccess), "wav").string());
+    audio->clip = ink::AudioClip::Load(
+        assets->ResolveSound(assets::AudioPath(sounds::kLevelSuccess)).string());
   obj->AddComponent<EmitShineParticles>();
 }
 

@@ -7,6 +7,7 @@
 #include "game/rewards/UnlockOffer.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
+#include "game/shell/ShortNote.h"
 #include "game/shell/SoundManager.h"
 
 namespace inkvale {
@@ -84,6 +85,25 @@ void SelectionScreenPanel::OnCharacterClicked(ink::SceneObject* selectedCharacte
     PushState(GameState::WatchVideoPopUp);
     return;
   }
+  auto* store = ink::Assets::Current();
+  if (store && store->StillArriving()) {
+    waitingForFiles_ = true;
+    ShortNote::Tell(scene(), kLoadingNote);
+    return;
+  }
+  PushState(GameState::InkvalePanel);
+}
+
+void SelectionScreenPanel::Update() {
+  if (!waitingForFiles_) return;
+  auto* store = ink::Assets::Current();
+  if (store && store->StillArriving()) {
+    // The note stays up for as long as the wait lasts.
+    ShortNote* note = ShortNote::Find(scene());
+    if (note && note->shown().empty()) note->Show(kLoadingNote);
+    return;
+  }
+  waitingForFiles_ = false;
   PushState(GameState::InkvalePanel);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The selection screen: one girl at a time, the arrows to step through the three, and a tap on
-// her to open the studio with her (or the unlock offer while she is locked).
+// her to open the studio with her (or the unlock offer while she is locked). On a page whose
+// designs and backdrops are still downloading, the studio opens once they are there, with a
+// note meanwhile.
 #include <array>
 
 #include "engine/core/Ref.h"
@@ -26,9 +28,13 @@ class SelectionScreenPanel : public BasePanel {
 
   void OnCreate() override;
   void Start() override;
+  void Update() override;
+
+  static constexpr const char* kLoadingNote = "Loading the designs…";
 
  private:
   void Show(int position);
+  bool waitingForFiles_ = false;  // a girl was chosen before the studio's files were there
 };
 
 }  // namespace inkvale

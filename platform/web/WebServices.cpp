@@ -19,7 +19,16 @@ EM_JS(int, JsShare, (const char* path, const char* subject, const char* message)
   return 1;
 });
 
+// The page sets laterReady once its second package's files are all in place (they are written
+// in one go, between two frames).
+EM_JS(int, JsLaterFilesArriving, (),
+      { return Module.inkvale && Module.inkvale.laterReady == = false ? 1 : 0; });
+
 }  // namespace
+
+bool LaterFilesArriving() {
+  return JsLaterFilesArriving() != 0;
+}
 
 void OfferDownload(const std::filesystem::path& file) {
   JsOfferDownload(file.string().c_str());

@@ -22,6 +22,10 @@ class WebShare : public Share {
   bool Open(const ShareRequest& request, std::string& why) override;
 };
 
+// Whether the page's later files (the designs and backdrops, a second download begun after the
+// first frame) are still on their way.
+bool LaterFilesArriving();
+
 // Hands a file of the page's file system to the player as a download under its own name.
 void OfferDownload(const std::filesystem::path& file);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "support/Frames.h"
@@ -132,6 +135,34 @@ TEST(AudioClipLoad, StreamedClipReadsWhatAHeldOneHolds) {
     for (int c : {0, 1, 2}) EXPECT_EQ(streamed->Sample(f, c), held->Sample(f, c)) << f << " " << c;
 }
 
+// The page's sounds are Ogg Vorbis: decoded whole they give back the tones they were made from
+// (within what the lossy code leaves), and streamed the same samples across blocks, loops and
+// jumps.
+TEST(AudioClipLoad, OggVorbisDecodesHeldAndStreamed) {
+  const std::string path = std::string(INKVALE_AUDIO_FIXTURES) + "/tones.ogg";
+  auto held = AudioClip::Load(path);
+  auto streamed = AudioClip::Load(path, true);
+  ASSERT_TRUE(held && streamed);
+  EXPECT_FALSE(held->streamed());
+  EXPECT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->samples16.empty());
+  for (const auto& clip : {held, streamed}) {
+    EXPECT_EQ(clip->name, "tones");
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_EQ(clip->frames(), 16537);
+  }
+  double error = 0;
+  for (int f = 0; f < held->frames(); ++f) {
+    const double t = 2 * M_PI * f / 22050.0;
+    error = std::max(error, std::abs(held->Sample(f, 0) - 0.5 * std::sin(440 * t)));
+    error = std::max(error, std::abs(held->Sample(f, 1) - 0.25 * std::sin(660 * t)));
+  }
+  EXPECT_LT(error, 0.02);
+  for (int f : {0, 1, 8191, 8192, 8193, 16536, 16537, 0, 12345, 3, 16384, 9000, -1})
+    for (int c : {0, 1, 2}) EXPECT_EQ(streamed->Sample(f, c), held->Sample(f, c)) << f << " " << c;
+}
+
 TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   ink::test::TempDir dir;
   auto good = Wav(1, 8000, 16, {1, 2, 3, 4});
@@ -161,6 +192,29 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
     }
     Log::Clear();
     std::string missing = (dir / "nowhere.wav").string();
+    EXPECT_EQ(load(missing), nullptr);
+    EXPECT_TRUE(WarnedAbout(missing));
+  }
+  std::vector<uint8_t> ogg;
+  ASSERT_TRUE(ReadFileBytes(std::string(INKVALE_AUDIO_FIXTURES) + "/tones.ogg", ogg));
+  auto damaged = ogg;
+  for (size_t i = ogg.size() * 3 / 4; i < ogg.size() * 3 / 4 + 64; ++i) damaged[i] ^= 0x5a;
+  const Case oggCases[] = {
+      {"text.ogg", text},
+      {"empty.ogg", {}},
+      {"wave.ogg", Wav(1, 8000, 16, {1, 2})},
+      {"headers-cut.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 200)},
+      {"damaged.ogg", damaged},  // past the headers: the length on the last page is unreadable
+  };
+  for (auto load : {&AudioClip::LoadOgg, &AudioClip::StreamOgg}) {
+    for (auto& c : oggCases) {
+      Log::Clear();
+      std::string path = WriteFile(dir, c.name, c.bytes);
+      EXPECT_EQ(load(path), nullptr) << c.name;
+      EXPECT_TRUE(WarnedAbout(path)) << c.name;
+    }
+    Log::Clear();
+    std::string missing = (dir / "nowhere.ogg").string();
     EXPECT_EQ(load(missing), nullptr);
     EXPECT_TRUE(WarnedAbout(missing));
   }

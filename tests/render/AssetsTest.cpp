@@ -40,6 +40,21 @@ TEST_F(AssetsTest, LoadsByNameFromTheRootAndCaches) {
   EXPECT_EQ(assets.ResolvePath("prefs", "json"), root / "prefs.json");
 }
 
+// Sounds: the compressed file where there is one (the page's), else the WAV; a missing sound
+// names the WAV it looked for.
+TEST_F(AssetsTest, ResolvesASoundToItsOggBeforeItsWav) {
+  Assets assets(root);
+  std::filesystem::create_directories(root / "Audio");
+  for (const char* f : {"Audio/Both.ogg", "Audio/Both.wav", "Audio/Wav.wav"})
+    std::ofstream(root / f) << "x";
+  std::filesystem::create_directories(root / "Audio/Folder.ogg");
+  EXPECT_EQ(assets.ResolveSound("Audio/Both"), root / "Audio/Both.ogg");
+  EXPECT_EQ(assets.ResolveSound("Audio/Wav"), root / "Audio/Wav.wav");
+  EXPECT_EQ(assets.ResolveSound("Audio/Folder"), root / "Audio/Folder.wav");
+  EXPECT_EQ(assets.ResolveSound("Audio/None"), root / "Audio/None.wav");
+  EXPECT_EQ(assets.ResolveSound("../Audio/Both"), std::filesystem::path());
+}
+
 TEST_F(AssetsTest, MissingBrokenAndEscapingNamesLoadAsNothingWithAWarning) {
   Assets assets(root);
   EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-9"), nullptr);

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "game/ads/HouseAds.h"
 #include "game/common/Messages.h"
 #include "game/rewards/EmitShineParticles.h"
 #include "game/rewards/SurprizeBox.h"
@@ -310,6 +312,26 @@ TEST(CongratulationsPopup, WonEmeldaGoesBackToTheSelectionScreenAnythingElseJust
     }
     EXPECT_FALSE(g.Gm().cameFromCharacterUnlock);
   }
+}
+
+// On a page still downloading its later files (the ads' pictures among them), the house ads
+// load only once those are there.
+TEST(HouseAds, LoadOnlyOnceTheirPicturesAreThere) {
+  RunSetup s;
+  s.ads = AdsMode::House;
+  Game g(s);
+  bool arriving = true;
+  g.scene.GetModule<ink::Assets>()->stillArriving = [&arriving] { return arriving; };
+  auto* video = g.scene.FindComponent<HouseRewardedVideoAd>();
+  auto* interstitial = g.scene.FindComponent<HouseInterstitialAd>();
+  ASSERT_TRUE(video && interstitial);
+  g.Wait(3 * HouseInterstitialAd::kLoadSeconds);
+  EXPECT_FALSE(video->isAdReady());
+  EXPECT_FALSE(interstitial->configuration.adReady);
+  arriving = false;
+  g.Wait(HouseInterstitialAd::kLoadSeconds + 0.1f);
+  EXPECT_TRUE(video->isAdReady());
+  EXPECT_TRUE(interstitial->configuration.adReady);
 }
 
 TEST(GameOverAd, LeavingTheFinalScreenShowsTheInterstitialOnceARun) {

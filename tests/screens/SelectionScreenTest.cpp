@@ -4,9 +4,11 @@
 
 #include "engine/ui/Widget.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/rewards/UnlockOffer.h"
 #include "game/screens/SelectionScreenPanel.h"
+#include "game/shell/ShortNote.h"
 #include "screens/ScreensFixture.h"
 
 using namespace inkvale;
@@ -67,6 +69,27 @@ TEST_F(Selection, ATapOnAGirlChoosesHerAndOpensTheStudio) {
   EXPECT_EQ(gametest::Clicks(game), clicks + 1);
   EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 1);
   EXPECT_EQ(game.Top(), GameState::InkvalePanel);
+}
+
+// On a page still downloading the studio's pictures, the chosen girl's studio opens once they
+// are there; until then the screen stays, with a note that lasts as long as the wait.
+TEST_F(Selection, TheStudioWaitsForItsFilesWithANote) {
+  Open();
+  bool arriving = true;
+  game.scene.GetModule<ink::Assets>()->stillArriving = [&arriving] { return arriving; };
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "NextButton"));
+  ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, "Girls/1"));
+  ShortNote* note = ShortNote::Find(game.scene);
+  ASSERT_NE(note, nullptr);
+  for (float waited : {0.0f, ShortNote::kSeconds + 1, ShortNote::kSeconds + 1}) {
+    game.Wait(waited);
+    EXPECT_EQ(game.Top(), GameState::SelectionPanel) << waited;
+    EXPECT_EQ(note->shown(), SelectionScreenPanel::kLoadingNote) << waited;
+  }
+  arriving = false;
+  game.Step();
+  EXPECT_EQ(game.Top(), GameState::InkvalePanel);
+  EXPECT_EQ(gametest::Manager().selectedCharacterIndex, 1);
 }
 
 TEST_F(Selection, AnObjectNotNamedAfterAGirlOnlyClicks) {

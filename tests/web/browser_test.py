@@ -157,6 +157,9 @@ class DevTools:
             self.proc.kill()
 
 
+MISSING_FILE_WARNINGS = ("Missing asset", "Could not load sound")
+
+
 class Console:
     """What the page said: its log lines, and every error (console, exceptions, failed loads)."""
 
@@ -176,6 +179,10 @@ class Console:
                 text = " ".join(str(a.get("value", a.get("description", ""))) for a in p["args"])
                 self.lines.append(text)
                 if p["type"] in ("error", "assert"):
+                    self.errors.append("console: " + text)
+                elif any(m in text for m in MISSING_FILE_WARNINGS):
+                    # a file the page did not have yet (or at all): the two downloads are split
+                    # wrongly
                     self.errors.append("console: " + text)
             elif method == "Runtime.exceptionThrown":
                 d = p["exceptionDetails"]
@@ -303,7 +310,10 @@ def wait_started(devtools, console, timeout=120):
         if console.errors:
             raise Failure("the page failed while loading: " + "; ".join(console.errors))
         try:
-            if devtools.evaluate("typeof window.inkvaleStarted === 'number'"):
+            # Started, and the second download in place, so the road's steps keep their times
+            # (the studio would wait for it).
+            if devtools.evaluate("typeof window.inkvaleStarted === 'number' && "
+                                 "Module.inkvale.laterReady === true"):
                 return devtools.evaluate("performance.now() - window.inkvaleStarted")
         except Failure as e:
             if "navigated" not in str(e) and "context" not in str(e):
