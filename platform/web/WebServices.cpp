@@ -20,9 +20,9 @@ EM_JS(int, JsShare, (const char* path, const char* subject, const char* message)
 });
 
 // The page sets laterReady once its second package's files are all in place (they are written
-// in one go, between two frames).
+// in one go, between two frames). A plain ==: the formatter would split JavaScript's ===.
 EM_JS(int, JsLaterFilesArriving, (),
-      { return Module.inkvale && Module.inkvale.laterReady == = false ? 1 : 0; });
+      { return Module.inkvale && Module.inkvale.laterReady == false ? 1 : 0; });
 
 }  // namespace
 
