@@ -483,22 +483,20 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
   fresh_.assign(dirty_.size(), 0);
   if (resume > 0 && !stale.empty()) {
     // Below the place something changed: draw it again into the backdrop. A part redrawn this
-    // frame that holds a changed box does that as it goes; the rest first, here.
+    // frame that is mostly such a change does that as it goes (drawn from nothing); the rest
+    // first, here, so that the parts around them still start from the backdrop.
     std::vector<PixelBox> apart;
     for (const PixelBox& st : stale) {
       bool held = false;
       for (size_t i = 0; !whole && i < dirty_.size(); ++i)
         if (dirty_[i].x0 <= st.x0 && dirty_[i].y0 <= st.y0 && st.x1 <= dirty_[i].x1 &&
-            st.y1 <= dirty_[i].y1) {
+            st.y1 <= dirty_[i].y1 && 2 * st.area() >= dirty_[i].area()) {
           fresh_[i] = 1;
           held = true;
           break;
         }
       if (!held) apart.push_back(st);
     }
-    for (size_t i = 0; !whole && i < dirty_.size(); ++i)
-      for (const PixelBox& st : stale)
-        if (Overlap(dirty_[i], st)) fresh_[i] = 1;  // part of it lies under a change
     if (!apart.empty() && !RedrawBelow(bg, apart)) {
       backdrop_->valid = false;
       resume = 0;
