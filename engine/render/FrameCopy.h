@@ -13,15 +13,18 @@ class Compositor;
 struct FrameCopy {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> argb;  // premultiplied ARGB32 in native byte order, row 0 at the top
+  // premultiplied ARGB32 in native byte order, 4 bytes a pixel, row 0 at the top
+  std::vector<uint8_t> argb;
 };
 
 // The compositor's framebuffer as it stands now.
 FrameCopy CopyFrame(const Compositor& screen);
 
-// The copy as a picture of straight colours, row 0 at the bottom as textures keep it, the same
-// pixels Compositor::ReadPixels gives. With opaque set every alpha becomes 255 (a screen is
-// opaque; what shows through a translucent corner is the window's black).
-TexturePtr PictureOf(const FrameCopy& frame, TextureFormat format, bool opaque);
+// The copy as an opaque picture (a screen is opaque; what shows through a translucent corner is
+// the window's black): each pixel's colour is what un-premultiplying gives, the same colours
+// Compositor::ReadPixels gives, and every alpha 255. Made in place in the copy's own bytes,
+// which the picture takes over (held in the premultiplied form, which for opaque pixels is the
+// plain colour), so no second screen-size buffer exists; the copy is left empty.
+TexturePtr PictureOf(FrameCopy&& frame);
 
 }  // namespace ink

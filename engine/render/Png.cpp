@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/FileBytes.h"
@@ -93,14 +94,18 @@ bool DecodeRgba(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba,
   return true;
 }
 
-// pixels: top row first, tightly packed, channels 3 or 4.
-bool EncodeRows(const uint8_t* pixels, int w, int h, int channels, std::vector<uint8_t>& out,
-                std::vector<png_const_bytep>& rows, ErrorState& err) {
+// Makes the file's row y (top first) of w pixels, channels 3 or 4, into row.
+using RowSource = std::function<void(int y, uint8_t* row)>;
+
+// The picture is handed over one row at a time, so no packed copy of the whole picture is made
+// beside the one being encoded. Everything that lives across setjmp is owned by the caller, so
+// a longjmp skips no destructor.
+bool EncodeRows(const RowSource& source, int w, int h, int channels, std::vector<uint8_t>& out,
+                std::vector<uint8_t>& row, ErrorState& err) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, OnError, OnWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  rows.resize(h);
-  for (int i = 0; i < h; ++i) rows[i] = pixels + size_t(i) * w * channels;
+  row.resize(size_t(w) * channels);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -110,13 +115,16 @@ bool EncodeRows(const uint8_t* pixels, int w, int h, int channels, std::vector<u
                channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  for (int y = 0; y < h; ++y) {
+    source(y, row.data());
+    png_write_row(png, row.data());
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-bool Encode(const uint8_t* packedTopFirst, int w, int h, int channels, std::vector<uint8_t>& out,
+bool Encode(const RowSource& source, int w, int h, int channels, std::vector<uint8_t>& out,
             std::string* error) {
   out.clear();
   if (w <= 0 || h <= 0) {
@@ -124,13 +132,28 @@ bool Encode(const uint8_t* packedTopFirst, int w, int h, int channels, std::vect
     return false;
   }
   ErrorState err;
-  std::vector<png_const_bytep> rows;
-  if (!EncodeRows(packedTopFirst, w, h, channels, out, rows, err)) {
+  std::vector<uint8_t> row;
+  if (!EncodeRows(source, w, h, channels, out, row, err)) {
     if (error) *error = err.message[0] ? err.message : "PNG encoding failed";
     out.clear();
     return false;
   }
   return true;
+}
+
+// n premultiplied ARGB32 pixels (native byte order) as straight RGB or RGBA bytes.
+void Unpremultiplied(const uint8_t* argb, int n, int channels, uint8_t* d) {
+  for (int x = 0; x < n; ++x, d += channels) {
+    uint32_t p;
+    std::memcpy(&p, argb + size_t(x) * 4, 4);
+    const uint32_t a = p >> 24;
+    const uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+    for (int k = 0; k < 3; ++k)
+      d[k] = a == 255 ? uint8_t(c[k])
+             : a == 0 ? 0
+                      : uint8_t(std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a));
+    if (channels == 4) d[3] = uint8_t(a);
+  }
 }
 
 bool WritePng(const std::vector<uint8_t>& bytes, const std::filesystem::path& path) {
@@ -177,25 +200,27 @@ TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
 
 bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string* error) {
   const int w = tex.width(), h = tex.height(), ch = withAlpha ? 4 : 3;
-  std::vector<uint8_t> packed(size_t(w) * h * ch);
-  std::vector<Color32> straight;
-  if (tex.form() == PixelForm::Premultiplied) straight = tex.GetPixels32();
-  const uint8_t* src =
-      straight.empty() ? tex.data().data() : reinterpret_cast<const uint8_t*>(straight.data());
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = src + size_t(h - 1 - y) * w * 4;
-    uint8_t* d = packed.data() + size_t(y) * w * ch;
-    if (withAlpha) {
-      std::memcpy(d, s, size_t(w) * 4);
-    } else {
+  const uint8_t* px = tex.data().data();
+  const size_t rowBytes = size_t(w) * 4;
+  RowSource source;
+  if (tex.form() == PixelForm::Premultiplied) {
+    // Held as the compositor draws it: row 0 at the top already, as the file wants.
+    source = [&](int y, uint8_t* d) { Unpremultiplied(px + size_t(y) * rowBytes, w, ch, d); };
+  } else if (withAlpha) {
+    source = [&](int y, uint8_t* d) {
+      std::memcpy(d, px + size_t(h - 1 - y) * rowBytes, rowBytes);
+    };
+  } else {
+    source = [&](int y, uint8_t* d) {
+      const uint8_t* s = px + size_t(h - 1 - y) * rowBytes;
       for (int x = 0; x < w; ++x, s += 4, d += 3) {
         d[0] = s[0];
         d[1] = s[1];
         d[2] = s[2];
       }
-    }
+    };
   }
-  return Encode(packed.data(), w, h, ch, out, error);
+  return Encode(source, w, h, ch, out, error);
 }
 
 std::vector<uint8_t> EncodeToPng(const Texture& tex) {
@@ -219,23 +244,10 @@ bool SavePng(const Texture& tex, const std::filesystem::path& path, bool withAlp
 bool SavePremultipliedPng(const uint8_t* argb, int width, int height, int stride,
                           const std::filesystem::path& path, bool withAlpha) {
   const int ch = withAlpha ? 4 : 3;
-  std::vector<uint8_t> packed(size_t(std::max(width, 0)) * std::max(height, 0) * ch);
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* s = reinterpret_cast<const uint32_t*>(argb + size_t(y) * stride);
-    uint8_t* d = packed.data() + size_t(y) * width * ch;
-    for (int x = 0; x < width; ++x, d += ch) {
-      uint32_t p = s[x], a = p >> 24;
-      uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-      for (int k = 0; k < 3; ++k)
-        d[k] = a == 255 ? uint8_t(c[k])
-               : a == 0 ? 0
-                        : uint8_t(std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a));
-      if (withAlpha) d[3] = uint8_t(a);
-    }
-  }
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!Encode(packed.data(), width, height, ch, bytes, &error)) {
+  if (!Encode([&](int y, uint8_t* d) { Unpremultiplied(argb + size_t(y) * stride, width, ch, d); },
+              width, height, ch, bytes, &error)) {
     Log::Error("Could not write " + path.string() + ": " + error);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "engine/services/Gallery.h"
 
 #include <system_error>
+#include <utility>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -39,7 +40,7 @@ Routine Gallery::SaveScreenshot(std::string baseName, std::string album, bool no
   auto frame = std::make_shared<FrameCopy>(CopyFrame(*c));
   Keep(
       [frame]() mutable {
-        TexturePtr shot = PictureOf(*frame, TextureFormat::RGBA32, true);  // the screen is opaque
+        TexturePtr shot = PictureOf(std::move(*frame));  // in the copy's own bytes
         frame.reset();
         return shot;
       },

@@ -1,5 +1,7 @@
 #include "game/studio/ShareScreenshot.h"
 
+#include <utility>
+
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Worker.h"
@@ -53,8 +55,7 @@ ink::Routine NativeShareTest::TakeSSAndShare() {
   work->frame = ink::CopyFrame(*screen);
   work->path = folder / kFileName;
   auto write = [work] {
-    ink::TexturePtr picture = ink::PictureOf(work->frame, ink::TextureFormat::RGB24, false);
-    work->frame = {};
+    ink::TexturePtr picture = ink::PictureOf(std::move(work->frame));
     std::vector<uint8_t> png;
     work->written =
         ink::EncodePng(*picture, png, false, &work->error) &&

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameCopy.h"
 #include "engine/render/Png.h"
 #include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
@@ -194,6 +195,34 @@ TEST(Png, FramebufferSavesAsTheScreenShows) {
   EXPECT_EQ(back->GetPixels32()[0], kRed);  // lower-left corner of the screen
   EXPECT_EQ(back->GetPixels32()[1], kBlack);
   EXPECT_EQ(back->GetPixels32()[6 * 3], kBlack);  // upper-left
+}
+
+// A copy of the screen becomes its picture in its own bytes: the colours the screen shows, each
+// opaque, the lower-left corner first; and it encodes as such.
+TEST(Png, AFrameCopyBecomesTheOpaquePictureOfTheScreen) {
+  RenderScene rs(6, 4);
+  rs.camera->orthographicSize = 2;
+  rs.camera->backgroundColor = {1, 0.5f, 0.25f, 0.5f};  // a translucent corner of the screen
+  rs.scene.CreateObject("Red")->AddComponent<Sprite>(Solid(1, 1, kRed), Rect{-3, -2, 1, 1});
+  rs.scene.Step(kStep);
+  std::vector<Color32> shown;
+  rs.compositor.ReadPixels(0, 0, 6, 4, shown);
+  for (Color32& c : shown) c.a = 255;
+  ASSERT_NE(shown[1], shown[0]);
+  FrameCopy copy = CopyFrame(rs.compositor);
+  TexturePtr picture = PictureOf(std::move(copy));
+  EXPECT_TRUE(copy.argb.empty());
+  ASSERT_EQ(picture->width(), 6);
+  ASSERT_EQ(picture->height(), 4);
+  EXPECT_EQ(picture->GetPixels32(), shown);
+  EXPECT_EQ(shown[0], kRed);
+  for (bool withAlpha : {false, true}) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(*picture, png, withAlpha));
+    TexturePtr back = DecodePng(png.data(), png.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetPixels32(), shown) << withAlpha;
+  }
 }
 
 TEST(Png, UnwritablePathFailsAndSaysSo) {
