@@ -372,6 +372,9 @@ void Compositor::Render(Scene& scene) {
   if (whole) {
     if (resume_ > 0) CopyBox(backdrop_->surface, surface_, all);
     DrawArea(cr_, all, bg);
+    // Drawn from nothing, this frame drew everything on screen; from a backdrop, only what
+    // lies on top of it.
+    if (resume_ == 0) cache_->DropUndrawn();
   } else {
     // Each box is drawn on a scratch framebuffer of the same size, with no clip: what cairo
     // draws (fills, text, cut pictures) is then drawn whole, exactly as in a full redraw, and

@@ -378,4 +378,23 @@ void TextureSurfaceCache::BeginFrame() {
   }
 }
 
+void TextureSurfaceCache::DropUndrawn() {
+  for (auto it = placed_.begin(); it != placed_.end();) {
+    if (it->second.lastUsed != frame_) {
+      Release(it->second);
+      it = placed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastUsed != frame_) {
+      Release(it->second);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace ink

@@ -442,3 +442,55 @@ TEST(ChangedAreas, FramesStartedFromTheBackdropMatchAFullRedraw) {
     EXPECT_LE(w.tracked.backdropsTaken(), 8u);
   }
 }
+
+// A frame redrawn in parts cannot tell whether a picture it did not draw is still on screen, so
+// it keeps its copies; a frame drawn whole can, and lets go of the copies of what has left.
+TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
+  Scene scene;
+  Compositor& screen = scene.AddModule<Compositor>(kW, kH);
+  SceneObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().localPosition = {0, 0, -10};
+  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  std::mt19937 rng(5);
+  auto picture = [&](float x, float y) {
+    SceneObject* o = scene.CreateObject("Picture");
+    o->transform().localPosition = {x, y, 0};
+    o->transform().localScale = {1.7f, 1.7f, 1};
+    auto* tw = o->AddComponent<TextureWidget>();
+    tw->mainTexture = RandomPicture(rng, 12, 12);
+    tw->width = tw->height = 12;
+    return o;
+  };
+  picture(-30.4f, 40.3f);
+  SceneObject* goes = picture(30.4f, -40.3f);
+  const TextureSurfaceCache& copies = screen.surfaces();
+  auto frame = [&] {
+    scene.Step(1.0f / 60);
+    return std::vector<uint8_t>(screen.pixels(), screen.pixels() + size_t(screen.stride()) * kH);
+  };
+  screen.SetFullRedraw(true);  // still pictures get their placed copies on frame two
+  frame();
+  frame();
+  ASSERT_EQ(copies.placedCount(), 2u);
+  ASSERT_EQ(copies.size(), 2u);
+
+  screen.SetFullRedraw(false);
+  frame();
+  goes->SetActive(false);
+  const std::vector<uint8_t> without = frame();
+  ASSERT_EQ(screen.lastRedraw().size(), 1u);
+  EXPECT_LT(screen.lastRedraw()[0].area(), long(kW) * kH / 4);  // only where it was
+  EXPECT_EQ(copies.placedCount(), 2u);
+
+  screen.SetFullRedraw(true);
+  EXPECT_EQ(frame(), without);
+  EXPECT_EQ(copies.placedCount(), 1u);
+  EXPECT_EQ(copies.size(), 1u);
+
+  // Shown again, it is drawn and placed anew.
+  goes->SetActive(true);
+  frame();
+  frame();
+  EXPECT_EQ(copies.placedCount(), 2u);
+}

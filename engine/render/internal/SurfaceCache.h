@@ -91,6 +91,10 @@ class TextureSurfaceCache {
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while, and
   // every placed copy of a picture but the ones drawn last (a zoom leaves no trail of steps).
   void BeginFrame();
+  // After a frame drawn whole: every copy it did not draw is of a picture no longer on screen
+  // (a screen left, a popup closed), so it goes now rather than after its frames run out. A
+  // picture shown again is converted and placed afresh.
+  void DropUndrawn();
   size_t size() const { return entries_.size(); }
   size_t placedCount() const { return placed_.size(); }
   // Number of conversions done so far (for tests of the caching rule).
