@@ -1,6 +1,9 @@
 #include "engine/assets/Assets.h"
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -77,6 +80,11 @@ void Assets::ReadInput(Scene&) {
   if (unloadSoon_ <= 0) return;
   --unloadSoon_;
   UnloadUnusedAssets();
+#if defined(__GLIBC__)
+  // The screen left is gone by now, its thousands of small objects with it: the heap pages
+  // they held go back to the system instead of staying resident until reused.
+  if (unloadSoon_ == 0) malloc_trim(0);
+#endif
 }
 
 int Assets::UnloadUnusedAssets() {
