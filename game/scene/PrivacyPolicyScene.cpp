@@ -47,12 +47,9 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
   // The first and the last page rest on the popup's centre line, x = 0; an arrow shows while a
   // page lies beyond it on its side by more than a quarter page, so it goes as soon as the page
-  // slides in, not when the slide has settled a second later. The thresholds are in world units
-  // seen through the camera (a layout unit is 1/640 of a world unit, and the camera's transform
-  // scales it once more).
-  constexpr float kSeen = 1.0f / (640.0f * 640.0f);
-  pager->previousArrowPosition = {-kNoticeWidth / 4 * kSeen, 0, 0};
-  pager->nextArrowPosition = {kNoticeWidth / 4 * kSeen, 0, 0};
+  // slides in, not when the slide has settled a second later.
+  pager->previousArrowPosition = {-kNoticeWidth / 4, 0, 0};
+  pager->nextArrowPosition = {kNoticeWidth / 4, 0, 0};
 
   auto prev =
       kit::SpriteButton(box, "PreviousButton", art, sprites::kArrowLeft, {-200, -250}, {96, 96});

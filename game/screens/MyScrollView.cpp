@@ -8,7 +8,6 @@
 namespace inkvale {
 
 void MyScrollView::Start() {
-  SceneCamera = ink::Ref<ink::Camera>(scene().FindComponent<ink::Camera>());
   if (!scrollView) {
     for (ink::SceneObject* p = object().parent(); p && !scrollView; p = p->parent())
       scrollView = ink::Ref<ink::ScrollView>(p->GetComponent<ink::ScrollView>());
@@ -25,12 +24,9 @@ void MyScrollView::Start() {
 
 void MyScrollView::LateUpdate() {
   const auto& children = object().children();
-  if (children.empty() || !SceneCamera) return;
-  // The camera's transform applied to each end element's world position, as the thresholds the
-  // scene sets are measured.
-  const ink::Transform& cam = SceneCamera->transform();
-  firstItemPosition = cam.TransformPoint(children.front()->transform().position());
-  lastItemPosition = cam.TransformPoint(children.back()->transform().position());
+  if (children.empty() || !scrollView) return;
+  firstItemPosition = InWindow(*children.front());
+  lastItemPosition = InWindow(*children.back());
   auto show = [](ink::Ref<ink::Widget>& arrow, bool on) {
     if (arrow) arrow->object().SetActive(on);
   };
@@ -46,6 +42,22 @@ void MyScrollView::LateUpdate() {
     default:
       break;
   }
+}
+
+ink::Vec3 MyScrollView::InWindow(const ink::SceneObject& element) const {
+  // Up the local transforms to the panel, so that a cell at rest reads exactly where the scene
+  // laid it out; then back by how far the panel has scrolled, in its own units (it may be scaled,
+  // never turned).
+  const ink::SceneObject& panelObject = scrollView->object();
+  ink::Vec3 p{0, 0, 0};
+  const ink::SceneObject* o = &element;
+  for (; o && o != &panelObject; o = o->parent()) p = o->transform().LocalMatrix().MultiplyPoint(p);
+  const ink::Transform& panel = panelObject.transform();
+  if (!o) p = panel.InverseTransformPoint(element.transform().position());  // not inside it
+  const ink::Vec3 scrolled = panel.localPosition - startingScrollPosition;
+  auto over = [](float v, float s) { return s != 0 ? v / s : v; };
+  return p + ink::Vec3{over(scrolled.x, panel.localScale.x), over(scrolled.y, panel.localScale.y),
+                       over(scrolled.z, panel.localScale.z)};
 }
 
 float MyScrollView::CellWidth() const {

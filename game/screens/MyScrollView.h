@@ -4,11 +4,12 @@
 // NextPage and PreviousPage spring the scroll panel by whole pages of grid cells, always along x;
 // a vertical grid of several rows pages by its columns.
 // The arrows follow the first and last grid elements, watched along `movement`, against the two
-// threshold positions the scene sets.
+// threshold positions the scene sets. Both are in the window's units: the scroll view's own
+// layout units at its resting place, where the scene lays the grid out, so neither the camera nor
+// a popup growing in around the window changes what they mean.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -31,9 +32,8 @@ class MyScrollView : public ink::Component {
   ink::Ref<ink::Grid> grid;
   ink::Ref<ink::Widget> previousArrow, nextArrow;
   Movement movement = Movement::Horizontal;
-  ink::Vec3 firstItemPosition{0, 0, 0}, lastItemPosition{0, 0, 0};
+  ink::Vec3 firstItemPosition{0, 0, 0}, lastItemPosition{0, 0, 0};       // window units
   ink::Vec3 previousArrowPosition{0, 0, 0}, nextArrowPosition{0, 0, 0};  // scene configuration
-  ink::Ref<ink::Camera> SceneCamera;
 
   void NextPage();
   void PreviousPage();
@@ -52,6 +52,8 @@ class MyScrollView : public ink::Component {
   int ElementsPerColumn() const;
   // Where the last page starts.
   int LastPageStart() const;
+  // An element's place in the window's units.
+  ink::Vec3 InWindow(const ink::SceneObject& element) const;
 };
 
 }  // namespace inkvale

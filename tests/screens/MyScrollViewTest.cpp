@@ -85,27 +85,39 @@ TEST(MyScrollView, FewerElementsThanAPageScrollTheOtherWay) {
 }
 
 TEST(MyScrollView, ArrowsShowOnlyWhileThereIsMoreOnTheirSide) {
-  Pager p(12);
-  auto* prev = ink::ui::AddWidget<Widget>(p.ui.scene, "Prev", p.ui.root, {-300, 0}, {96, 96});
-  auto* next = ink::ui::AddWidget<Widget>(p.ui.scene, "Next", p.ui.root, {300, 0}, {96, 96});
-  p.pager->previousArrow = Ref<Widget>(prev);
-  p.pager->nextArrow = Ref<Widget>(next);
-  // The thresholds as a scene sets them: where the first element rests, and (a little right of)
-  // where the last element of the first page rests.
-  p.ui.scene.Step(uitest::kStep);
-  const Transform& cam = p.ui.camera->transform();
-  SceneObject* fifth = p.panel->children().front()->children()[4];
-  p.pager->previousArrowPosition = p.pager->firstItemPosition;
-  p.pager->nextArrowPosition = cam.TransformPoint(fifth->transform().position()) + Vec3{1, 0, 0};
-  p.ui.scene.Step(uitest::kStep);
-  EXPECT_FALSE(prev->object().activeSelf());
-  EXPECT_TRUE(next->object().activeSelf());
+  // On the page, and in a popup that has grown in only part way, off the page's centre: the
+  // thresholds are the window's own units either way.
+  for (bool inPopup : {false, true}) {
+    SCOPED_TRACE(inPopup ? "in a popup" : "on the page");
+    Pager p(12);
+    SceneObject* parent = p.ui.root;
+    if (inPopup) {
+      parent = p.ui.scene.CreateObject("Popup", p.ui.root);
+      parent->transform().localPosition = {30, -20, 0};
+      parent->transform().localScale = {0.6f, 0.6f, 1};
+      p.panel->SetParent(parent);
+    }
+    auto* prev = ink::ui::AddWidget<Widget>(p.ui.scene, "Prev", parent, {-300, 0}, {96, 96});
+    auto* next = ink::ui::AddWidget<Widget>(p.ui.scene, "Next", parent, {300, 0}, {96, 96});
+    p.pager->previousArrow = Ref<Widget>(prev);
+    p.pager->nextArrow = Ref<Widget>(next);
+    // Cells of 100 from the window's origin: the first element rests at 0, the fifth (the last of
+    // the first page) at 400.
+    p.pager->previousArrowPosition = {0, 0, 0};
+    p.pager->nextArrowPosition = {401, 0, 0};
+    p.ui.scene.Step(uitest::kStep);
+    EXPECT_FLOAT_EQ(p.pager->firstItemPosition.x, 0);
+    EXPECT_FLOAT_EQ(p.pager->lastItemPosition.x, 1100);
+    EXPECT_FALSE(prev->object().activeSelf());
+    EXPECT_TRUE(next->object().activeSelf());
 
-  p.pager->NextPage();
-  p.pager->NextPage();  // the last page
-  for (int i = 0; i < 240; ++i) p.ui.scene.Step(uitest::kStep);
-  EXPECT_TRUE(prev->object().activeSelf());
-  EXPECT_FALSE(next->object().activeSelf());
+    p.pager->NextPage();
+    p.pager->NextPage();  // the last page: seven elements in
+    for (int i = 0; i < 240; ++i) p.ui.scene.Step(uitest::kStep);
+    EXPECT_NEAR(p.pager->firstItemPosition.x, -700, 0.5f);
+    EXPECT_TRUE(prev->object().activeSelf());
+    EXPECT_FALSE(next->object().activeSelf());
+  }
 }
 
 TEST(MyScrollView, WithoutAScrollViewItWarnsAndStaysOff) {
