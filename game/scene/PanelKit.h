@@ -13,9 +13,12 @@
 //   ink::Prefab MyPopupScene(const kit::Art& art) {
 //     return kit::PanelTemplate<MyPopup>(GameState::RateUs, kit::kPopup, art, Build);
 //   }
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -205,16 +208,23 @@ std::function<void()> Call(T* target, void (T::*fn)(P...), A... args) {
     if (T* t = ref.get()) (t->*fn)(args...);
   };
 }
-// A handler calling target->fn(button object): for buttons whose names carry data (a design's
-// number, a swatch's index). Nothing once either is destroyed.
-template <class T>
-std::function<void()> CallWithSelf(T* target, void (T::*fn)(ink::SceneObject*), Node self) {
+// A handler calling target->fn(button object, objects...): for buttons whose names carry data (a
+// design's number, a swatch's index) and handlers that show or hide objects the scene hands them.
+// Nothing once the target or the button is destroyed; another object that is gone comes as null.
+template <class T, class... P, class... Objects>
+std::function<void()> CallWithSelf(T* target, void (T::*fn)(ink::SceneObject*, P...), Node self,
+                                   Objects... objects) {
+  static_assert(sizeof...(P) == sizeof...(Objects) &&
+                (std::is_same_v<P, ink::SceneObject*> && ...));
   ink::Ref<T> ref(target);
   ink::Ref<ink::SceneObject> me(self.get());
-  return [ref, me, fn] {
+  std::array<ink::Ref<ink::SceneObject>, sizeof...(Objects)> others{
+      ink::Ref<ink::SceneObject>(Node(objects).get())...};
+  return [ref, me, others, fn] {
     T* t = ref.get();
     ink::SceneObject* o = me.get();
-    if (t && o) (t->*fn)(o);
+    if (!t || !o) return;
+    std::apply([&](const auto&... other) { (t->*fn)(o, other.get()...); }, others);
   };
 }
 

@@ -7,14 +7,9 @@
 // along the bottom, the adjustment bar above them, the choosers as sheets above the tool bar, the
 // machine on the right, done and finish top-right.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/FileBytes.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -191,12 +186,9 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 c
   pager->elementsPerPage = columns * rows;
   pager->wholePages = true;
   pager->scrollView = ink::Ref<ink::ScrollView>(view);
-  // The thresholds are page positions seen through the camera (a layout unit is 1/640 of a world
-  // unit, and the camera's transform scales it once more); two units of slack keep the arrows
-  // hidden at rest.
-  constexpr float kSeen = 1.0f / (640.0f * 640.0f);
-  pager->previousArrowPosition = {(firstX - 2) * kSeen, 0, 0};
-  pager->nextArrowPosition = {(lastX + 2) * kSeen, 0, 0};
+  // Where the first and the last column rest; two units of slack keep the arrows hidden at rest.
+  pager->previousArrowPosition = {firstX - 2, 0, 0};
+  pager->nextArrowPosition = {lastX + 2, 0, 0};
 
   // Arrows 16 clear of the window.
   const float arrowX = window / 2 + 16 + kArrow / 2;
@@ -221,29 +213,6 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 c
 }
 
 // --- the girl
-
-// Her bare back as the girl's JSON traces it; empty (with a warning naming the file) when the
-// file is missing or broken.
-GirlOutline ReadBackOutline(ink::Scene& scene, int girl) {
-  auto* assets = scene.GetModule<ink::Assets>();
-  if (!assets) return {};
-  const std::filesystem::path path = assets->ResolvePath(assets::GirlPath(girl), ".json");
-  std::string text, error;
-  switch (ink::ReadFileText(path, text, ink::kGirlOutlineFileLimit, error)) {
-    case ink::ReadStatus::Ok:
-      break;
-    case ink::ReadStatus::Missing:
-      ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
-      return {};
-    default:
-      ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
-      return {};
-  }
-  error.clear();
-  GirlOutline out = ParseGirlOutline(text, &error);
-  if (!error.empty()) ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
-  return out;
-}
 
 // A thin trigger along each edge of her back, tagged "Boundry": the stencil's probe touching one
 // keeps the stencil from being locked over her edge.
@@ -420,15 +389,7 @@ void BuildAdjust(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   panel.LockBtn = ObjectRef(lock.get());
   panel.openLockObject = ObjectRef(open.get());
   panel.closeLockObject = ObjectRef(closed.get());
-  ink::Ref<Panel> target(&panel);
-  ObjectRef openLook(open.get());
-  lock.OnClick([target, openLook] {
-    if (!target) return;
-    if (openLook && openLook->activeSelf())
-      target->OnLockOpenButtonClicked();
-    else
-      target->OnLockCloseButtonClicked();
-  });
+  lock.OnClick(kit::Call(&panel, &Panel::OnLockButtonClicked));
 
   BarButton(bar, "DeleteButton", art, sprites::kButtonDelete, "Delete", {x += step, kAdjustRow})
       .OnClick(kit::Call(&panel, &Panel::OnDeleteButtonClicked));
@@ -446,7 +407,6 @@ DesignChooser BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit
   CloseButton(sheet, art, h).OnClickFirst(kit::Call(&panel, &Panel::OnTattooGridClosedClicked));
 
   kit::Node list = kit::Group(sheet, "Categories", {0, -30});
-  ObjectRef listRef(list.get());
   kit::Text(list, "Title", "Choose a design", {0, h / 2 - 16}, {420, 56},
             {.size = 40, .colour = kit::kTextDark, .bold = true});
   // The category badges in two rows, the upper one holding the odd one out: five over four.
@@ -471,18 +431,14 @@ DesignChooser BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit
 
     // Its grid, on a page of its own in the sheet.
     kit::Node page = kit::Group(sheet, id + "Grid").Active(false);
-    ObjectRef pageRef(page.get());
-    panel.tattoosCategoryGrids.push_back(pageRef);
+    panel.tattoosCategoryGrids.push_back(ObjectRef(page.get()));
     kit::Text(page, "Name", label, {0, h / 2 - 46}, {420, 56},
               {.size = 40, .colour = kit::kTextDark, .bold = true});
-    kit::SpriteButton(page, "BackButton", art, sprites::kButtonCategories, {-296, h / 2 - 48},
-                      {80, 80})
-        .Tappable(kit::kMinTap)
-        .ClickSound()
-        .OnClick([pageRef, listRef] {
-          if (pageRef) pageRef->SetActive(false);
-          if (listRef) listRef->SetActive(true);
-        });
+    kit::Node back = kit::SpriteButton(page, "BackButton", art, sprites::kButtonCategories,
+                                       {-296, h / 2 - 48}, {80, 80})
+                         .Tappable(kit::kMinTap)
+                         .ClickSound();
+    ShowHide(back, list, page);
     // Two rows of four: items of 104, 16 apart, under the title.
     PagedRow grid = Row(page, art, -36, {120, 136}, 4, 2);
     auto* thumbs = page->AddComponent<ink::PicturesOnShow>();
@@ -499,18 +455,12 @@ DesignChooser BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit
     }
 
     button.OnClick(kit::CallWithSelf(&panel, &Panel::SetCurrentTattooCategory, button));
+    button.OnClick(kit::CallWithSelf(&panel, &Panel::OpenCategory, button, page, list));
     if (c.lockSlot >= 0) {
       panel.lockedCategoryTextures[size_t(c.lockSlot) + 1] = badge;
       kit::Node lockMark =
           kit::Sprite(button, "Lock", art, sprites::kLockOverlay, {0, 0}, {112, 112});
       panel.lockedCategories[size_t(c.lockSlot)] = ObjectRef(lockMark.get());
-      ink::Ref<Panel> target(&panel);
-      ObjectRef self(button.get());
-      button.OnClick([target, self, pageRef, listRef] {
-        if (target && self) target->OnCategoryClicked(self.get(), pageRef.get(), listRef.get());
-      });
-    } else {
-      ShowHide(button, page, list);
     }
   }
   return {sheet, list};

@@ -1,7 +1,14 @@
 #include "game/studio/GirlOutline.h"
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/FileBytes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/common/AssetPaths.h"
 
 namespace inkvale {
 
@@ -50,6 +57,27 @@ GirlOutline ParseGirlOutline(std::string_view json, std::string* error) {
     if (error) *error = why;
     out.points.clear();
   }
+  return out;
+}
+
+GirlOutline ReadBackOutline(ink::Scene& scene, int girl) {
+  auto* assets = scene.GetModule<ink::Assets>();
+  if (!assets) return {};
+  const std::filesystem::path path = assets->ResolvePath(assets::GirlPath(girl), ".json");
+  std::string text, error;
+  switch (ink::ReadFileText(path, text, ink::kGirlOutlineFileLimit, error)) {
+    case ink::ReadStatus::Ok:
+      break;
+    case ink::ReadStatus::Missing:
+      ink::Log::Warning("Missing asset: " + path.string() + " (no outline colliders for her)");
+      return {};
+    default:
+      ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
+      return {};
+  }
+  error.clear();
+  GirlOutline out = ParseGirlOutline(text, &error);
+  if (!error.empty()) ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
   return out;
 }
 

@@ -7,6 +7,10 @@
 
 #include "engine/core/Math.h"
 
+namespace ink {
+class Scene;
+}
+
 namespace inkvale {
 
 struct GirlOutline {
@@ -24,5 +28,9 @@ inline constexpr int kMaxOutlineSide = 8192;
 // kMaxOutlineSide), more than kMaxOutlinePoints points or a point outside the picture, the points
 // are empty and `error` (when given) says why.
 GirlOutline ParseGirlOutline(std::string_view json, std::string* error = nullptr);
+
+// Her bare back as girl n's JSON beside her picture traces it, read through the scene's assets;
+// empty, with a warning naming the file, when the file is missing or broken.
+GirlOutline ReadBackOutline(ink::Scene& scene, int girl);
 
 }  // namespace inkvale

@@ -215,6 +215,18 @@ void TattooMakingPanel::OnCategoryClicked(ink::SceneObject* categoryClicked,
   if (itemToOff) itemToOff->SetActive(false);
 }
 
+void TattooMakingPanel::OpenCategory(ink::SceneObject* categoryClicked, ink::SceneObject* itemToOn,
+                                     ink::SceneObject* itemToOff) {
+  if (!categoryClicked) return;
+  const catalogue::DesignCategory* c = catalogue::FindCategory(categoryClicked->name());
+  if (c && c->lockSlot >= 0) {
+    OnCategoryClicked(categoryClicked, itemToOn, itemToOff);
+    return;
+  }
+  if (itemToOff) itemToOff->SetActive(false);
+  if (itemToOn) itemToOn->SetActive(true);
+}
+
 void TattooMakingPanel::SetCurrentTattooCategory(ink::SceneObject* categoryClicked) {
   PlayButtonClick();
   if (categoryClicked) currentTattooCategory = categoryClicked->name();
@@ -445,6 +457,13 @@ void TattooMakingPanel::OnRotateRightButtonClicked() {
     StencilMoved();
     RecordPlace();
   }
+}
+
+void TattooMakingPanel::OnLockButtonClicked() {
+  if (openLockObject && openLockObject->activeSelf())
+    OnLockOpenButtonClicked();
+  else
+    OnLockCloseButtonClicked();
 }
 
 void TattooMakingPanel::OnLockOpenButtonClicked() {

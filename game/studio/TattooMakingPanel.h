@@ -122,6 +122,11 @@ class TattooMakingPanel : public BasePanel {
   void OnCategoryClicked(ink::SceneObject* categoryClicked, ink::SceneObject* itemToOn,
                          ink::SceneObject* itemToOff);
   void SetCurrentTattooCategory(ink::SceneObject* categoryClicked);
+  // A category button's way to its grid: a category with a lock of its own goes through
+  // OnCategoryClicked's lock check; any other opens its grid (itemToOn) over the categories
+  // (itemToOff) at once.
+  void OpenCategory(ink::SceneObject* categoryClicked, ink::SceneObject* itemToOn,
+                    ink::SceneObject* itemToOff);
   void OnTattooPatternButtonClicked();
   void OnTattooGridClosedClicked();
 
@@ -136,6 +141,9 @@ class TattooMakingPanel : public BasePanel {
   void OnRotateRightButtonClicked();
   void OnLockOpenButtonClicked();
   void OnLockCloseButtonClicked();
+  // The lock button, one tap area over both looks: in its open look it locks the stencil, in its
+  // closed one it unlocks it.
+  void OnLockButtonClicked();
   void OnDeleteButtonClicked();
   void DisableDragHint();
   void OnTattooReposition();

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/studio/GirlOutline.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -85,6 +89,33 @@ TEST(GirlOutline, SizesAndPointsBeyondAPictureAreRefused) {
           .points.size(),
       3u);
   EXPECT_EQ(error, "");
+}
+
+// The file beside her picture: read through the scene's assets; a missing or broken one gives no
+// outline and a warning naming it.
+TEST(GirlOutline, HerBackIsReadBesideHerPictureOrWarnedAbout) {
+  ink::test::TempDir dir;
+  std::filesystem::create_directories(dir / "TatooGirls");
+  ink::Scene scene;
+  scene.AddModule<ink::Assets>(dir);
+  const std::string path = (dir / "TatooGirls/Girl-1.json").string();
+  ink::Log::Clear();
+  EXPECT_TRUE(inkvale::ReadBackOutline(scene, 1).points.empty());
+  EXPECT_EQ(ink::Log::Count(ink::LogLevel::Warning,
+                            "Missing asset: " + path + " (no outline colliders for her)"),
+            1);
+
+  std::ofstream(path) << "{\"width\":1100,\"height\":2100}";
+  EXPECT_TRUE(inkvale::ReadBackOutline(scene, 1).points.empty());
+  EXPECT_EQ(ink::Log::CountPrefix("Broken asset: " + path + ": "), 1);
+
+  std::ofstream(path) << "{\"width\":1100,\"height\":2100,\"backOutline\":[[1,2],[3,4],[5,6]]}";
+  ink::Log::Clear();
+  const inkvale::GirlOutline outline = inkvale::ReadBackOutline(scene, 1);
+  ASSERT_EQ(outline.points.size(), 3u);
+  EXPECT_EQ(outline.points[2].x, 5);
+  EXPECT_EQ(outline.width, 1100);
+  EXPECT_EQ(ink::Log::CountPrefix("Broken asset"), 0);
 }
 
 }  // namespace

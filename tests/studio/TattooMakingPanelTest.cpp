@@ -104,8 +104,13 @@ TEST_F(Studio, AnimalsIsNoLockableCategoryAndADesignTapNeedsACategory) {
   TattooMakingPanel& p = panel();
   ink::SceneObject* animals = Find("TattooGrid/Categories/AnimalsTattoos");
   ink::SceneObject* grid = Find("TattooGrid/AnimalsTattoosGrid");
-  p.OnCategoryClicked(animals, grid, nullptr);
+  ink::SceneObject* categories = Find("TattooGrid/Categories");
+  p.OnCategoryClicked(animals, grid, categories);
   EXPECT_FALSE(grid->activeSelf());
+  // Its button's way in opens it at once, with no lock to check.
+  p.OpenCategory(animals, grid, categories);
+  EXPECT_TRUE(grid->activeSelf());
+  EXPECT_FALSE(categories->activeSelf());
   p.OnTattooItemClicked(p.animalTattoosInGrid[0].get());
   EXPECT_FALSE(p.tattoo);
   p.SetCurrentTattooCategory(animals);
@@ -221,6 +226,16 @@ TEST_F(Studio, LockingEnablesTheInksAndMarksPaintingStarted) {
   ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
   EXPECT_TRUE(p.tattooColorButton->isInteractable());
   EXPECT_TRUE(p.painitngStarted);
+
+  // The button's one handler goes by the look it shows, not by what it did last.
+  p.closeLockObject->SetActive(true);
+  p.openLockObject->SetActive(false);
+  p.OnLockButtonClicked();
+  EXPECT_FALSE(p.tattooLocked);
+  EXPECT_TRUE(Active(p.openLockObject));
+  p.OnLockButtonClicked();
+  EXPECT_TRUE(p.tattooLocked);
+  EXPECT_TRUE(Active(p.closeLockObject));
 }
 
 TEST_F(Studio, DraggingTheStencilIsHeldInsideHerBack) {
