@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Png.h"
 
 namespace ink {
@@ -50,30 +52,111 @@ std::filesystem::path Assets::ResolveSound(const std::string& name) const {
   return ResolvePath(name, ".wav");
 }
 
-TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
-  if (auto it = textures_.find(name); it != textures_.end()) {
-    if (use == TextureUse::ReadBack) it->second->MakeStraight();
-    return it->second;
-  }
+namespace {
+PixelForm FormFor(TextureUse use) {
+  return use == TextureUse::Drawn ? PixelForm::Premultiplied : PixelForm::Straight;
+}
+}  // namespace
+
+std::filesystem::path Assets::FileOf(const std::string& name) {
   if (!Acceptable(name)) {
     Log::Warning("Asset name refused (must stay inside the asset folder): " + name);
-    return nullptr;
+    return {};
   }
   std::filesystem::path path = ResolvePath(name, ".png");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     Log::Warning("Missing asset: " + path.string());
-    return nullptr;
+    return {};
   }
+  return path;
+}
+
+TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    if (use == TextureUse::ReadBack) it->second->MakeStraight();
+    return it->second;
+  }
+  auto ahead =
+      std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.name == name; });
+  if (ahead != ahead_.end()) {
+    TexturePtr tex = std::move(ahead->texture);
+    ahead_.erase(ahead);
+    if (use == TextureUse::ReadBack) tex->MakeStraight();
+    textures_.emplace(name, tex);
+    return tex;
+  }
+  if (onItsWay_.count(name)) ++decodes_.aheadTooLate;
+  std::filesystem::path path = FileOf(name);
+  if (path.empty()) return nullptr;
   std::string error;
-  TexturePtr tex = LoadPng(path, &error);
-  if (!tex) {
+  PngPixels px;
+  // Drawn pictures are premultiplied row by row as they decode (they stay straight when the
+  // trip back is not exact).
+  if (!ReadPngPixels(path, FormFor(use), px, &error)) {
     Log::Warning("Broken asset: " + path.string() + ": " + error);
     return nullptr;
   }
-  if (use == TextureUse::Drawn) tex->Premultiply();  // stays straight when not exact
+  ++decodes_.here;
+  TexturePtr tex = MakeTexture(std::move(px), path);
   textures_.emplace(name, tex);
   return tex;
+}
+
+bool Assets::IsHeldAhead(const std::string& name) const {
+  return std::any_of(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.name == name; });
+}
+
+void Assets::LoadAhead(const std::string& name, TextureUse use) {
+  if (textures_.count(name) || onItsWay_.count(name) || IsHeldAhead(name)) return;
+  Scene* scene = Scene::Current();
+  auto* work =
+      scene && scene->GetModule<Assets>() == this ? scene->GetModule<WorkerModule>() : nullptr;
+  if (!work || !Acceptable(name)) return;  // decoded (or refused, warned) when asked for
+  onItsWay_[name].use = use;
+  auto result = std::make_shared<PngPixels>();
+  auto ok = std::make_shared<bool>(false);
+  std::filesystem::path path = ResolvePath(name, ".png");
+  // The job touches nothing but its own copies; the texture is made back on the main thread,
+  // so pictures are numbered in the same order whatever the thread's speed.
+  work->worker.Post(
+      [path, use, result, ok] {
+        std::error_code ec;
+        *ok = std::filesystem::is_regular_file(path, ec) &&
+              ReadPngPixels(path, FormFor(use), *result, nullptr);
+      },
+      [this, alive = std::weak_ptr<int>(alive_), name, path, result, ok, screen = screen_] {
+        if (alive.expired()) return;
+        if (*ok) ++decodes_.ahead;
+        Delivered(name, *ok ? MakeTexture(std::move(*result), path) : nullptr, screen);
+      });
+}
+
+void Assets::Delivered(const std::string& name, TexturePtr tex, uint64_t screen) {
+  auto way = onItsWay_.find(name);
+  if (way == onItsWay_.end()) return;
+  OnItsWay arrived = std::move(way->second);
+  onItsWay_.erase(way);
+  // Asked for meanwhile and decoded here: this copy is not needed.
+  if (tex && !textures_.count(name)) {
+    if (arrived.use == TextureUse::ReadBack) tex->MakeStraight();
+    ahead_.push_back({name, std::move(tex), screen});
+    while (ahead_.size() > kHeldAhead) ahead_.pop_front();
+  }
+  // A broken or missing picture is warned about by the LoadTexture that asks for it.
+  for (auto& then : arrived.waiting) then(LoadTexture(name, arrived.use));
+}
+
+void Assets::LoadTextureAsync(const std::string& name, TextureUse use,
+                              std::function<void(TexturePtr)> then) {
+  if (!then) return;
+  if (!textures_.count(name) && !IsHeldAhead(name)) LoadAhead(name, use);
+  auto way = onItsWay_.find(name);
+  if (way == onItsWay_.end()) {
+    then(LoadTexture(name, use));
+    return;
+  }
+  way->second.waiting.push_back(std::move(then));
 }
 
 void Assets::ReadInput(Scene&) {
@@ -87,8 +170,17 @@ void Assets::ReadInput(Scene&) {
 #endif
 }
 
+TexturePtr PictureRef::Load() const {
+  Assets* assets = Assets::Current();
+  return assets && !name.empty() ? assets->LoadTexture(name) : nullptr;
+}
+
 int Assets::UnloadUnusedAssets() {
   int n = 0;
+  const auto left = std::remove_if(ahead_.begin(), ahead_.end(),
+                                   [&](const Ahead& a) { return a.screen < screen_; });
+  n += int(ahead_.end() - left);
+  ahead_.erase(left, ahead_.end());
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.use_count() == 1) {
       it = textures_.erase(it);

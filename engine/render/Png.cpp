@@ -52,10 +52,26 @@ void WriteBytes(png_structp png, png_bytep in, png_size_t n) {
 }
 void Flush(png_structp) {}
 
-// The rows are filled bottom-up: row 0 of rgba is the last row of the file. Everything that
-// lives across setjmp is owned by the caller, so a longjmp skips no destructor.
-bool DecodeRgba(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba,
-                std::vector<png_bytep>& rows, png_uint_32& w, png_uint_32& h, ErrorState& err) {
+// Rows top first, [0, turned) of them premultiplied: straight again (exact for those rows, which
+// PremultiplyRow turned), bottom row first.
+void BackToStraight(std::vector<uint8_t>& rgba, png_uint_32 w, png_uint_32 h, png_uint_32 turned) {
+  const size_t rowBytes = size_t(w) * 4;
+  for (png_uint_32 i = 0; i < turned; ++i)
+    Texture::UnpremultiplyRow(&rgba[size_t(i) * rowBytes], int(w));
+  std::vector<uint8_t> keep(rowBytes);
+  for (png_uint_32 y = 0, z = h - 1; h > 0 && y < z; ++y, --z) {
+    std::memcpy(keep.data(), &rgba[size_t(y) * rowBytes], rowBytes);
+    std::memcpy(&rgba[size_t(y) * rowBytes], &rgba[size_t(z) * rowBytes], rowBytes);
+    std::memcpy(&rgba[size_t(z) * rowBytes], keep.data(), rowBytes);
+  }
+}
+
+// The rows are filled bottom-up (straight), or top first and turned row by row while the
+// picture's trip back stays exact (premultiplied wanted, one pass only: not interlaced).
+// Everything that lives across setjmp is owned by the caller, so a longjmp skips no destructor.
+bool DecodeRows(const uint8_t* data, size_t size, PixelForm wanted, std::vector<uint8_t>& rgba,
+                std::vector<png_bytep>& rows, png_uint_32& w, png_uint_32& h, PixelForm& form,
+                ErrorState& err) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     std::snprintf(err.message, sizeof err.message, "not a PNG file");
     return false;
@@ -82,15 +98,47 @@ bool DecodeRgba(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba,
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
     png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
   rgba.resize(size_t(w) * h * 4);
+  const size_t rowBytes = size_t(w) * 4;
+  form = PixelForm::Straight;
+  if (wanted == PixelForm::Premultiplied && passes == 1) {
+    // Rows [0, turned) are premultiplied; once one is not exact the rest stay straight.
+    png_uint_32 turned = 0;
+    bool exact = true;
+    for (png_uint_32 i = 0; i < h; ++i) {
+      uint8_t* row = &rgba[size_t(i) * rowBytes];
+      png_read_row(png, row, nullptr);
+      if (exact && Texture::PremultiplyRow(row, int(w)))
+        ++turned;
+      else
+        exact = false;
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (exact)
+      form = PixelForm::Premultiplied;
+    else
+      BackToStraight(rgba, w, h, turned);
+    return true;
+  }
+  // Interlaced pictures come whole; premultiplied wanted, they are read top first and turned
+  // after.
+  const bool turn = wanted == PixelForm::Premultiplied;
   rows.resize(h);
-  for (png_uint_32 i = 0; i < h; ++i) rows[i] = &rgba[size_t(h - 1 - i) * w * 4];
+  for (png_uint_32 i = 0; i < h; ++i) rows[i] = &rgba[size_t(turn ? i : h - 1 - i) * rowBytes];
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!turn) return true;
+  png_uint_32 turned = 0;
+  while (turned < h && Texture::PremultiplyRow(&rgba[size_t(turned) * rowBytes], int(w))) ++turned;
+  if (turned == h)
+    form = PixelForm::Premultiplied;
+  else
+    BackToStraight(rgba, w, h, turned);
   return true;
 }
 
@@ -167,19 +215,24 @@ bool WritePng(const std::vector<uint8_t>& bytes, const std::filesystem::path& pa
 
 }  // namespace
 
-TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
-  std::vector<uint8_t> rgba;
+bool DecodePngPixels(const uint8_t* data, size_t size, PixelForm wanted, PngPixels& out,
+                     std::string* error) {
   std::vector<png_bytep> rows;
   png_uint_32 w = 0, h = 0;
   ErrorState err;
-  if (!DecodeRgba(data, size, rgba, rows, w, h, err)) {
+  out = {};
+  if (!DecodeRows(data, size, wanted, out.pixels, rows, w, h, out.form, err)) {
     if (error) *error = err.message[0] ? err.message : "PNG decoding failed";
-    return nullptr;
+    out = {};
+    return false;
   }
-  return std::make_shared<Texture>(int(w), int(h), PixelForm::Straight, std::move(rgba));
+  out.width = int(w);
+  out.height = int(h);
+  return true;
 }
 
-TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
+bool ReadPngPixels(const std::filesystem::path& path, PixelForm wanted, PngPixels& out,
+                   std::string* error) {
   std::vector<uint8_t> bytes;
   std::string why;
   switch (ReadFileBytes(path, bytes, kPngFileLimit, why)) {
@@ -188,14 +241,31 @@ TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
     case ReadStatus::Missing:
     case ReadStatus::Failed:
       if (error) *error = "cannot open the file";
-      return nullptr;
+      return false;
     case ReadStatus::Refused:
       if (error) *error = why;
-      return nullptr;
+      return false;
   }
-  TexturePtr tex = DecodePng(bytes.data(), bytes.size(), error);
-  if (tex) tex->name = path.stem().string();
+  return DecodePngPixels(bytes.data(), bytes.size(), wanted, out, error);
+}
+
+TexturePtr MakeTexture(PngPixels&& decoded, const std::filesystem::path& path) {
+  auto tex = std::make_shared<Texture>(decoded.width, decoded.height, decoded.form,
+                                       std::move(decoded.pixels));
+  tex->name = path.stem().string();
   return tex;
+}
+
+TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
+  PngPixels px;
+  if (!DecodePngPixels(data, size, PixelForm::Straight, px, error)) return nullptr;
+  return std::make_shared<Texture>(px.width, px.height, PixelForm::Straight, std::move(px.pixels));
+}
+
+TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
+  PngPixels px;
+  if (!ReadPngPixels(path, PixelForm::Straight, px, error)) return nullptr;
+  return MakeTexture(std::move(px), path);
 }
 
 bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string* error) {

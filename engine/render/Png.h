@@ -16,6 +16,24 @@ namespace ink {
 TexturePtr LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
 TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 
+// Decoded pixels before they become a texture: decoding may run on any thread, the texture is
+// made where it is used (Texture's own layout: straight rows bottom-up, premultiplied rows top
+// first).
+struct PngPixels {
+  int width = 0, height = 0;
+  PixelForm form = PixelForm::Straight;
+  std::vector<uint8_t> pixels;
+};
+// As DecodePng. Asked for PixelForm::Premultiplied, each row is turned as it is decoded, while
+// it is still in the cache, when the whole picture's trip back is exact (else the pixels come
+// straight, as Texture::Premultiply would leave them). Thread-safe, logs nothing.
+bool DecodePngPixels(const uint8_t* data, size_t size, PixelForm wanted, PngPixels& out,
+                     std::string* error = nullptr);
+bool ReadPngPixels(const std::filesystem::path& path, PixelForm wanted, PngPixels& out,
+                   std::string* error = nullptr);
+// The pixels as a texture named after the file's stem (main thread: textures are numbered).
+TexturePtr MakeTexture(PngPixels&& decoded, const std::filesystem::path& path);
+
 // RGBA, or 24-bit RGB when withAlpha is false.
 bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha = true,
                std::string* error = nullptr);

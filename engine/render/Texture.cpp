@@ -45,18 +45,35 @@ Color32 FromPremultiplied(uint32_t p) {
   return {Unpremultiply(r, a), Unpremultiply(g, a), Unpremultiply(b, a), uint8_t(a)};
 }
 
+// Whether premultiplying a channel value c under alpha a (1..254) and un-premultiplying it
+// gives c back: one bit per (a, c), worked out once, so checking a picture costs a look-up a
+// channel rather than a division.
+class RoundTripTable {
+ public:
+  RoundTripTable() {
+    for (uint32_t a = 1; a < 255; ++a)
+      for (uint32_t c = 0; c < 256; ++c)
+        if (Unpremultiply(Mul255(c, a), a) == c) bits_[a * 8 + c / 32] |= 1u << (c % 32);
+  }
+  bool Exact(uint32_t c, uint32_t a) const { return (bits_[a * 8 + c / 32] >> (c % 32)) & 1; }
+
+ private:
+  uint32_t bits_[256 * 8] = {};
+};
+
 // Whether premultiplying loses nothing: clear texels lose their colour (which nothing can
 // show), translucent ones must come back as they are.
-bool RoundTrips(const std::vector<uint8_t>& rgba) {
-  for (size_t i = 0; i < rgba.size(); i += 4) {
+bool RoundTrips(const uint8_t* rgba, size_t bytes) {
+  static const RoundTripTable table;
+  for (size_t i = 0; i < bytes; i += 4) {
     const uint32_t a = rgba[i + 3];
     if (a == 255) continue;
     if (a == 0) {
       if (rgba[i] | rgba[i + 1] | rgba[i + 2]) return false;
       continue;
     }
-    for (int k = 0; k < 3; ++k)
-      if (Unpremultiply(Mul255(rgba[i + k], a), a) != rgba[i + k]) return false;
+    if (!table.Exact(rgba[i], a) || !table.Exact(rgba[i + 1], a) || !table.Exact(rgba[i + 2], a))
+      return false;
   }
   return true;
 }
@@ -91,7 +108,7 @@ Texture::Texture(int width, int height, PixelForm form, std::vector<uint8_t>&& p
 
 bool Texture::Premultiply() {
   if (form_ == PixelForm::Premultiplied) return true;
-  if (!RoundTrips(*data_)) return false;
+  if (!RoundTrips(data_->data(), data_->size())) return false;
   if (data_.use_count() > 1) data_ = std::make_shared<std::vector<uint8_t>>(*data_);
   // In place, a pair of rows at a time: texture row 0 is the bottom, cairo's the top.
   const size_t rowBytes = size_t(width_) * 4;
@@ -128,6 +145,25 @@ void Texture::MakeStraight() {
   data_ = std::move(out);
   form_ = PixelForm::Straight;
   Apply();
+}
+
+bool Texture::PremultiplyRow(uint8_t* row, int width) {
+  if (width <= 0) return true;
+  if (!RoundTrips(row, size_t(width) * 4)) return false;
+  TextureSurfaceCache::Convert(row, width, 1, row, width * 4, {255, 255, 255, 255});
+  return true;
+}
+
+void Texture::UnpremultiplyRow(uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    uint32_t p;
+    std::memcpy(&p, row, 4);
+    const Color32 c = FromPremultiplied(p);
+    row[0] = c.r;
+    row[1] = c.g;
+    row[2] = c.b;
+    row[3] = c.a;
+  }
 }
 
 Color32 Texture::StraightAt(int x, int y) const {

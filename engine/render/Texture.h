@@ -77,6 +77,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool Premultiply();
   // Back to straight RGBA, exactly as loaded; counts as an Apply. Nothing when straight.
   void MakeStraight();
+  // One row of straight RGBA texels turned into the premultiplied form in place, when its trip
+  // back is exact (as Premultiply decides for a whole picture); false, and the row untouched,
+  // when it is not. For decoders, which may run on any thread.
+  static bool PremultiplyRow(uint8_t* row, int width);
+  // The way back, in place: exact for a row PremultiplyRow turned.
+  static void UnpremultiplyRow(uint8_t* row, int width);
   // A pixel's alpha in either form (clamped to the picture).
   uint8_t AlphaAt(int x, int y) const;
   // The pixels (x, y) .. (x + w, y + h) (origin lower-left) as a texture of their own, in this

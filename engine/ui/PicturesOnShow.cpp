@@ -14,4 +14,11 @@ void PicturesOnShow::LoadMissing() {
   }
 }
 
+void PicturesOnShow::LoadAhead(Assets& assets) const {
+  for (const auto& e : pictures) {
+    const TextureWidget* w = e.widget.get();
+    if (w && !w->mainTexture) assets.LoadAhead(e.asset);
+  }
+}
+
 }  // namespace ink

@@ -12,6 +12,8 @@
 
 namespace ink {
 
+class Assets;
+
 class PicturesOnShow : public Component {
  public:
   struct Entry {
@@ -25,6 +27,8 @@ class PicturesOnShow : public Component {
   }
   // Loads every picture whose widget shows none yet.
   void LoadMissing();
+  // Has the same pictures decoded ahead on the worker (Assets::LoadAhead), for a show to come.
+  void LoadAhead(Assets& assets) const;
   void OnEnable() override { LoadMissing(); }
 };
 

@@ -121,7 +121,7 @@ void DailyBonusHalvex::IsBonusReady() {
   if (elapsedSeconds >= int64_t(hoursSlots[size_t(index)]) * 3600) {
     store.SetString(GAME_LAST_OPENED, nowText);
     if (UnlockOffer* offer = UnlockOffer::Instance()) {
-      offer->itemToUnlockTexture = itemsTextures[size_t(index)];
+      offer->itemToUnlockTexture = itemsTextures[size_t(index)].Load();
       offer->itemToUnlockText = itemsName[size_t(index)];
     }
     Invoke("PushCongratsPopup", kCongratsDelay);

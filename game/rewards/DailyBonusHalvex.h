@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "game/catalogue/BaseItem.h"
@@ -31,7 +32,7 @@ class DailyBonusHalvex : public ink::Component {
   // Scene configuration.
   std::vector<int32_t> hoursSlots;
   std::vector<std::string> itemsName;
-  std::vector<ink::TexturePtr> itemsTextures;
+  std::vector<ink::PictureRef> itemsTextures;  // decoded when given
   int32_t DBitemsCount = 0;
 
   std::vector<ItemList> dailyBonusItems;

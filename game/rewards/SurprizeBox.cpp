@@ -99,8 +99,9 @@ void SurprizeBox::OnSurprizeBoxClicked() {
   offer->itemToUnlock = itemsToUnlock[size_t(index)];
   offer->itemToUnlockText =
       size_t(index) < categoriesText.size() ? categoriesText[size_t(index)] : std::string();
-  offer->itemToUnlockTexture =
-      size_t(index) < categoriesTextures.size() ? categoriesTextures[size_t(index)] : nullptr;
+  offer->itemToUnlockTexture = size_t(index) < categoriesTextures.size()
+                                   ? categoriesTextures[size_t(index)].Load()
+                                   : nullptr;
   surprizeBoxItemIndex = index + 1;
   if (auto* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::WatchVideoPopUp);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -29,7 +30,7 @@ class SurprizeBox : public ink::Component {
 
   int itemsToUnlockCount = 0;
   std::vector<std::string> categoriesText;          // scene configuration
-  std::vector<ink::TexturePtr> categoriesTextures;  // scene configuration
+  std::vector<ink::PictureRef> categoriesTextures;  // scene configuration, decoded when offered
   bool surprizeBoxClick = false;
   int surprizeBoxItemIndex = 0;
   ItemList itemsToUnlock;

@@ -1,8 +1,8 @@
 // The daily bonus popup of the main menu: the bonus wheel, turned to the bonus given last.
 #include <cmath>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "game/common/Sprites.h"
 #include "game/rewards/CongratulationPopUp.h"
 #include "game/rewards/DailyBonusPopup.h"
@@ -36,16 +36,16 @@ void BuildWheel(ink::SceneObject& parent, const kit::Art& art) {
   // turning the wheel k steps counter-clockwise brings it upright under the pointer.
   auto disc = kit::Group(holder, "Circle");
   kit::Sprite(disc, "Picture", art, sprites::kWheel, {0, 0}, {kWheelSize, kWheelSize});
-  auto* assets = parent.scene().GetModule<ink::Assets>();
+  // The designs' thumbnails are decoded when the wheel shows, not with its template at start.
+  auto* thumbs = disc->AddComponent<ink::PicturesOnShow>();
   for (int k = 0; k < kSegments; ++k) {
     float clockwise = 360.0f / kSegments * float(k);
     float radians = clockwise * 3.14159265f / 180;
-    ink::TexturePtr thumb =
-        assets ? assets->LoadTexture(rewardvalues::kBonusDesigns[k].ThumbPath()) : nullptr;
-    kit::Picture(disc, "Design" + std::to_string(k), thumb,
-                 {kSlotRadius * std::sin(radians), kSlotRadius * std::cos(radians)},
-                 {kThumbSize, kThumbSize})
-        .Rotation(-clockwise);
+    auto design = kit::Picture(disc, "Design" + std::to_string(k), nullptr,
+                               {kSlotRadius * std::sin(radians), kSlotRadius * std::cos(radians)},
+                               {kThumbSize, kThumbSize})
+                      .Rotation(-clockwise);
+    thumbs->Add(*design.Get<ink::TextureWidget>(), rewardvalues::kBonusDesigns[k].ThumbPath());
   }
   auto* turn =
       kit::Tween<ink::TweenRotation>(disc, 0.0f, 720.0f, 2.5f, ink::TweenEase::EaseOut, true);

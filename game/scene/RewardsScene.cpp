@@ -32,11 +32,6 @@ ink::SceneObject& Camera(ink::Scene& scene) {
   return *scene.FindWithTag(tags::kMainCamera);
 }
 
-ink::TexturePtr Load(ink::Scene& scene, const std::string& path) {
-  auto* assets = scene.GetModule<ink::Assets>();
-  return assets ? assets->LoadTexture(path) : nullptr;
-}
-
 constexpr ink::Color kPromoViolet{0.36f, 0.20f, 0.62f, 1};
 // The house ads' pink page (as the pictures' lower half) and their dark violet ink.
 constexpr ink::Color kAdPagePink{0.99f, 0.82f, 0.90f, 1};
@@ -76,7 +71,7 @@ void BuildDailyBonus(ink::Scene& scene) {
   for (int h : rewardvalues::kBonusHours) bonus->hoursSlots.push_back(h);
   for (const auto& d : rewardvalues::kBonusDesigns) {
     bonus->itemsName.push_back(d.name);
-    bonus->itemsTextures.push_back(Load(scene, d.Path()));
+    bonus->itemsTextures.push_back({d.Path()});
   }
   bonus->DBitemsCount = 6;
 }
@@ -87,7 +82,7 @@ void BuildSurpriseBox(ink::Scene& scene, const kit::Art& art) {
   auto* box = holder->AddComponent<SurprizeBox>();
   for (const auto& p : rewardvalues::kSurprisePrizes) {
     box->categoriesText.push_back(p.name);
-    box->categoriesTextures.push_back(Load(scene, p.Path()));
+    box->categoriesTextures.push_back({p.Path()});
   }
   auto gate = kit::Group(*holder, "Gate");
   auto button = kit::SpriteButton(gate, "Box", art, sprites::kSurpriseBox, {252, 50}, {150, 150});
@@ -124,8 +119,10 @@ kit::Node LazyPicture(kit::Node page, kit::Node parent, const std::string& name,
 }
 
 ink::SceneObject* BannerStrip(ink::SceneObject& parent, HouseBannerAd& adapter) {
-  auto strip = kit::Picture(parent, "HouseBanner", Load(parent.scene(), assets::kAdBanner),
-                            {0, -590}, {kit::kPageWidth, 100});
+  // Decoded when the banner first shows, which is never before consent.
+  auto strip = kit::Picture(parent, "HouseBanner", nullptr, {0, -590}, {kit::kPageWidth, 100});
+  strip->AddComponent<ink::PicturesOnShow>()->Add(*strip.Get<ink::TextureWidget>(),
+                                                  assets::kAdBanner);
   strip.ToBottom().Tappable(0).OnClick(kit::Call(&adapter, &HouseBannerAd::OnBannerClicked));
   return strip.get();
 }

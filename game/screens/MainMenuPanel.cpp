@@ -7,6 +7,12 @@
 
 namespace inkvale {
 
+void MainMenuPanel::Start() {
+  // The selection screen's girl, so that Play does not wait for her picture.
+  if (auto* nav = GameNavigationController::Instance())
+    nav->LoadAheadFor(GameState::SelectionPanel);
+}
+
 void MainMenuPanel::OnPlayButtonClicked() {
   PlayButtonClick();
   PushState(GameState::SelectionPanel);

@@ -3,6 +3,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "game/common/Messages.h"
 #include "game/rewards/UnlockOffer.h"
 #include "game/shell/GameManager.h"
@@ -27,6 +28,18 @@ void SelectionScreenPanel::Start() {
     OnNextButtonClicked();
   }
   if (auto* store = ink::Assets::Current()) store->UnloadUnusedAssets();
+  // The studio's first pictures, for the tap on her.
+  if (auto* nav = GameNavigationController::Instance()) nav->LoadAheadFor(GameState::InkvalePanel);
+  LoadNeighboursAhead();
+}
+
+void SelectionScreenPanel::LoadNeighboursAhead() {
+  auto* assets = ink::Assets::Current();
+  if (!assets) return;
+  const int n = static_cast<int>(girls.size());
+  for (int step : {1, n - 1})
+    if (ink::SceneObject* girl = girls[size_t((index + step) % n)].get())
+      if (auto* pictures = girl->GetComponent<ink::PicturesOnShow>()) pictures->LoadAhead(*assets);
 }
 
 void SelectionScreenPanel::InitializeCharacterList() {
@@ -44,6 +57,7 @@ void SelectionScreenPanel::Show(int position) {
     if (g) g->SetActive(false);
   index = position;
   if (girls[index]) girls[index]->SetActive(true);
+  LoadNeighboursAhead();
 }
 
 void SelectionScreenPanel::OnNextButtonClicked() {

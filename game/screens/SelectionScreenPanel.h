@@ -2,7 +2,8 @@
 // The selection screen: one girl at a time, the arrows to step through the three, and a tap on
 // her to open the studio with her (or the unlock offer while she is locked). On a page whose
 // designs and backdrops are still downloading, the studio opens once they are there, with a
-// note meanwhile.
+// note meanwhile. While it is up, the girls the arrows lead to and the studio's first
+// pictures are decoded ahead.
 #include <array>
 
 #include "engine/core/Ref.h"
@@ -34,6 +35,8 @@ class SelectionScreenPanel : public BasePanel {
 
  private:
   void Show(int position);
+  // The girls the arrows lead to, decoded ahead on the worker, so that an arrow does not wait.
+  void LoadNeighboursAhead();
   bool waitingForFiles_ = false;  // a girl was chosen before the studio's files were there
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "game/common/Messages.h"
 #include "game/common/Tags.h"
 #include "game/shell/BannerAds.h"
@@ -150,6 +151,22 @@ void GameNavigationController::ShowPanel(BasePanel& p) {
   }
 }
 
+namespace {
+// The PicturesOnShow of a never-started template, in the parts that are shown with it.
+void LoadAheadShown(const ink::SceneObject& o, ink::Assets& assets) {
+  for (auto* pictures : o.GetComponents<ink::PicturesOnShow>()) pictures->LoadAhead(assets);
+  for (auto* child : o.children())
+    if (child->activeSelf()) LoadAheadShown(*child, assets);
+}
+}  // namespace
+
+void GameNavigationController::LoadAheadFor(GameState g) {
+  auto* assets = scene().GetModule<ink::Assets>();
+  BasePanel* p = GetMenuForState(g);
+  if (!assets || !p || LivePanel(g)) return;
+  LoadAheadShown(p->object(), *assets);
+}
+
 void GameNavigationController::HidePanel(BasePanel& p) {
   if (mode == Mode::Objects) {
     p.object().SetActive(false);
@@ -163,8 +180,10 @@ void GameNavigationController::HidePanel(BasePanel& p) {
   if (live) {
     live->object().SetActive(false);
     scene().Destroy(&live->object());
-    // What only that screen showed goes with it.
-    if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssetsSoon();
+    // What only that screen showed goes with it, and what a whole screen had decoded ahead for
+    // where it might have led.
+    if (auto* assets = scene().GetModule<ink::Assets>())
+      assets->UnloadUnusedAssetsSoon(!live->isPopup);
   }
 }
 

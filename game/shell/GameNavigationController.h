@@ -45,6 +45,10 @@ class GameNavigationController : public ink::Component {
 
   // The live copy shown for a state (Prefabs mode), or the panel itself (Objects mode).
   BasePanel* LivePanel(GameState g) const;
+  // Has the pictures g's screen loads when it shows (its PicturesOnShow, in the parts shown at
+  // first) decoded ahead on the worker, while the screen that leads there is up; nothing when
+  // g is live already.
+  void LoadAheadFor(GameState g);
   // An object of that live copy by a path of child names below its root ("" is the root), or
   // null when the state has no live copy or the path leads nowhere.
   ink::SceneObject* FindInLive(GameState g, std::string_view path) const;

@@ -625,10 +625,21 @@ void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
     OfferUnlock(item, "Unlock Background", PictureOf(bgIndex));
     return;
   }
-  if (bgTexture) {
-    bgTexture->mainTexture.reset();
-    if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssets();
-    bgTexture->mainTexture = LoadPicture(scene(), assets::BackgroundPath(bgIndex->name()));
+  if (auto* store = scene().GetModule<ink::Assets>(); store && bgTexture) {
+    // Decoded on the worker, so the tap's frame does not wait for the file; the backdrop shown
+    // stays until the new one comes, and only the last one chosen is put up.
+    backdropOnItsWay_ = assets::BackgroundPath(bgIndex->name());
+    ink::Ref<TattooMakingPanel> self(this);
+    store->LoadTextureAsync(backdropOnItsWay_, ink::TextureUse::Drawn,
+                            [self, path = backdropOnItsWay_](ink::TexturePtr picture) {
+                              TattooMakingPanel* panel = self.get();
+                              if (!panel || panel->backdropOnItsWay_ != path || !panel->bgTexture)
+                                return;
+                              panel->backdropOnItsWay_.clear();
+                              panel->bgTexture->mainTexture = std::move(picture);
+                              if (auto* a = panel->scene().GetModule<ink::Assets>())
+                                a->UnloadUnusedAssets();
+                            });
   }
   if (actionLog_) actionLog_->Backdrop(bgIndex->name());
   Show(bgsGrid, false);

@@ -217,6 +217,8 @@ class TattooMakingPanel : public BasePanel {
   bool machineHintShown_ = false;
   WayOut askedWayOut_ = WayOut::None;
   std::shared_ptr<ActionLog> actionLog_;
+  // The backdrop chosen last, decoding on the worker; the one shown stays until it comes.
+  std::string backdropOnItsWay_;
 };
 
 }  // namespace inkvale

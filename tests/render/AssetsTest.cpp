@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Png.h"
 #include "render/RenderFixture.h"
 #include "support/TempDir.h"
@@ -100,4 +101,121 @@ TEST_F(AssetsTest, RootComesFromTheEnvironment) {
   unsetenv("INKVALE_ASSET_DIR");
   EXPECT_EQ(Assets().root(), std::filesystem::path(INKVALE_DEFAULT_ASSET_DIR));
   if (old) setenv("INKVALE_ASSET_DIR", saved.c_str(), 1);
+}
+
+// A scene with the app's headless worker: results come at the second frame end after their post.
+struct AheadScene {
+  Scene scene;
+  WorkerModule& work = scene.AddModule<WorkerModule>(/*lockstep=*/true);
+  Assets& assets;
+  explicit AheadScene(const std::filesystem::path& root) : assets(scene.AddModule<Assets>(root)) {}
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Step(1.0f / 60);
+  }
+};
+
+TEST_F(AssetsTest, PicturesDecodedAheadAreTakenWithoutADecodeHere) {
+  AheadScene s(root);
+  Assets& assets = s.assets;
+  assets.LoadAhead("TatooGirls/Girl-0");
+  EXPECT_TRUE(assets.IsOnItsWay("TatooGirls/Girl-0"));
+  s.Frames(2);
+  ASSERT_TRUE(assets.IsHeldAhead("TatooGirls/Girl-0"));
+  EXPECT_FALSE(assets.IsCached("TatooGirls/Girl-0"));
+  TexturePtr girl = assets.LoadTexture("TatooGirls/Girl-0");
+  ASSERT_TRUE(girl);
+  EXPECT_EQ(girl->form(), PixelForm::Premultiplied);
+  EXPECT_EQ(girl->GetPixels32()[0], kRed);
+  EXPECT_EQ(girl->name, "Girl-0");
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-0"));
+  EXPECT_EQ(assets.decodes().here, 0u);
+  EXPECT_EQ(assets.decodes().ahead, 1u);
+  assets.LoadAhead("TatooGirls/Girl-0");  // cached: nothing to do
+  EXPECT_FALSE(assets.IsOnItsWay("TatooGirls/Girl-0"));
+
+  // Asked for before it came: decoded here, and the worker's copy is dropped.
+  assets.LoadAhead("TatooGirls/Girl-1");
+  TexturePtr early = assets.LoadTexture("TatooGirls/Girl-1");
+  EXPECT_EQ(assets.decodes().here, 1u);
+  EXPECT_EQ(assets.decodes().aheadTooLate, 1u);
+  s.Frames(2);
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-1"));
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-1"), early);
+
+  // Broken or missing: nothing is held, and the LoadTexture that asks says why, once.
+  assets.LoadAhead("TatooGirls/Girl-2");
+  assets.LoadAhead("TatooGirls/Girl-9");
+  assets.LoadAhead("../secret");
+  s.Frames(2);
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-2"));
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-9"));
+  EXPECT_EQ(Log::CountPrefix("Broken asset: "), 0);
+  EXPECT_EQ(assets.LoadTexture("TatooGirls/Girl-2"), nullptr);
+  EXPECT_EQ(Log::CountPrefix("Broken asset: " + (root / "TatooGirls/Girl-2.png").string()), 1);
+}
+
+TEST_F(AssetsTest, WhatWasDecodedAheadAndNeverAskedForGoesWithItsScreen) {
+  AheadScene s(root);
+  Assets& assets = s.assets;
+  assets.LoadAhead("TatooGirls/Girl-0");
+  s.Frames(2);
+  ASSERT_TRUE(assets.IsHeldAhead("TatooGirls/Girl-0"));
+  assets.UnloadUnusedAssets();                          // an unload of the same screen keeps it
+  assets.UnloadUnusedAssetsSoon(/*screenLeft=*/false);  // a popup closed
+  s.Frames(3);
+  EXPECT_TRUE(assets.IsHeldAhead("TatooGirls/Girl-0"));
+  assets.UnloadUnusedAssetsSoon();  // the screen left
+  s.Frames(3);
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-0"));
+
+  // And never more than a few wait at once: the oldest go first.
+  for (size_t i = 0; i <= Assets::kHeldAhead; ++i) {
+    ASSERT_TRUE(SavePng(*Solid(2, 2, kGreen), root / ("Many-" + std::to_string(i) + ".png")));
+    assets.LoadAhead("Many-" + std::to_string(i));
+  }
+  s.Frames(2);
+  EXPECT_FALSE(assets.IsHeldAhead("Many-0"));
+  for (size_t i = 1; i <= Assets::kHeldAhead; ++i)
+    EXPECT_TRUE(assets.IsHeldAhead("Many-" + std::to_string(i))) << i;
+}
+
+TEST_F(AssetsTest, LoadTextureAsyncHandsThePictureOverInALaterFrame) {
+  AheadScene s(root);
+  TexturePtr got;
+  int calls = 0;
+  s.assets.LoadTextureAsync("TatooGirls/Girl-1", TextureUse::Drawn, [&](TexturePtr t) {
+    got = std::move(t);
+    ++calls;
+  });
+  s.Frames(1);
+  EXPECT_EQ(calls, 0);
+  s.Frames(1);
+  ASSERT_EQ(calls, 1);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->GetPixels32()[0], kGreen);
+  EXPECT_TRUE(s.assets.IsCached("TatooGirls/Girl-1"));
+  EXPECT_EQ(s.assets.decodes().here, 0u);
+  // Cached: at once. Missing: a later frame, with nothing and the warning.
+  s.assets.LoadTextureAsync("TatooGirls/Girl-1", TextureUse::Drawn, [&](TexturePtr t) {
+    EXPECT_EQ(t, got);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 2);
+  s.assets.LoadTextureAsync("TatooGirls/Girl-9", TextureUse::Drawn, [&](TexturePtr t) {
+    EXPECT_EQ(t, nullptr);
+    ++calls;
+  });
+  s.Frames(2);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Log::CountPrefix("Missing asset: "), 1);
+
+  // Without a worker the picture is decoded here and handed over at once.
+  Scene bare;
+  Assets& plain = bare.AddModule<Assets>(root);
+  plain.LoadTextureAsync("TatooGirls/Girl-0", TextureUse::ReadBack, [&](TexturePtr t) {
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->form(), PixelForm::Straight);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 4);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/render/Png.h"
 #include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
 
@@ -98,6 +99,35 @@ TEST(PictureForm, PremultipliedFormGivesBackEveryPixel) {
   EXPECT_FALSE(odd->Premultiply());
   EXPECT_EQ(odd->form(), PixelForm::Straight);
   EXPECT_EQ(odd->GetPixels32()[0], (Color32{201, 0, 0, 3}));
+}
+
+TEST(PictureForm, DecodingIntoTheDrawnFormGivesThePixelsOrStaysStraight) {
+  struct Case {
+    const char* what;
+    int oddRow;  // a row (from the top) with a texel premultiplying would lose; -1: none
+    PixelForm form;
+  };
+  const Case cases[] = {{"every texel survives", -1, PixelForm::Premultiplied},
+                        {"the first row loses one", 0, PixelForm::Straight},
+                        {"a row half way down loses one", 4, PixelForm::Straight},
+                        {"the last row loses one", 6, PixelForm::Straight}};
+  for (const Case& c : cases) {
+    TexturePtr t = PaintedPicture(13, 7, FilterMode::Bilinear);
+    if (c.oddRow >= 0) t->SetPixel(5, 6 - c.oddRow, Color(201 / 255.0f, 0, 0, 3 / 255.0f));
+    const std::vector<uint8_t> straight = t->data();
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(EncodePng(*t, file));
+    PngPixels px;
+    ASSERT_TRUE(DecodePngPixels(file.data(), file.size(), PixelForm::Premultiplied, px)) << c.what;
+    EXPECT_EQ(px.form, c.form) << c.what;
+    auto decoded = std::make_shared<Texture>(px.width, px.height, px.form, std::move(px.pixels));
+    if (c.form == PixelForm::Straight) {
+      EXPECT_EQ(decoded->data(), straight) << c.what;
+    } else {
+      ASSERT_TRUE(t->Premultiply());
+      EXPECT_EQ(decoded->data(), t->data()) << c.what << ": not the bytes Premultiply makes";
+    }
+  }
 }
 
 TEST(PictureForm, TintedDrawsLayDownTheOldBytes) {

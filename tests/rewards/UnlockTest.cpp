@@ -118,7 +118,7 @@ TEST(SurpriseBox, OffersTheFirstLockedPrizeAndRecordsItWhenWon) {
   ASSERT_EQ(g.Top(), GameState::WatchVideoPopUp);
   EXPECT_EQ(g.Offer().itemToUnlock, g.Gm().tattooCategoriesList[1]);
   EXPECT_EQ(g.Offer().itemToUnlockText, "Stars Tattoos");
-  EXPECT_EQ(g.Offer().itemToUnlockTexture, Box(g).categoriesTextures[1]);
+  EXPECT_EQ(g.Offer().itemToUnlockTexture, Box(g).categoriesTextures[1].Load());
   ASSERT_NE(g.Offer().itemToUnlockTexture, nullptr);
   EXPECT_EQ(g.Store().GetInt("SBOX_ITEMS", -1), 1);
 

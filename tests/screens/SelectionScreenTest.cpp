@@ -144,3 +144,31 @@ TEST_F(Selection, AfterTheThirdGirlsUnlockTheScreenShowsHerDirectly) {
   EXPECT_EQ(Panel().index, 2);
   EXPECT_FALSE(gametest::Manager().cameFromCharacterUnlock);
 }
+
+TEST_F(Selection, ScreenChangesTakeThePicturesTheWorkerDecodedAhead) {
+  gametest::ToMainMenu(game);
+  game.Step(2);
+  auto& assets = *game.scene.GetModule<ink::Assets>();
+  const ink::Assets::Decodes before = assets.decodes();
+  struct Change {
+    GameState on;
+    const char* tap;
+    const char* shows;  // decoded ahead while the screen before was up
+  };
+  const Change changes[] = {{GameState::MainMenu, "PlayButton", "TatooGirls/Girl-0"},
+                            {GameState::SelectionPanel, "NextButton", "TatooGirls/Girl-1"},
+                            {GameState::SelectionPanel, "Girls/1", "Backgrounds/1"}};
+  for (const Change& c : changes) {
+    EXPECT_TRUE(assets.IsHeldAhead(c.shows)) << c.shows;
+    ASSERT_TRUE(game.TapInPanel(c.on, c.tap));
+    EXPECT_TRUE(assets.IsCached(c.shows)) << c.shows;
+    game.Step(2);
+  }
+  ASSERT_EQ(game.Top(), GameState::InkvalePanel);
+  EXPECT_EQ(assets.decodes().here, before.here) << "a screen change decoded a picture itself";
+  EXPECT_EQ(assets.decodes().aheadTooLate, 0u);
+  EXPECT_GE(assets.decodes().ahead, before.ahead + 3);
+  // The girl the previous arrow would have shown was decoded ahead too, and went with the screen.
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-2"));
+  EXPECT_FALSE(assets.IsCached("TatooGirls/Girl-2"));
+}

@@ -672,8 +672,14 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   EXPECT_TRUE(chosen("1"));
   ASSERT_TRUE(Tap("BackgroundsGrid/NextArrow"));
   game.Wait(0.6f);
+  const uint64_t decodedHere = assets->decodes().here;
   ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/5"));
+  // Decoded on the worker: the old backdrop stays up until the new one comes.
+  EXPECT_TRUE(assets->IsOnItsWay("Backgrounds/5"));
+  EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/1"));
+  game.Step(2);
   EXPECT_EQ(p.bgTexture->mainTexture, assets->LoadTexture("Backgrounds/5"));
+  EXPECT_EQ(assets->decodes().here, decodedHere) << "the tap's frames decoded the backdrop";
   EXPECT_TRUE(chosen("5"));
   EXPECT_FALSE(chosen("1"));
   EXPECT_FALSE(assets->IsCached("Backgrounds/1")) << "two full-screen backgrounds were held";
