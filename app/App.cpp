@@ -284,6 +284,13 @@ class WindowGame {
   ink::PreferenceStore* preferences() {
     return scene_.GetModule<ink::PreferenceStore>();
   }
+
+  // A page hidden or left (another app, a closed tab, a reload): it is never told it quits, so
+  // what the game keeps until then is saved, and its frame figures so far go to the console.
+  void Hidden() {
+    if (auto* store = preferences()) store->Save();
+    if (options_.frameStats) PrintFrameStats(options_, stats_);
+  }
   ink::Input* input() const {
     return input_;
   }
@@ -335,9 +342,7 @@ int RunWindow(const Options& options, const std::optional<Script>& script,
   // The page's own animation frames drive the game; this returns at once and the game lives on
   // until it quits.
   ink::web::SetBackHandler([input = game->input()] { input->QueueKey(ink::Key::Back); });
-  ink::web::SetHideHandler([store = game->preferences()] {
-    if (store) store->Save();
-  });
+  ink::web::SetHideHandler([g = game.get()] { g->Hidden(); });
   ink::web::RunMainLoop([g = game.release()] {
     if (g->Step()) return true;
     g->Finish();

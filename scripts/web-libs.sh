@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the browser build links (zlib, libpng, FreeType, pixman, SDL2,
-# SDL2_mixer, stb_vorbis, cairo) with emscripten, from Debian's source packages, into a cache outside the
+# SDL2_mixer, stb_vorbis, cairo, libwebp) with emscripten, from Debian's source packages, into a cache outside the
 # checkout. The cache folder's name is a hash of the versions, the flags and this script, so a
 # later run (or CI on the same machine) finds them built and returns at once.
 #
@@ -17,6 +17,9 @@ declare -A VERSION=(
   [zlib]=1.2.13 [libpng1.6]=1.6.39 [freetype]=2.12.1 [pixman]=0.42.2
   [libsdl2]=2.26.5 [libsdl2-mixer]=2.6.2 [cairo]=1.16.0
 )
+# Added since: each one's version is in its stamp's name below rather than in the cache's key, so
+# adding one (or moving it to another version) builds only it.
+declare -A ADDED=([libwebp]=1.2.4)
 OPT_WEB=-O2 SIMD_WEB=-msimd128
 CFLAGS_WEB="$OPT_WEB $SIMD_WEB"
 
@@ -27,8 +30,10 @@ RECIPE=1
 key=$( (emcc --version | head -1; declare -p VERSION; echo "$CFLAGS_WEB $RECIPE") |
   sha256sum | cut -c1-16)
 prefix=$cache/$key
+for pkg in "${!ADDED[@]}"; do VERSION[$pkg]=${ADDED[$pkg]}; done
+webp_stamp=webp-${VERSION[libwebp]}
 # The stamp names of every library, as below: all of them there means nothing to do.
-stamps=zlib.libpng.freetype.2.pixman.sdl2.mixer.2.stb.cairo
+stamps=zlib.libpng.freetype.2.pixman.sdl2.mixer.2.stb.cairo.$webp_stamp
 if [[ -f $prefix/.done-$stamps ]]; then
   echo "$prefix"
   exit 0
@@ -205,6 +210,19 @@ find "$d" -name 'Makefile.in' -o -name configure -o -name aclocal.m4 -o -name co
   install -m644 src/cairo.pc src/cairo-ft.pc "$prefix/lib/pkgconfig/" 2>/dev/null ||
   install -m644 src/cairo.pc "$prefix/lib/pkgconfig/")
 stamp cairo
+fi
+
+if ! built "$webp_stamp"; then
+log "libwebp"
+d=$(unpack libwebp)
+# The encoder and its animation muxer, for the time-lapse: no tools, no threads (the page has
+# none), its plain C paths.
+(cd "$d" && "${cmake_web[@]}" -S . -B build -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+  -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+  -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+  -DWEBP_BUILD_EXTRAS=OFF -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF >/dev/null &&
+  cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null)
+stamp "$webp_stamp"
 fi
 
 # Only static libraries live here: what a library needs privately the game links too.

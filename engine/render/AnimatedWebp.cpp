@@ -1,35 +1,9 @@
 #include "engine/render/AnimatedWebp.h"
 
-#ifndef INKVALE_NO_WEBP
 #include <webp/encode.h>
 #include <webp/mux.h>
-#endif
 
 namespace ink {
-
-#ifdef INKVALE_NO_WEBP
-
-struct AnimatedWebp::Impl {};
-
-bool AnimatedWebp::available() {
-  return false;
-}
-AnimatedWebp::AnimatedWebp(int, int, float) : impl_(std::make_unique<Impl>()) {}
-AnimatedWebp::~AnimatedWebp() = default;
-bool AnimatedWebp::Add(const uint32_t*, int, int, std::string& error) {
-  error = "this build has no WebP encoder";
-  return false;
-}
-bool AnimatedWebp::Finish(int, std::string&, std::string& error) {
-  error = "this build has no WebP encoder";
-  return false;
-}
-
-#else
-
-bool AnimatedWebp::available() {
-  return true;
-}
 
 struct AnimatedWebp::Impl {
   WebPAnimEncoder* encoder = nullptr;
@@ -94,7 +68,5 @@ bool AnimatedWebp::Finish(int endMs, std::string& out, std::string& error) {
   WebPDataClear(&data);
   return true;
 }
-
-#endif  // INKVALE_NO_WEBP
 
 }  // namespace ink

@@ -10,10 +10,6 @@ namespace ink {
 
 class AnimatedWebp {
  public:
-  // False where the game was built without libwebp (the browser build for now): every Add and
-  // Finish then fails with an error saying so.
-  static bool available();
-
   // quality 0..100 (lossy); the animation loops forever.
   AnimatedWebp(int width, int height, float quality);
   ~AnimatedWebp();

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/render/AnimatedWebp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Links.h"
@@ -693,8 +692,8 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
   PlaySparkles();
   if (!self) return;
   Show(finalScreen, true);
-  // Nothing done, nothing to replay; a build without the encoder has no time-lapse.
-  Show(timelapseButton, ink::AnimatedWebp::available() && actionLog_ && !actionLog_->empty());
+  // Nothing done, nothing to replay.
+  Show(timelapseButton, actionLog_ && !actionLog_->empty());
   Show(doneButton2, false);
   Show(backgroundsButton, false);
   Show(dragHint, false);

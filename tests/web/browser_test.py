@@ -383,6 +383,12 @@ def main():
         if tuple(canvas) != pixels:
             raise Failure(f"the canvas holds {canvas[0]}x{canvas[1]} pixels, not {pixels}")
         taken = play(devtools, console, script, dumps, dpr, shots)
+        if a.frame_stats:
+            # The figures of the whole road, as a hidden page prints them.
+            devtools.evaluate("Module._inkvale_hidden()")
+            time.sleep(0.2)
+            console.pump()
+            road_stats = [l for l in console.lines if l.startswith("frame-stats:")][-1:]
 
         # Reload: consent is kept, so the menu comes without the popup; the album is kept.
         devtools.evaluate("delete window.inkvaleStarted")  # so only the new page's start counts
@@ -412,7 +418,7 @@ def main():
             failures.append("the album is empty after the reload")
         else:
             print(f"browser test: the album kept {len(album)} picture(s) across the reload")
-        stats = [l for l in console.lines if l.startswith("frame-stats:")]
+        stats = road_stats if a.frame_stats else []
         if stats:
             print("browser test: page " + stats[-1])
         failures += console.errors
