@@ -384,11 +384,17 @@ def main():
             raise Failure(f"the canvas holds {canvas[0]}x{canvas[1]} pixels, not {pixels}")
         taken = play(devtools, console, script, dumps, dpr, shots)
         if a.frame_stats:
-            # The figures of the whole road, as a hidden page prints them.
-            devtools.evaluate("Module._inkvale_hidden()")
-            time.sleep(0.2)
+            # The figures of the whole road, as a hidden page prints them: the first line after
+            # the call.
             console.pump()
-            road_stats = [l for l in console.lines if l.startswith("frame-stats:")][-1:]
+            before = len(console.lines)
+            devtools.evaluate("Module._inkvale_hidden()")
+            road_stats, deadline = [], time.time() + 10
+            while not road_stats and time.time() < deadline:
+                time.sleep(0.05)
+                console.pump()
+                road_stats = [l for l in console.lines[before:]
+                              if l.startswith("frame-stats:")][:1]
 
         # Reload: consent is kept, so the menu comes without the popup; the album is kept.
         devtools.evaluate("delete window.inkvaleStarted")  # so only the new page's start counts
