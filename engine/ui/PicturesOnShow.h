@@ -3,6 +3,12 @@
 // object is shown, so a chooser that may never be opened costs nothing until it is. A picture
 // that is missing leaves its widget empty (the assets warn, naming the path) and is tried again
 // at the next show.
+//
+// When the object is hidden again the widgets let go of the pictures it gave them (one the game
+// has since put in a widget stays), and the assets are asked to drop what nothing else holds: a
+// hidden girl, ad page or chooser holds no decoded picture. Shown again, they load anew (from
+// the cache while it still has them).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,18 +24,22 @@ class PicturesOnShow : public Component {
  public:
   struct Entry {
     Ref<TextureWidget> widget;
-    std::string asset;  // "Thumbs/BodyTattoos/HeartsTattoos/7"
+    std::string asset;             // "Thumbs/BodyTattoos/HeartsTattoos/7"
+    std::weak_ptr<Texture> given;  // what LoadMissing put in the widget
   };
   std::vector<Entry> pictures;
 
   void Add(TextureWidget& widget, std::string asset) {
-    pictures.push_back({Ref<TextureWidget>(&widget), std::move(asset)});
+    pictures.push_back({Ref<TextureWidget>(&widget), std::move(asset), {}});
   }
   // Loads every picture whose widget shows none yet.
   void LoadMissing();
+  // Takes back the pictures LoadMissing gave that the widgets still show.
+  void Release();
   // Has the same pictures decoded ahead on the worker (Assets::LoadAhead), for a show to come.
   void LoadAhead(Assets& assets) const;
   void OnEnable() override { LoadMissing(); }
+  void OnDisable() override { Release(); }
 };
 
 }  // namespace ink
