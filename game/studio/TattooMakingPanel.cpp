@@ -113,16 +113,22 @@ void TattooMakingPanel::OnCreate() {
 // Set-up and the rebuilds
 
 void TattooMakingPanel::Start() {
-  // Full-screen pictures of the last visit go before this one's load.
-  if (auto* assets = scene().GetModule<ink::Assets>()) assets->UnloadUnusedAssets();
-
   GameManager* gm = GameManager::Instance();
+  const int girl = gm ? gm->selectedCharacterIndex : 0;
+  // Full-screen pictures of the last visit go before this one's load; the girl just chosen,
+  // cached while the selection screen showed her, stays for this one.
+  if (auto* assets = scene().GetModule<ink::Assets>()) {
+    const ink::TexturePtr chosen = assets->IsCached(assets::GirlPath(girl))
+                                       ? assets->LoadTexture(assets::GirlPath(girl))
+                                       : nullptr;
+    assets->UnloadUnusedAssets();
+  }
+
   if (gm) gm->inPaintingMode = false;
   painitngStarted = false;
   currentTattooCategory.clear();
   activeBodyPortion = 0;
 
-  const int girl = gm ? gm->selectedCharacterIndex : 0;
   if (girlTexture) {
     girlTexture->mainTexture = LoadPicture(scene(), assets::GirlPath(girl));
     if (girlCharacter)
