@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClipGroup.h"
@@ -311,6 +312,8 @@ void Compositor::Render(Scene& scene) {
     cr_ = cairo_create(surface_);
     wholeNext_ = true;
   }
+  auto* work = scene.GetModule<WorkerModule>();
+  cache_->SetWorker(work ? &work->worker : nullptr);
   cache_->BeginFrame();
 
   Camera* cam = Camera::MainOf(scene);

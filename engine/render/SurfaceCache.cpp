@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
 #define INK_HAVE_MMAP 1
@@ -89,6 +90,10 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  if (auto it = making_.find(key); it != making_.end()) {
+    it->second = frame_;
+    return nullptr;
+  }
   // A copy costs a resample of the whole footprint: made the second time a placement is
   // asked for on a later frame. A frame redrawn in parts may not draw a still picture on
   // every frame, so "later" is any frame the placement is still remembered from.
@@ -99,6 +104,48 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   }
   if (cand->second == frame_) return nullptr;  // asked twice in one frame: not yet seen still
   candidates_.erase(cand);
+
+  if (Worker* work = worker_; work && !alphaOnly && t.r == 255 && t.g == 255 && t.b == 255 &&
+                              tex.form() == PixelForm::Premultiplied) {
+    // The job samples the texture's own bytes (kept alive by it) through a pixman image of its
+    // own, since sampling sets the transform on the image it reads.
+    std::shared_ptr<const std::vector<uint8_t>> bytes = tex.sharedData();
+    pixman_image_t* source = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, tex.width(), tex.height(),
+        reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(bytes->data())), tex.width() * 4);
+    if (source) {
+      // Whatever happens to the result (a cache gone first, a worker stopped), it is let go.
+      std::shared_ptr<pixman_image_t*> made(new pixman_image_t*(nullptr), [](pixman_image_t** m) {
+        if (*m) pixman_image_unref(*m);
+        delete m;
+      });
+      making_.emplace(key, frame_);
+      work->Post(
+          [source, bytes, made, p, x = box[0], y = box[1], w = box[2] - box[0],
+           h = box[3] - box[1]] {
+            *made = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+            if (*made) resample::Sample(*made, x, y, source, p);
+            pixman_image_unref(source);
+          },
+          [this, alive = std::weak_ptr<int>(alive_), key, made, x = box[0], y = box[1]] {
+            if (alive.expired()) return;
+            auto it = making_.find(key);
+            if (it == making_.end()) return;  // no longer drawn there
+            const long asked = it->second;
+            making_.erase(it);
+            if (!*made) return;  // no memory
+            Placed placed;
+            placed.image = *made;
+            *made = nullptr;
+            placed.x = x;
+            placed.y = y;
+            placed.lastUsed = asked;
+            ++placedOffFrame_;
+            if (!placed_.emplace(key, placed).second) Release(placed);
+          });
+      return nullptr;
+    }
+  }
 
   Placed placed;
   placed.image = pixman_image_create_bits(alphaOnly ? PIXMAN_a8 : PIXMAN_a8r8g8b8, box[2] - box[0],
@@ -366,6 +413,8 @@ void TextureSurfaceCache::BeginFrame() {
   }
   std::erase_if(candidates_,
                 [this](const auto& kv) { return kv.second < frame_ - kKeepPlacedFrames; });
+  // A copy still on its way of a placement no longer drawn is let go when it comes.
+  std::erase_if(making_, [this](const auto& kv) { return kv.second < frame_ - kKeepPlacedFrames; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     bool gone = e.owner.expired() && e.lastUsed < frame_ - 1;

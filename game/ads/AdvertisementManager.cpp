@@ -88,6 +88,12 @@ void AdvertisementManager::ShowAdOncePerRun(eAdsLoop loop) {
   if (!AdShownThisRun(loop)) ShowAd(loop);
 }
 
+void AdvertisementManager::LoadAheadFor(eAdsLoop loop) {
+  if (!AdsEnabled() || !interstitialAndVideoAds || AdShownThisRun(loop)) return;
+  for (auto& ref : *interstitialAndVideoAds)
+    if (BasicAdNetwork* ad = ref.get(); ad && ad->configuration.showAdAt == loop) ad->LoadAhead();
+}
+
 bool AdvertisementManager::AdShownThisRun(eAdsLoop loop) const {
   return shownThisRun_.count(loop) > 0;
 }

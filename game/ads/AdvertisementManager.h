@@ -47,6 +47,9 @@ class AdvertisementManager : public ink::Component, public BannerAds {
   // interstitial comes at most once a run). A request that showed nothing does not count.
   void ShowAdOncePerRun(eAdsLoop adsLoop);
   bool AdShownThisRun(eAdsLoop adsLoop) const;
+  // The adapters a ShowAdOncePerRun(adsLoop) could show decode their pictures ahead, so that
+  // the show does not wait for them; nothing once that loop's ad was shown this run.
+  void LoadAheadFor(eAdsLoop adsLoop);
   void ShowBannerAd();
   void HideBannerAd() override;
   void SetInterstitialAdReady(eAdsLoop adsLoop, eAdsNetwork adNetwork);

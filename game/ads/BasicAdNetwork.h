@@ -17,6 +17,8 @@ class BasicAdNetwork : public ink::Component {
   virtual void HideAd() {}
   virtual bool isAdReady() { return false; }
   virtual eAdsNetwork GetAdNetworkInfo() { return eAdsNetwork::DEFAULT; }
+  // Has what a show puts up decoded ahead, for a show that is likely soon; nothing by default.
+  virtual void LoadAhead() {}
 };
 
 }  // namespace inkvale

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Links.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/Tween.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/common/Identity.h"
@@ -81,6 +82,12 @@ void HouseInterstitialAd::AdLoaded() {
   }
   if (auto* ads = AdvertisementManager::Instance())
     ads->SetInterstitialAdReady(configuration.showAdAt, GetAdNetworkInfo());
+}
+
+void HouseInterstitialAd::LoadAhead() {
+  auto* assets = ink::Assets::Current();
+  auto* pictures = page ? page->GetComponent<ink::PicturesOnShow>() : nullptr;
+  if (mode != AdsMode::None && assets && pictures) pictures->LoadAhead(*assets);
 }
 
 void HouseInterstitialAd::InitNetwork() {

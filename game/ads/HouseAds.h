@@ -44,6 +44,7 @@ class HouseInterstitialAd : public BasicAdNetwork, public FullPageAd {
   void OnInstallClicked();
   bool showing() const override;
   void OnBackKey() override { OnCloseClicked(); }
+  void LoadAhead() override;
 
   void OnCreate() override;
 

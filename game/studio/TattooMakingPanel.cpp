@@ -704,7 +704,11 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
   Show(backgroundsButton, false);
   Show(dragHint, false);
   StartRoutine(ActiveRateUs());
-  if (auto* ads = AdvertisementManager::Instance()) ads->firstSessionPlayed(true);
+  if (auto* ads = AdvertisementManager::Instance()) {
+    ads->firstSessionPlayed(true);
+    // Home and replay from here show the game-over interstitial.
+    ads->LoadAheadFor(eAdsLoop::GAMEOVER);
+  }
 }
 
 ink::Routine TattooMakingPanel::ActiveRateUs() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/ClipGroup.h"
 #include "engine/render/MeshRenderer.h"
@@ -444,4 +445,45 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
   EXPECT_GT(MaxDifference(moved, direct), 8);
   EXPECT_EQ(frame(), moved);
   EXPECT_EQ(frame(), moved);
+}
+
+TEST(Compositor, APlacedCopyIsResampledOnTheWorkerWithTheSameBytes) {
+  // The same still, scaled picture drawn whole every frame, with the game's headless worker and
+  // without one.
+  auto picture = [] {
+    TexturePtr t = MakeTexture(
+        7, 5,
+        [](int x, int y) {
+          return Color32{uint8_t(30 * x), uint8_t(40 * y), 90, 255};
+        },
+        FilterMode::Bilinear);
+    EXPECT_TRUE(t->Premultiply());
+    return t;
+  };
+  RenderScene plain(64, 64), worked(64, 64);
+  worked.scene.AddModule<WorkerModule>(/*lockstep=*/true);
+  for (RenderScene* rs : {&plain, &worked}) {
+    Sprite* s = AddSprite(rs->scene, "Picture", {0.3f, -0.6f, 0}, picture(), {-10, -8, 20, 16});
+    s->transform().localScale = {1.7f, 1.3f, 1};
+    rs->compositor.SetFullRedraw(true);
+  }
+  auto frame = [](RenderScene& rs) {
+    rs.scene.Step(kStep);
+    const uint8_t* p = rs.compositor.pixels();
+    return std::vector<uint8_t>(p, p + size_t(rs.compositor.stride()) * 64);
+  };
+  struct After {
+    size_t placed, onItsWay;
+  };
+  // Asked for first, then a copy is due: made in the frame without the worker, posted with it,
+  // and there from the frame after the lockstep delivers it.
+  const After worker[] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}};
+  for (int f = 0; f < 4; ++f) {
+    EXPECT_EQ(frame(worked), frame(plain)) << "frame " << f;
+    EXPECT_EQ(worked.compositor.surfaces().placedCount(), worker[f].placed) << "frame " << f;
+    EXPECT_EQ(worked.compositor.surfaces().placedOnTheirWay(), worker[f].onItsWay) << f;
+    EXPECT_EQ(plain.compositor.surfaces().placedCount(), f >= 1 ? 1u : 0u) << "frame " << f;
+  }
+  EXPECT_EQ(worked.compositor.surfaces().placedOffFrame(), 1u);
+  EXPECT_EQ(plain.compositor.surfaces().placedOffFrame(), 0u);
 }

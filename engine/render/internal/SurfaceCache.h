@@ -18,6 +18,8 @@
 
 namespace ink {
 
+class Worker;
+
 class TextureSurfaceCache {
  public:
   struct Entry {
@@ -80,9 +82,17 @@ class TextureSurfaceCache {
     long lastUsed = 0;
   };
   // picture: what the draw samples (the copy, or its tinted form for a tint).
+  //
+  // With a worker (SetWorker), the copy of an untinted picture held premultiplied
+  // (whose bytes nothing changes in place) is resampled there, off the frame that first
+  // blits it: until it comes (the headless worker's lockstep fixes the frame) the placement
+  // is drawn directly, which lays down the same bytes.
   Placed* GetPlaced(const Texture& tex, Color tint, pixman_image_t* picture,
                     const resample::Placement& p, bool alphaOnly, int targetWidth,
                     int targetHeight);
+
+  // The worker placed copies are resampled on (the scene's, set each frame); null: in the frame.
+  void SetWorker(Worker* worker) { worker_ = worker; }
 
   // Off, GetPlaced gives no copies (every picture is resampled where it is drawn). On by
   // default.
@@ -97,6 +107,9 @@ class TextureSurfaceCache {
   void DropUndrawn();
   size_t size() const { return entries_.size(); }
   size_t placedCount() const { return placed_.size(); }
+  // Placed copies resampled on the worker so far, and being resampled there now.
+  uint64_t placedOffFrame() const { return placedOffFrame_; }
+  size_t placedOnTheirWay() const { return making_.size(); }
   // Number of conversions done so far (for tests of the caching rule).
   uint64_t builds() const { return builds_; }
 
@@ -126,6 +139,12 @@ class TextureSurfaceCache {
   std::unordered_map<PlacedKey, Placed, PlacedKeyHash> placed_;
   // Placements asked for recently without a copy yet, and the frame they were last asked for.
   std::unordered_map<PlacedKey, long, PlacedKeyHash> candidates_;
+  // Copies being resampled on the worker, and the frame their placement was last asked for.
+  std::unordered_map<PlacedKey, long, PlacedKeyHash> making_;
+  uint64_t placedOffFrame_ = 0;
+  Worker* worker_ = nullptr;
+  // The worker's results come back only while the cache lives.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   long frame_ = 0;
   uint64_t builds_ = 0;
   bool placing_ = true;
