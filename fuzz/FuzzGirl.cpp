@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDir();
   std::string error;
-  auto outline = inkvale::ParseGirlOutline(
-      std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  auto outline =
+      inkvale::ParseGirlOutline(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!error.empty() && !outline.points.empty()) __builtin_trap();  // a failed read keeps nothing
   return 0;
 }

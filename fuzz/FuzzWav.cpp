@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDir();
   std::string error;
-  auto clip = ink::AudioClip::ParseWav(data, size, "fuzz", &error);
+  auto clip = ink::AudioClip::ParseWav(data, size, "fuzz", error);
   (void)clip;
   ink::Log::Clear();
   return 0;

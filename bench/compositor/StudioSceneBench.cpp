@@ -588,9 +588,10 @@ void BM_StudioEntryCold(benchmark::State& state) {
 // Decoding the pictures the cold entry decoded, each from its file.
 void BM_DecodeEntryPictures(benchmark::State& state) {
   const std::filesystem::path root = Assets().root();
+  std::string error;
   for (auto _ : state)
     for (const std::string& n : g_entryDecodes) {
-      TexturePtr t = LoadPng(root / (n + ".png"));
+      TexturePtr t = LoadPng(root / (n + ".png"), error);
       benchmark::DoNotOptimize(t.get());
     }
 }

@@ -110,8 +110,9 @@ double Start(const Args& args, std::unique_ptr<ink::Scene>& scene, std::string& 
 double DecodeShown(const std::filesystem::path& root, std::string& error) {
   const auto t0 = Clock::now();
   for (const char* name : kShown) {
-    ink::TexturePtr t = ink::LoadPng(root / (std::string(name) + ".png"));
-    if (!t) error = std::string("cannot decode ") + name;
+    std::string why;
+    ink::TexturePtr t = ink::LoadPng(root / (std::string(name) + ".png"), why);
+    if (!t) error = std::string("cannot decode ") + name + ": " + why;
   }
   return Ms(Clock::now() - t0);
 }

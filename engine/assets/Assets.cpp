@@ -93,7 +93,7 @@ TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
   PngPixels px;
   // Drawn pictures are premultiplied row by row as they decode (they stay straight when the
   // trip back is not exact).
-  if (!ReadPngPixels(path, FormFor(use), px, &error)) {
+  if (!ReadPngPixels(path, FormFor(use), px, error)) {
     Log::Warning("Broken asset: " + path.string() + ": " + error);
     return nullptr;
   }
@@ -122,8 +122,9 @@ void Assets::LoadAhead(const std::string& name, TextureUse use) {
   work->worker.Post(
       [path, use, result, ok] {
         std::error_code ec;
+        std::string error;  // a broken file is told of when the picture itself is asked for
         *ok = std::filesystem::is_regular_file(path, ec) &&
-              ReadPngPixels(path, FormFor(use), *result, nullptr);
+              ReadPngPixels(path, FormFor(use), *result, error);
       },
       [this, alive = std::weak_ptr<int>(alive_), name, path, result, ok, screen = screen_] {
         if (alive.expired()) return;

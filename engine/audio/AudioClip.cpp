@@ -71,8 +71,8 @@ uint16_t U16(const uint8_t* p) {
   return uint16_t(p[0] | p[1] << 8);
 }
 
-std::shared_ptr<AudioClip> Fail(std::string* error, const char* why) {
-  if (error) *error = why;
+std::shared_ptr<AudioClip> Fail(std::string& error, const char* why) {
+  error = why;
   return nullptr;
 }
 
@@ -86,7 +86,7 @@ std::string StemOf(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::ParseWav(const uint8_t* data, size_t size, std::string name,
-                                               std::string* error) {
+                                               std::string& error) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
       std::memcmp(data + 8, "WAVE", 4) != 0)
     return Fail(error, "not a RIFF/WAVE file");
@@ -163,7 +163,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
       Log::Warning("Could not load sound '" + path + "': " + why);
       return nullptr;
   }
-  auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), &why);
+  auto clip = ParseWav(bytes.data(), bytes.size(), StemOf(path), why);
   if (!clip) Log::Warning("Could not load sound '" + path + "': " + why);
   return clip;
 }

@@ -42,9 +42,9 @@ class AudioClip {
   // A 16-bit PCM (or 32-bit float) RIFF/WAVE file. A missing or broken file gives null and a
   // warning naming the path. The clip is named after the file, without folder and extension.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
-  // The same from bytes in memory; on failure null, with the reason in *error when given.
+  // The same from bytes in memory; on failure null, with the reason in error.
   static std::shared_ptr<AudioClip> ParseWav(const uint8_t* data, size_t size, std::string name,
-                                             std::string* error = nullptr);
+                                             std::string& error);
   // The same file read as it plays, a block of frames at a time, rather than held whole: for
   // music, minutes long and played once through between loops. Only the header is read now;
   // samples16 and samplesFloat stay empty.

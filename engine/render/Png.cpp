@@ -173,16 +173,16 @@ bool EncodeRows(const RowSource& source, int w, int h, int channels, std::vector
 }
 
 bool Encode(const RowSource& source, int w, int h, int channels, std::vector<uint8_t>& out,
-            std::string* error) {
+            std::string& error) {
   out.clear();
   if (w <= 0 || h <= 0) {
-    if (error) *error = "an empty picture cannot be written as PNG";
+    error = "an empty picture cannot be written as PNG";
     return false;
   }
   ErrorState err;
   std::vector<uint8_t> row;
   if (!EncodeRows(source, w, h, channels, out, row, err)) {
-    if (error) *error = err.message[0] ? err.message : "PNG encoding failed";
+    error = err.message[0] ? err.message : "PNG encoding failed";
     out.clear();
     return false;
   }
@@ -216,13 +216,13 @@ bool WritePng(const std::vector<uint8_t>& bytes, const std::filesystem::path& pa
 }  // namespace
 
 bool DecodePngPixels(const uint8_t* data, size_t size, PixelForm wanted, PngPixels& out,
-                     std::string* error) {
+                     std::string& error) {
   std::vector<png_bytep> rows;
   png_uint_32 w = 0, h = 0;
   ErrorState err;
   out = {};
   if (!DecodeRows(data, size, wanted, out.pixels, rows, w, h, out.form, err)) {
-    if (error) *error = err.message[0] ? err.message : "PNG decoding failed";
+    error = err.message[0] ? err.message : "PNG decoding failed";
     out = {};
     return false;
   }
@@ -232,7 +232,7 @@ bool DecodePngPixels(const uint8_t* data, size_t size, PixelForm wanted, PngPixe
 }
 
 bool ReadPngPixels(const std::filesystem::path& path, PixelForm wanted, PngPixels& out,
-                   std::string* error) {
+                   std::string& error) {
   std::vector<uint8_t> bytes;
   std::string why;
   switch (ReadFileBytes(path, bytes, kPngFileLimit, why)) {
@@ -240,10 +240,10 @@ bool ReadPngPixels(const std::filesystem::path& path, PixelForm wanted, PngPixel
       break;
     case ReadStatus::Missing:
     case ReadStatus::Failed:
-      if (error) *error = "cannot open the file";
+      error = "cannot open the file";
       return false;
     case ReadStatus::Refused:
-      if (error) *error = why;
+      error = why;
       return false;
   }
   return DecodePngPixels(bytes.data(), bytes.size(), wanted, out, error);
@@ -256,19 +256,19 @@ TexturePtr MakeTexture(PngPixels&& decoded, const std::filesystem::path& path) {
   return tex;
 }
 
-TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error) {
+TexturePtr DecodePng(const uint8_t* data, size_t size, std::string& error) {
   PngPixels px;
   if (!DecodePngPixels(data, size, PixelForm::Straight, px, error)) return nullptr;
   return std::make_shared<Texture>(px.width, px.height, PixelForm::Straight, std::move(px.pixels));
 }
 
-TexturePtr LoadPng(const std::filesystem::path& path, std::string* error) {
+TexturePtr LoadPng(const std::filesystem::path& path, std::string& error) {
   PngPixels px;
   if (!ReadPngPixels(path, PixelForm::Straight, px, error)) return nullptr;
   return MakeTexture(std::move(px), path);
 }
 
-bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string* error) {
+bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string& error) {
   const int w = tex.width(), h = tex.height(), ch = withAlpha ? 4 : 3;
   const uint8_t* px = tex.data().data();
   const size_t rowBytes = size_t(w) * 4;
@@ -296,7 +296,7 @@ bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, st
 std::vector<uint8_t> EncodeToPng(const Texture& tex) {
   std::vector<uint8_t> out;
   std::string error;
-  if (!EncodePng(tex, out, tex.format() != TextureFormat::RGB24, &error))
+  if (!EncodePng(tex, out, tex.format() != TextureFormat::RGB24, error))
     Log::Error("Could not encode texture '" + tex.name + "' as PNG: " + error);
   return out;
 }
@@ -304,7 +304,7 @@ std::vector<uint8_t> EncodeToPng(const Texture& tex) {
 bool SavePng(const Texture& tex, const std::filesystem::path& path, bool withAlpha) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!EncodePng(tex, bytes, withAlpha, &error)) {
+  if (!EncodePng(tex, bytes, withAlpha, error)) {
     Log::Error("Could not write " + path.string() + ": " + error);
     return false;
   }
@@ -317,7 +317,7 @@ bool SavePremultipliedPng(const uint8_t* argb, int width, int height, int stride
   std::vector<uint8_t> bytes;
   std::string error;
   if (!Encode([&](int y, uint8_t* d) { Unpremultiplied(argb + size_t(y) * stride, width, ch, d); },
-              width, height, ch, bytes, &error)) {
+              width, height, ch, bytes, error)) {
     Log::Error("Could not write " + path.string() + ": " + error);
     return false;
   }

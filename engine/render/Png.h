@@ -12,9 +12,9 @@
 namespace ink {
 
 // Any PNG (palette, grey, 16-bit, interlaced) comes in as RGBA8; no gamma change. Null with
-// the reason in error (when given) for a missing or broken file.
-TexturePtr LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
-TexturePtr DecodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+// the reason in error for a missing or broken file.
+TexturePtr LoadPng(const std::filesystem::path& path, std::string& error);
+TexturePtr DecodePng(const uint8_t* data, size_t size, std::string& error);
 
 // Decoded pixels before they become a texture: decoding may run on any thread, the texture is
 // made where it is used (Texture's own layout: straight rows bottom-up, premultiplied rows top
@@ -28,15 +28,14 @@ struct PngPixels {
 // it is still in the cache, when the whole picture's trip back is exact (else the pixels come
 // straight, as Texture::Premultiply would leave them). Thread-safe, logs nothing.
 bool DecodePngPixels(const uint8_t* data, size_t size, PixelForm wanted, PngPixels& out,
-                     std::string* error = nullptr);
+                     std::string& error);
 bool ReadPngPixels(const std::filesystem::path& path, PixelForm wanted, PngPixels& out,
-                   std::string* error = nullptr);
+                   std::string& error);
 // The pixels as a texture named after the file's stem (main thread: textures are numbered).
 TexturePtr MakeTexture(PngPixels&& decoded, const std::filesystem::path& path);
 
 // RGBA, or 24-bit RGB when withAlpha is false.
-bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha = true,
-               std::string* error = nullptr);
+bool EncodePng(const Texture& tex, std::vector<uint8_t>& out, bool withAlpha, std::string& error);
 // The picture's bytes as PNG, with an alpha channel unless the texture is RGB24.
 std::vector<uint8_t> EncodeToPng(const Texture& tex);
 // Written atomically (temporary file, then renamed); false with an error in the log.

@@ -160,7 +160,7 @@ bool DesktopGallery::Store(const Texture& picture, GallerySave& save) {
   }
   std::vector<uint8_t> png;
   std::string error;
-  if (!EncodePng(picture, png, false, &error)) {
+  if (!EncodePng(picture, png, false, error)) {
     why = error;
     return false;
   }

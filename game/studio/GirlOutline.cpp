@@ -21,7 +21,7 @@ std::string Number(double v) {
 
 }  // namespace
 
-GirlOutline ParseGirlOutline(std::string_view json, std::string* error) {
+GirlOutline ParseGirlOutline(std::string_view json, std::string& error) {
   GirlOutline out;
   std::string why;
   try {
@@ -54,7 +54,7 @@ GirlOutline ParseGirlOutline(std::string_view json, std::string* error) {
     why = e.what();
   }
   if (!why.empty()) {
-    if (error) *error = why;
+    error = why;
     out.points.clear();
   }
   return out;
@@ -76,7 +76,7 @@ GirlOutline ReadBackOutline(ink::Scene& scene, int girl) {
       return {};
   }
   error.clear();
-  GirlOutline out = ParseGirlOutline(text, &error);
+  GirlOutline out = ParseGirlOutline(text, error);
   if (!error.empty()) ink::Log::Warning("Broken asset: " + path.string() + ": " + error);
   return out;
 }

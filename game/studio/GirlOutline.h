@@ -26,8 +26,8 @@ inline constexpr int kMaxOutlineSide = 8192;
 // Reads "width", "height" and "backOutline" (pairs of numbers) from the JSON text. On broken
 // text, a missing or ill-typed field, a size that is no picture's (not finite, below 1 or above
 // kMaxOutlineSide), more than kMaxOutlinePoints points or a point outside the picture, the points
-// are empty and `error` (when given) says why.
-GirlOutline ParseGirlOutline(std::string_view json, std::string* error = nullptr);
+// are empty and `error` says why.
+GirlOutline ParseGirlOutline(std::string_view json, std::string& error);
 
 // Her bare back as girl n's JSON beside her picture traces it, read through the scene's assets;
 // empty, with a warning naming the file, when the file is missing or broken.

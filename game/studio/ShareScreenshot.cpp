@@ -58,7 +58,7 @@ ink::Routine NativeShareTest::TakeSSAndShare() {
     ink::TexturePtr picture = ink::PictureOf(std::move(work->frame));
     std::vector<uint8_t> png;
     work->written =
-        ink::EncodePng(*picture, png, false, &work->error) &&
+        ink::EncodePng(*picture, png, false, work->error) &&
         ink::WriteFileAtomically(work->path, std::string(png.begin(), png.end()), work->error);
   };
   auto handOn = [work, self = ink::Ref<NativeShareTest>(this)] {

@@ -64,7 +64,7 @@ void DrawPicture(cairo_t* cr, cairo_surface_t* picture, const cairo_matrix_t& to
 
 cairo_surface_t* LoadPicture(const std::filesystem::path& file, std::string& error) {
   std::string why;
-  ink::TexturePtr t = ink::LoadPng(file, &why);
+  ink::TexturePtr t = ink::LoadPng(file, why);
   if (!t || t->data().size() != static_cast<size_t>(t->width()) * t->height() * 4) {
     error = "cannot read " + file.string() + (why.empty() ? "" : ": " + why);
     return nullptr;

@@ -14,6 +14,7 @@
 #include "engine/render/Png.h"
 #include "engine/services/DataFolderLock.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -291,7 +292,7 @@ TEST_F(InkvaleRun, TheWindowShowsTheConsentPopupWithinTheFirstSecond) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << Read(err);
   std::string why;
-  ink::TexturePtr shot = ink::LoadPng(dir / "first-second.png", &why);
+  ink::TexturePtr shot = ink::LoadPng(dir / "first-second.png", why);
   ASSERT_TRUE(shot) << why;
   // The popup's light panel in the middle, the menus' light page dimmed around it (not black).
   int w = shot->width(), h = shot->height();
@@ -330,7 +331,8 @@ TEST_F(InkvaleRun, TheCameraInTheWindowSavesAPictureOfTheWindowsPixelSize) {
   for (auto& e : fs::directory_iterator(dir / "data" / "Pictures" / "Inkvale")) album.push_back(e);
   ASSERT_EQ(album.size(), 1u);
   std::string why;
-  ink::TexturePtr picture = ink::LoadPng(album[0], &why), window = ink::LoadPng(dir / "window.png");
+  ink::TexturePtr picture = ink::LoadPng(album[0], why),
+                  window = ink::test::ReadPng(dir / "window.png");
   ASSERT_TRUE(picture && window) << why;
   EXPECT_EQ(picture->width(), window->width());
   EXPECT_EQ(picture->height(), window->height());

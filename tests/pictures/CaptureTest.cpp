@@ -122,7 +122,7 @@ TEST_F(Pictures, ShareWritesTheWholeScreenAsRgbAndReplacesTheOldPicture) {
   for (auto& e : fs::directory_iterator(dir.path())) files += e.path().extension() == ".png";
   EXPECT_EQ(files, 1);
   std::string error;
-  auto picture = ink::LoadPng(file, &error);
+  auto picture = ink::LoadPng(file, error);
   ASSERT_TRUE(picture) << error;
   auto* screen = game.scene.GetModule<ink::Compositor>();
   EXPECT_EQ(picture->width(), screen->width());
@@ -187,7 +187,7 @@ TEST_F(Pictures, NeitherACameraSaveNorAShareMakesTheFrameWaitForItsFile) {
   auto* screen = game.scene.GetModule<ink::Compositor>();
   for (const fs::path& file : {gallery().saved()[0], shareFile}) {
     std::string error;
-    auto picture = ink::LoadPng(file, &error);
+    auto picture = ink::LoadPng(file, error);
     ASSERT_TRUE(picture) << file << ": " << error;
     EXPECT_EQ(picture->width(), screen->width());
     EXPECT_EQ(picture->height(), screen->height());
@@ -202,7 +202,7 @@ TEST_F(Pictures, AQuitDuringAShareLeavesTheWholeNewPictureAndNothingBesideIt) {
   game.Step();
   game.Settle();
   std::string error;
-  auto old = ink::LoadPng(file, &error);
+  auto old = ink::LoadPng(file, error);
   ASSERT_TRUE(old) << error;
 
   // Something new on the screen, then a share and at once a quit, while its picture is queued.
@@ -222,7 +222,7 @@ TEST_F(Pictures, AQuitDuringAShareLeavesTheWholeNewPictureAndNothingBesideIt) {
   held.release.set_value();
   game.scene.Shutdown();  // the quit waits for the write in flight
 
-  auto now = ink::LoadPng(file, &error);
+  auto now = ink::LoadPng(file, error);
   ASSERT_TRUE(now) << error;
   std::vector<ink::Color32> written = now->GetPixels32();
   ASSERT_EQ(written.size(), shown.size());

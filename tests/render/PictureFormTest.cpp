@@ -116,9 +116,11 @@ TEST(PictureForm, DecodingIntoTheDrawnFormGivesThePixelsOrStaysStraight) {
     if (c.oddRow >= 0) t->SetPixel(5, 6 - c.oddRow, Color(201 / 255.0f, 0, 0, 3 / 255.0f));
     const std::vector<uint8_t> straight = t->data();
     std::vector<uint8_t> file;
-    ASSERT_TRUE(EncodePng(*t, file));
+    std::string error;
+    ASSERT_TRUE(EncodePng(*t, file, true, error)) << error;
     PngPixels px;
-    ASSERT_TRUE(DecodePngPixels(file.data(), file.size(), PixelForm::Premultiplied, px)) << c.what;
+    ASSERT_TRUE(DecodePngPixels(file.data(), file.size(), PixelForm::Premultiplied, px, error))
+        << c.what << ": " << error;
     EXPECT_EQ(px.form, c.form) << c.what;
     auto decoded = std::make_shared<Texture>(px.width, px.height, px.form, std::move(px.pixels));
     if (c.form == PixelForm::Straight) {

@@ -65,7 +65,7 @@ TEST(PngLimits, HeadersClaimingMoreThanTheFileHoldsAreRefused) {
     std::vector<uint8_t> file = ClaimingPng(c.w, c.h);
     EXPECT_LT(file.size(), 80u);
     std::string error;
-    EXPECT_EQ(DecodePng(file.data(), file.size(), &error), nullptr);
+    EXPECT_EQ(DecodePng(file.data(), file.size(), error), nullptr);
     if (c.error)
       EXPECT_EQ(error, c.error);
     else
@@ -77,9 +77,9 @@ TEST(PngLimits, APictureWhoseDataIsThereStillLoads) {
   // A large, highly compressible picture is far within what its file can hold.
   Texture big(2048, 1024);
   std::vector<uint8_t> file;
-  ASSERT_TRUE(EncodePng(big, file));
   std::string error;
-  TexturePtr back = DecodePng(file.data(), file.size(), &error);
+  ASSERT_TRUE(EncodePng(big, file, true, error)) << error;
+  TexturePtr back = DecodePng(file.data(), file.size(), error);
   ASSERT_NE(back, nullptr) << error;
   EXPECT_EQ(back->width(), 2048);
   EXPECT_EQ(back->height(), 1024);

@@ -10,6 +10,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 using namespace ink;
@@ -139,7 +140,7 @@ TEST(Png, RoundTripKeepsEveryByteAndRowOrder) {
                          1,  2,  3,  254, 4,  5,  6,  255, 255, 0,  128, 200};
   ASSERT_TRUE(t.LoadRawTextureData(raw, sizeof raw));
   ASSERT_TRUE(SavePng(t, dir / "t.png"));
-  TexturePtr back = LoadPng(dir / "t.png");
+  TexturePtr back = ink::test::ReadPng(dir / "t.png");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 3);
   EXPECT_EQ(back->height(), 2);
@@ -154,7 +155,7 @@ TEST(Png, RoundTripKeepsEveryByteAndRowOrder) {
   cairo_surface_destroy(s);
 
   ASSERT_TRUE(SavePng(t, dir / "rgb.png", false));
-  TexturePtr rgb = LoadPng(dir / "rgb.png");
+  TexturePtr rgb = ink::test::ReadPng(dir / "rgb.png");
   ASSERT_TRUE(rgb);
   EXPECT_EQ(rgb->GetPixels32()[0], (Color32{10, 20, 30, 255}));
 }
@@ -176,7 +177,7 @@ TEST(Png, BrokenInputLoadsAsNothingWithAReason) {
                {"/dev/zero", "it is a character device, not a regular file"}};
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(LoadPng(dir / c.file, &error), nullptr) << c.file;
+    EXPECT_EQ(LoadPng(dir / c.file, error), nullptr) << c.file;
     EXPECT_EQ(error, c.reason) << c.file;
   }
 }
@@ -188,7 +189,7 @@ TEST(Png, FramebufferSavesAsTheScreenShows) {
   rs.scene.CreateObject("Red")->AddComponent<Sprite>(Solid(1, 1, kRed), Rect{-3, -2, 1, 1});
   rs.scene.Step(kStep);
   ASSERT_TRUE(rs.compositor.SavePng(dir / "screen.png", false));
-  TexturePtr back = LoadPng(dir / "screen.png");
+  TexturePtr back = ink::test::ReadPng(dir / "screen.png");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 6);
   EXPECT_EQ(back->height(), 4);
@@ -218,9 +219,10 @@ TEST(Png, AFrameCopyBecomesTheOpaquePictureOfTheScreen) {
   EXPECT_EQ(shown[0], kRed);
   for (bool withAlpha : {false, true}) {
     std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePng(*picture, png, withAlpha));
-    TexturePtr back = DecodePng(png.data(), png.size());
-    ASSERT_TRUE(back);
+    std::string error;
+    ASSERT_TRUE(EncodePng(*picture, png, withAlpha, error)) << error;
+    TexturePtr back = DecodePng(png.data(), png.size(), error);
+    ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->GetPixels32(), shown) << withAlpha;
   }
 }

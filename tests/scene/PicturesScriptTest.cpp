@@ -10,6 +10,7 @@
 
 #include "engine/render/Png.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +49,9 @@ TEST(PicturesScript, TheAlbumKeepsTheScreenWithoutItsButtonsAndTheShareFileTheWh
     album.push_back(e.path());
   ASSERT_EQ(album.size(), 1u);
   EXPECT_EQ(album[0].filename().string().rfind("Inkvale 2024-05-01_14-", 0), 0u) << album[0];
-  auto saved = ink::LoadPng(album[0]);
-  auto before = ink::LoadPng(dir / "shots" / "final.png");  // the last frame before the camera
+  auto saved = ink::test::ReadPng(album[0]);
+  auto before =
+      ink::test::ReadPng(dir / "shots" / "final.png");  // the last frame before the camera
   ASSERT_TRUE(saved && before);
   ASSERT_EQ(saved->width(), 540);
   ASSERT_EQ(saved->height(), 960);
@@ -58,7 +60,7 @@ TEST(PicturesScript, TheAlbumKeepsTheScreenWithoutItsButtonsAndTheShareFileTheWh
   EXPECT_EQ(Box(*saved, -350, -630, -290, -580), Box(*before, -350, -630, -290, -580));
   EXPECT_NE(Box(*saved, 50, -460, 110, -400), Box(*before, 50, -460, 110, -400));
 
-  auto shared = ink::LoadPng(dir / "data" / "Inkvale.png");
+  auto shared = ink::test::ReadPng(dir / "data" / "Inkvale.png");
   ASSERT_TRUE(shared);
   EXPECT_EQ(shared->width(), 540);
   EXPECT_EQ(shared->height(), 960);

@@ -78,7 +78,7 @@ TEST(RoadScript, FromFirstStartToQuitLeavesTheGameAsAPlayerWouldFindIt) {
   EXPECT_EQ(album[0].filename().string().rfind("Inkvale 2024-05-01_14-", 0), 0u) << album[0];
   for (const fs::path& picture : {album[0], data / "Inkvale.png"}) {
     SCOPED_TRACE(picture);
-    auto png = ink::LoadPng(picture);
+    auto png = ink::test::ReadPng(picture);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 540);
     EXPECT_EQ(png->height(), 960);
@@ -86,7 +86,7 @@ TEST(RoadScript, FromFirstStartToQuitLeavesTheGameAsAPlayerWouldFindIt) {
 
   // The final screen shows both tattoos on her back: the floral one in red on her left shoulder
   // blade, the heart in blue lower on her right; neither ink anywhere else on the page.
-  auto final = ink::LoadPng(shots / "14-final.png");
+  auto final = ink::test::ReadPng(shots / "14-final.png");
   ASSERT_TRUE(final);
   struct Ink {
     const char* name;

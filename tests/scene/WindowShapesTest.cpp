@@ -13,6 +13,7 @@
 
 #include "engine/render/Png.h"
 #include "support/Files.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -73,10 +74,10 @@ TEST_P(WindowShapes, EveryScreenCoversTheWindowWithItsBarsAtTheEdges) {
   // Every tap of the script found its button through the window's transform.
   ASSERT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
 
-  auto menu = ink::LoadPng(dir / "shots" / "menu.png");
-  auto rate = ink::LoadPng(dir / "shots" / "rate.png");
-  auto studio = ink::LoadPng(dir / "shots" / "studio.png");
-  auto zoomed = ink::LoadPng(dir / "shots" / "zoomed.png");
+  auto menu = ink::test::ReadPng(dir / "shots" / "menu.png");
+  auto rate = ink::test::ReadPng(dir / "shots" / "rate.png");
+  auto studio = ink::test::ReadPng(dir / "shots" / "studio.png");
+  auto zoomed = ink::test::ReadPng(dir / "shots" / "zoomed.png");
   ASSERT_TRUE(menu && rate && studio && zoomed);
   ASSERT_EQ(zoomed->width(), shape.width);
   ASSERT_EQ(zoomed->height(), shape.height);

@@ -21,7 +21,7 @@ TEST(GirlOutline, TheShippedGirlsTraceTheirBacksInsideTheirPictures) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    auto outline = inkvale::ParseGirlOutline(text.str(), &error);
+    auto outline = inkvale::ParseGirlOutline(text.str(), error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(outline.width, 1100);
     EXPECT_EQ(outline.height, 2100);
@@ -44,7 +44,7 @@ TEST(GirlOutline, BrokenTextOrFieldsGiveNoOutlineAndSayWhy) {
        }) {
     SCOPED_TRACE(text);
     std::string error;
-    auto outline = inkvale::ParseGirlOutline(text, &error);
+    auto outline = inkvale::ParseGirlOutline(text, error);
     EXPECT_TRUE(outline.points.empty());
     EXPECT_NE(error, "");
   }
@@ -78,14 +78,14 @@ TEST(GirlOutline, SizesAndPointsBeyondAPictureAreRefused) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto outline = inkvale::ParseGirlOutline(c.text, &error);
+    auto outline = inkvale::ParseGirlOutline(c.text, error);
     EXPECT_TRUE(outline.points.empty()) << c.error;
     EXPECT_EQ(error, c.error);
   }
   // At the bounds it is a picture's outline.
   std::string error;
   EXPECT_EQ(
-      inkvale::ParseGirlOutline(with("\"width\":8192,\"height\":1", "[0,0],[8192,1],[4,0]"), &error)
+      inkvale::ParseGirlOutline(with("\"width\":8192,\"height\":1", "[0,0],[8192,1],[4,0]"), error)
           .points.size(),
       3u);
   EXPECT_EQ(error, "");

@@ -24,7 +24,7 @@ using ink::test::Read;
 // A design's ink as it shows on the page: its solid pixels at the stencil's size (150 units for
 // the 256 pixels of the picture), seen at 3/4.
 float ShownInk(const fs::path& design, float shotScale) {
-  ink::TexturePtr d = ink::LoadPng(design);
+  ink::TexturePtr d = ink::test::ReadPng(design);
   if (!d) return 0;
   int solid = 0;
   for (size_t i = 3; i < d->data().size(); i += 4) solid += d->data()[i] >= 128;
@@ -67,7 +67,7 @@ TEST(InkingScript, TwoTattoosInkedWithTheMachineShowTheirDesignsInTheirInks) {
       {"3-inked.png", "3-inked.json", 1, {204, 20, 30, 255}, "StarsTattoos/1.png"}};
   for (const auto& t : tattoos) {
     SCOPED_TRACE(t.shot);
-    ink::TexturePtr shot = ink::LoadPng(dir / "shots" / t.shot);
+    ink::TexturePtr shot = ink::test::ReadPng(dir / "shots" / t.shot);
     ASSERT_NE(shot, nullptr);
     auto rect = Stencil(nlohmann::json::parse(Read(dir / "shots" / t.dump)), t.stencil);
     ASSERT_FALSE(rect.is_null());
@@ -80,7 +80,7 @@ TEST(InkingScript, TwoTattoosInkedWithTheMachineShowTheirDesignsInTheirInks) {
     EXPECT_LE(float(inked), 1.1f * expected) << "ink outside the design";
   }
   // The first tattoo is still there when the second is done, and the final screen shows both.
-  ink::TexturePtr final = ink::LoadPng(dir / "shots" / "4-final.png");
+  ink::TexturePtr final = ink::test::ReadPng(dir / "shots" / "4-final.png");
   ASSERT_NE(final, nullptr);
   EXPECT_GT(ink::test::Near(*final, {0, 140, 140, 255}, -360, -640, 720, 1280), 100);
   EXPECT_GT(ink::test::Near(*final, {204, 20, 30, 255}, -360, -640, 720, 1280), 100);

@@ -1,10 +1,24 @@
 #pragma once
-// Counting a colour in a screenshot by regions of the layout page.
-#include <cstdint>
+// Reading a picture a run wrote, and counting a colour in a screenshot by regions of the layout
+// page.
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 
 namespace ink::test {
+
+// The PNG at `file`, or null with a test failure that names the file and why it did not load.
+inline ink::TexturePtr ReadPng(const std::filesystem::path& file) {
+  std::string why;
+  ink::TexturePtr picture = ink::LoadPng(file, why);
+  if (!picture) ADD_FAILURE() << "cannot read " << file.string() << ": " << why;
+  return picture;
+}
 
 // Pixels within 40 (RGB distance) of a colour inside a rectangle of the 720 x 1280 layout page
 // (x, y its lower-left corner, origin at the page's centre, y up), in a screenshot of any size of
