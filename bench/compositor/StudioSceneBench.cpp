@@ -140,7 +140,7 @@ struct Inking {
     g.TapStudio("TattooGrid/HeartsTattoosGrid/Scroll/Items/1");
     g.TapStudio("AdjustGrid/LockButton");
     g.TapStudio("ToolsGrid/ColorButton");
-    g.TapStudio("TattooColorGrid/6");
+    g.TapStudio("TattooColorGrid/Teal");
     for (int i = 0; i < 240; ++i) g.scene.Step(kStep);  // hints gone, nothing pulses
     // The needle onto the stencil, then held.
     SceneObject* machine = g.Live(GameState::InkvalePanel, "MachinePanel/TattooMachine");

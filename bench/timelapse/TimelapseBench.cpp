@@ -69,14 +69,15 @@ struct Game {
     for (int i = 0; i < frames; ++i) scene.Step(kStep);
   }
   // Zoomed in, a design placed, locked and an ink chosen; the machine held on the stencil.
-  Vec2 StartInking(const std::string& category, const std::string& item, int ink, Vec3 needle) {
+  Vec2 StartInking(const std::string& category, const std::string& item, const std::string& ink,
+                   Vec3 needle) {
     Tap("Girl/UpperTattooContainer");
     Tap("ToolsGrid/DesignButton");
     Tap("TattooGrid/Categories/" + category);
     Tap("TattooGrid/" + category + "Grid/Scroll/Items/" + item);
     Tap("AdjustGrid/LockButton");
     Tap("ToolsGrid/ColorButton");
-    Tap("TattooColorGrid/" + std::to_string(ink));
+    Tap("TattooColorGrid/" + ink);
     Wait(240);  // hints gone, nothing pulses
     SceneObject* machine = Studio("MachinePanel/TattooMachine");
     machine->transform().localPosition = needle;
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   {
     Game game;
     g_game = &game;
-    g_grip = game.StartInking("HeartsTattoos", "1", 6, {-10, 157, 0});
+    g_grip = game.StartInking("HeartsTattoos", "1", "Teal", {-10, 157, 0});
     for (int i = 0; i < 30; ++i) game.Move(g_grip, ++g_frame);
     benchmark::RunSpecifiedBenchmarks(&rec);
   }
@@ -132,13 +133,13 @@ int main(int argc, char** argv) {
 
   // A typical session: two tattoos of about six seconds of inking each, a backdrop, finish.
   Game game;
-  Vec2 grip = game.StartInking("HeartsTattoos", "1", 6, {-10, 157, 0});
+  Vec2 grip = game.StartInking("HeartsTattoos", "1", "Teal", {-10, 157, 0});
   for (long f = 0; f < 360; ++f) game.Move(grip, f);
   game.input().QueuePointerRelease(grip);
   game.Wait(2);
   game.Tap("ToolsGrid/DoneButton");
   game.Wait(30);
-  grip = game.StartInking("FloralTattoos", "4", 2, {-60, 240, 0});
+  grip = game.StartInking("FloralTattoos", "4", "Red", {-60, 240, 0});
   for (long f = 0; f < 360; ++f) game.Move(grip, f);
   game.input().QueuePointerRelease(grip);
   game.Wait(2);

@@ -14,12 +14,19 @@ namespace inkvale::studioscene {
 
 namespace {
 
-// Black first, then the colours of a real tattoo palette.
-const std::vector<ink::Color> kInks = {
-    {0.00f, 0.00f, 0.00f, 1}, {0.36f, 0.36f, 0.40f, 1}, {0.80f, 0.08f, 0.12f, 1},
-    {1.00f, 0.50f, 0.00f, 1}, {0.98f, 0.78f, 0.10f, 1}, {0.15f, 0.60f, 0.22f, 1},
-    {0.00f, 0.55f, 0.55f, 1}, {0.10f, 0.25f, 0.75f, 1}, {0.30f, 0.62f, 0.95f, 1},
-    {0.45f, 0.15f, 0.65f, 1}, {0.90f, 0.25f, 0.55f, 1}, {0.45f, 0.25f, 0.10f, 1},
+// Black first, then the colours of a real tattoo palette. Each swatch is named after its ink, so
+// that what picks one (a script, a test) keeps its ink when another ink is added.
+struct InkSwatch {
+  const char* name;
+  ink::Color colour;
+};
+const InkSwatch kInks[] = {
+    {"Black", {0.00f, 0.00f, 0.00f, 1}},  {"Grey", {0.36f, 0.36f, 0.40f, 1}},
+    {"Red", {0.80f, 0.08f, 0.12f, 1}},    {"Orange", {1.00f, 0.50f, 0.00f, 1}},
+    {"Yellow", {0.98f, 0.78f, 0.10f, 1}}, {"Green", {0.15f, 0.60f, 0.22f, 1}},
+    {"Teal", {0.00f, 0.55f, 0.55f, 1}},   {"Blue", {0.10f, 0.25f, 0.75f, 1}},
+    {"Sky", {0.30f, 0.62f, 0.95f, 1}},    {"Purple", {0.45f, 0.15f, 0.65f, 1}},
+    {"Pink", {0.90f, 0.25f, 0.55f, 1}},   {"Brown", {0.45f, 0.25f, 0.10f, 1}},
 };
 
 }  // namespace
@@ -94,14 +101,19 @@ kit::Node BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& 
   kit::Node sheet = Sheet(root, "TattooColorGrid", "Pick an ink", -60, kSheetBottom);
   CloseButton(sheet, art, -60 - kSheetBottom).ClickSound();
   panel.tattooColorGrid = ObjectRef(sheet.get());
-  panel.tattooColors = kInks;
   ink::TexturePtr disc = art.Cut(sprites::kSwatch);
-  for (int i = 0; i < int(kInks.size()); ++i) {
+  panel.tattooColors.clear();
+  panel.tattooColorNames.clear();
+  int i = 0;
+  for (const InkSwatch& entry : kInks) {
+    panel.tattooColors.push_back(entry.colour);
+    panel.tattooColorNames.push_back(entry.name);
     // Tap areas of 96, 16 apart.
     const float x = -280 + float(i % 6) * 112;
     const float y = i < 6 ? 20 : -100;
-    kit::Node swatch = kit::Picture(sheet, std::to_string(i), disc, {x, y}, {92, 92}).Tappable();
-    swatch.Colour(kInks[size_t(i)]);
+    ++i;
+    kit::Node swatch = kit::Picture(sheet, entry.name, disc, {x, y}, {92, 92}).Tappable();
+    swatch.Colour(entry.colour);
     swatch.OnClick(kit::CallWithSelf(&panel, &Panel::OnTattooColorClicked, swatch));
   }
   return sheet;

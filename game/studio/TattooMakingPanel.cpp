@@ -554,13 +554,15 @@ void TattooMakingPanel::OnColorGridButtonClicked() {
 
 void TattooMakingPanel::OnTattooColorClicked(ink::SceneObject* colorIndex) {
   PlayButtonClick();
-  int i = 0;
-  if (!NameNumber(colorIndex, i) || i < 0 || i >= static_cast<int>(tattooColors.size())) {
-    ink::Log::Warning("A colour swatch named '" + (colorIndex ? colorIndex->name() : "") +
-                      "' has no colour");
+  // The swatch's place among the names is its colour's among tattooColors.
+  const std::string name = colorIndex ? colorIndex->name() : "";
+  const auto named = std::find(tattooColorNames.begin(), tattooColorNames.end(), name);
+  const size_t i = static_cast<size_t>(named - tattooColorNames.begin());
+  if (!colorIndex || named == tattooColorNames.end() || i >= tattooColors.size()) {
+    ink::Log::Warning("A colour swatch named '" + name + "' has no colour");
     return;
   }
-  const ink::Color colour = tattooColors[static_cast<size_t>(i)];
+  const ink::Color colour = tattooColors[i];
   if (TattooPaint* paint = Paint()) paint->paintColor = ToInk(colour);
   if (machineSlotColor) machineSlotColor->color = colour;
   Show(tattooColorGrid, false);

@@ -66,6 +66,8 @@ class TattooMakingPanel : public BasePanel {
   ObjectRef tattooGrid;
   ObjectRef tattooColorGrid;
   std::vector<ink::Color> tattooColors;
+  // Entry i is the name of the swatch of tattooColors[i]: swatches are named after their inks.
+  std::vector<std::string> tattooColorNames;
   ObjectRef tattooAdjustGrid;
   ObjectRef tattooMachinePanel;
   ink::Ref<ink::Button> tattooColorButton;

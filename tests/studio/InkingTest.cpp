@@ -9,8 +9,6 @@ namespace studiotest {
 
 namespace {
 
-constexpr int kRed = 2;  // swatch "2": (0.80, 0.08, 0.12) -> (204, 20, 30)
-
 int Opaque(const std::vector<uint8_t>& rgba) {
   int n = 0;
   for (size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] > 0;
@@ -24,7 +22,7 @@ struct Inking : Studio {
     Enter(0);
     StartWork();
     ChooseDesign("HeartsTattoos", "1");
-    LockAndPickInk(kRed);
+    LockAndPickInk("Red");  // (0.80, 0.08, 0.12) -> (204, 20, 30)
   }
   ink::Vec2 StencilCentre() { return PageOf(panel().tattoo->transform().position()); }
   // The canvas pixel under a page point of the current stencil.
@@ -97,7 +95,7 @@ TEST_F(Inking, AZigZagInksTheWholeDesignAndASecondTattooGoesBesideIt) {
   game.Release(at + Screen({-140, -90}) - Screen({0, 0}));
   game.Step(2);
   ASSERT_TRUE(panel().LockBtn->GetComponent<ink::BoxCollider>()->enabled());
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   const int starInk = Opaque(assets->LoadTexture("BodyTattoos/StarsTattoos/1")->data());
   InkAlong(ZigZag(StencilCentre(), 150, 36));
   EXPECT_GE(Opaque(paint().pixels), starInk * 9 / 10);
@@ -126,7 +124,7 @@ TEST_F(Inking, AFinishedTattooTakesNoMoreInk) {
   game.Press(at);
   game.MoveTo(at + Screen({-160, -100}) - Screen({0, 0}));
   game.Release(at + Screen({-160, -100}) - Screen({0, 0}));
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   const std::vector<uint8_t> fresh = paint().pixels;
   InkAlong({first - ink::Vec2{40, 0}, first + ink::Vec2{40, 0}});
   EXPECT_EQ(done->data(), doneInk);

@@ -21,7 +21,7 @@ struct FinalScreen : Studio {
     Enter(0);
     StartWork();
     ChooseDesign("HeartsTattoos", "1");
-    LockAndPickInk(2);
+    LockAndPickInk("Red");
     InkAlong(ZigZag(PageOf(panel().tattoo->transform().position()), 120, 12));
     ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
     game.Wait(0.3f);

@@ -64,7 +64,7 @@ TEST_F(Leaving, AStencilOrAFinishedTattooAsksAndKeepWorkingKeepsEverything) {
       StartWork();
       ChooseDesign("HeartsTattoos", "1");
       if (finished) {
-        LockAndPickInk(2);
+        LockAndPickInk("Red");
         InkAlong(ZigZag(PageOf(panel().tattoo->transform().position()), 60, 12));
         ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
         game.Wait(0.3f);

@@ -67,10 +67,11 @@ struct Studio : ::testing::Test {
     }
     ASSERT_TRUE(tapped) << "design " << category << "/" << item << " never showed";
   }
-  void LockAndPickInk(int ink) {
+  // ink: the swatch's name, its colour's ("Red").
+  void LockAndPickInk(const std::string& ink) {
     ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
     ASSERT_TRUE(Tap("ToolsGrid/ColorButton"));
-    ASSERT_TRUE(Tap("TattooColorGrid/" + std::to_string(ink)));
+    ASSERT_TRUE(Tap("TattooColorGrid/" + ink));
   }
   ink::Vec2 Screen(ink::Vec2 layout) { return game.ScreenOf(layout); }
 

@@ -119,7 +119,7 @@ TEST_F(MissingPictures, TheStudioOpensEmptyWhereAPictureIsMissingAndSaysWhichPat
   EXPECT_TRUE(
       ink::Log::Contains("Missing asset: " + (copy / "BodyTattoos/HeartsTattoos/2.png").string()));
   // Locked and inked anyway: nothing shows, nothing breaks.
-  studio.LockAndPickInk(0);
+  studio.LockAndPickInk("Black");
   studio.InkAlong(Studio::ZigZag(studio.PageOf(p.tattoo->transform().position()), 100, 40));
   ASSERT_TRUE(studio.Tap("ToolsGrid/DoneButton"));
   ASSERT_TRUE(studio.Tap("BackgroundsButton"));

@@ -121,7 +121,7 @@ TEST_F(Studio, TheDesignButtonResetsTheChooserWhateverWasOpen) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "2");
-  LockAndPickInk(3);
+  LockAndPickInk("Orange");
   TattooMakingPanel& p = panel();
   ASSERT_TRUE(Active(p.tattooMachinePanel));
   ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
@@ -383,7 +383,7 @@ TEST_F(Studio, TheStencilBeingPlacedIsDrawnOverTheInkOfEarlierTattoos) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   TattooMakingPanel& p = panel();
   InkAlong(ZigZag(PageOf(p.tattoo->transform().position()), 100, 10));
   ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
@@ -427,7 +427,7 @@ TEST_F(Studio, TheMachinesHintShowsTheFirstTimeItIsReadyAndGoesWhenSheHoldsIt) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   TattooMakingPanel& p = panel();
   ASSERT_TRUE(p.machineHint);
   EXPECT_TRUE(p.machineHint->activeInHierarchy());
@@ -437,12 +437,12 @@ TEST_F(Studio, TheMachinesHintShowsTheFirstTimeItIsReadyAndGoesWhenSheHoldsIt) {
   game.Release(grip);
   // Another ink, another tattoo: she knows by now.
   ASSERT_TRUE(Tap("ToolsGrid/ColorButton"));
-  ASSERT_TRUE(Tap("TattooColorGrid/3"));
+  ASSERT_TRUE(Tap("TattooColorGrid/Orange"));
   EXPECT_FALSE(p.machineHint->activeInHierarchy());
   ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
   StartWork();
   ChooseDesign("StarsTattoos", "1");
-  LockAndPickInk(2);
+  LockAndPickInk("Red");
   EXPECT_FALSE(p.machineHint->activeInHierarchy());
 }
 
@@ -455,9 +455,11 @@ TEST_F(Studio, TheInkSheetClosesAndItsSwatchesSitSixteenApart) {
   TattooMakingPanel& p = panel();
   ASSERT_TRUE(Active(p.tattooColorGrid));
   // Neighbours in a row: their tap areas (layout units) 16 apart at least.
-  for (int i = 0; i + 1 < 6; ++i) {
-    auto* a = Find("TattooColorGrid/" + std::to_string(i))->GetComponent<ink::BoxCollider>();
-    auto* b = Find("TattooColorGrid/" + std::to_string(i + 1))->GetComponent<ink::BoxCollider>();
+  ASSERT_EQ(p.tattooColorNames.size(), p.tattooColors.size());
+  for (size_t i = 0; i + 1 < 6; ++i) {
+    auto* a = Find("TattooColorGrid/" + p.tattooColorNames[i])->GetComponent<ink::BoxCollider>();
+    auto* b =
+        Find("TattooColorGrid/" + p.tattooColorNames[i + 1])->GetComponent<ink::BoxCollider>();
     const float gap = (b->object().transform().localPosition.x - b->size.x / 2) -
                       (a->object().transform().localPosition.x + a->size.x / 2);
     EXPECT_GE(gap, 16) << i;
@@ -473,7 +475,7 @@ TEST_F(Studio, ASecondDesignLeavesTheFirstInkedOnTheBody) {
   ChooseDesign("HeartsTattoos", "1");
   TattooMakingPanel& p = panel();
   ink::Ref<ink::SceneObject> first = p.tattoo;
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   InkAlong(ZigZag(PageOf(first->transform().position()), 120, 40));
   const std::vector<uint8_t> ink = paint().pixels;
   ink::TexturePtr firstCanvas = paint().tex;
@@ -521,7 +523,7 @@ TEST_F(Studio, DoneBeforeALockDeletesTheStencilAndAfterOneLeavesTheTattoo) {
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
   ink::Ref<ink::SceneObject> locked = p.tattoo;
-  LockAndPickInk(2);
+  LockAndPickInk("Red");
   ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
   ASSERT_TRUE(locked);
   EXPECT_EQ(locked->FindChild("Tattoo"), nullptr);
@@ -582,18 +584,26 @@ TEST_F(Studio, AnInkSwatchSetsThePaintColourInEightBits) {
   ChooseDesign("HeartsTattoos", "1");
   TattooMakingPanel& p = panel();
   p.tattooColors[3] = {1, 0.5f, 0, 1};
-  LockAndPickInk(3);
+  LockAndPickInk("Orange");
   EXPECT_EQ(paint().paintColor, (ink::Color32{255, 127, 0, 255}));
   EXPECT_EQ(p.machineSlotColor->color, p.tattooColors[3]);
   EXPECT_FALSE(Active(p.tattooColorGrid));
   EXPECT_TRUE(Active(p.tattooMachinePanel));
+
+  // A swatch is found by its ink's name, not by its place: one named by a number (as swatches
+  // once were) is no ink's, warns and keeps the ink.
+  ink::Log::Clear();
+  ink::SceneObject* stray = game.scene.CreateObject("2");
+  p.OnTattooColorClicked(stray);
+  EXPECT_TRUE(ink::Log::Contains("A colour swatch named '2' has no colour"));
+  EXPECT_EQ(paint().paintColor, (ink::Color32{255, 127, 0, 255}));
 }
 
 TEST_F(Studio, HoldingTheMachineBuzzesAndShowsItsDot) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   TattooMakingPanel& p = panel();
   ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
   game.Press(grip);
@@ -610,7 +620,7 @@ TEST_F(Studio, LeavingTheStudioWithTheMachineHeldStopsTheBuzzAndTheInk) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   game.Press(ink::UIEvents::ScreenPointOf(*panel().paintMachine));
   ASSERT_TRUE(MachineLoop().isPlaying());
   game.nav().PopMenu();
@@ -623,7 +633,7 @@ TEST_F(Studio, TheBackKeyWhileTheMachineIsHeldFinishesTheTattooAndLetsGo) {
   Enter();
   StartWork();
   ChooseDesign("HeartsTattoos", "1");
-  LockAndPickInk(0);
+  LockAndPickInk("Black");
   TattooMakingPanel& p = panel();
   ink::Ref<ink::SceneObject> stencil = p.tattoo;
   ink::Vec2 grip = ink::UIEvents::ScreenPointOf(*p.paintMachine);
@@ -745,7 +755,7 @@ TEST_F(Studio, UndoAndTheKeyUTakeBackTheLastStrokeAndKeepTheOneBefore) {
     Enter();
     StartWork();
     ChooseDesign("HeartsTattoos", "1");
-    LockAndPickInk(0);
+    LockAndPickInk("Black");
     TattooMakingPanel& p = panel();
     ink::Vec2 c = PageOf(p.tattoo->transform().position());
     InkAlong({c - ink::Vec2{40, 0}, c});

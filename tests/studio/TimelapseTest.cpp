@@ -76,7 +76,7 @@ struct Visit : Studio {
     ChooseDesign("HeartsTattoos", "1");
     ASSERT_TRUE(Tap("AdjustGrid/GrowButton"));
     ASSERT_TRUE(Tap("AdjustGrid/RotateLeftButton"));
-    LockAndPickInk(2);
+    LockAndPickInk("Red");
     const ink::Vec2 first = PageOf(panel().tattoo->transform().position());
     InkAlong(ZigZag(first, 100, 20));
     InkAlong({{first.x - 60, first.y}, {first.x + 60, first.y + 10}});
@@ -88,7 +88,7 @@ struct Visit : Studio {
     ChooseDesign("StarsTattoos", "2");
     ASSERT_TRUE(Tap("AdjustGrid/DeleteButton"));  // placed and thrown away
     ChooseDesign("FloralTattoos", "4");
-    LockAndPickInk(5);
+    LockAndPickInk("Green");
     InkAlong(ZigZag(PageOf(panel().tattoo->transform().position()), 90, 15));
     ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
     game.Wait(0.3f);
