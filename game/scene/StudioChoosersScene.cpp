@@ -130,17 +130,12 @@ kit::Node BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit
     kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();
     kit::Sprite(item, "Lock", art, sprites::kLockOverlay, {0, 0}, {90, 90});
     // The backdrop she stands before carries a tick; the studio opens on the first.
-    kit::Sprite(item, "Chosen", art, sprites::kTick, {26, -56}, {48, 48}).Active(n == 1);
+    kit::Node tick =
+        kit::Sprite(item, "Chosen", art, sprites::kTick, {26, -56}, {48, 48}).Active(n == 1);
     thumbs->Add(*item.Get<ink::TextureWidget>(), assets::BackgroundThumbPath(name));
     item.OnClick(kit::CallWithSelf(&panel, &Panel::OnBackgroundClicked, item));
-    // A backdrop taken closes the sheet; a locked one leaves it open and the tick where it was.
-    ObjectRef me(item.get()), sheetRef(sheet.get()), items(row.items.get());
-    item.OnClick([me, sheetRef, items] {
-      if (!me || !sheetRef || sheetRef->activeSelf() || !items) return;
-      for (auto* other : items->children())
-        if (auto* tick = other->FindChild("Chosen")) tick->SetActive(other == me.get());
-    });
     panel.backgroundsList.push_back(ObjectRef(item.get()));
+    panel.backdropTicks.push_back(ObjectRef(tick.get()));
   }
   return sheet;
 }

@@ -649,6 +649,8 @@ void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
                             });
   }
   if (actionLog_) actionLog_->Backdrop(bgIndex->name());
+  for (size_t i = 0; i < backdropTicks.size() && i < backgroundsList.size(); ++i)
+    Show(backdropTicks[i], backgroundsList[i].get() == bgIndex);
   Show(bgsGrid, false);
 }
 

@@ -43,6 +43,8 @@ class TattooMakingPanel : public BasePanel {
   ink::Vec3 machinePosition{0, 0, 0};
   ObjectRef handGesture;
   Objects backgroundsList;
+  // The tick on each backdrop item ([i] on backgroundsList[i]): it marks the one she stands before.
+  Objects backdropTicks;
   // The items of every category's design grid, in the catalogue table's order; the named grids
   // are views.
   std::array<Objects, catalogue::kCategoryCount> tattoosInGrids;

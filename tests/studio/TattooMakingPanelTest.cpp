@@ -697,6 +697,27 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   EXPECT_EQ(p.itemsToUnlock, &gm().backgroundList);
 }
 
+TEST_F(Studio, ALockedBackdropIsOfferedAndLeavesTheTickWhereItWas) {
+  auto third = gm().backgroundList[2];
+  inkvale::Prefs().SetString(third->LockKey(), "True");
+  Enter();
+  TattooMakingPanel& p = panel();
+  ASSERT_EQ(p.backdropTicks.size(), p.backgroundsList.size());
+  ASSERT_TRUE(Tap("BackgroundsButton"));
+  ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/3"));
+  EXPECT_EQ(game.Top(), GameState::WatchVideoPopUp);
+  EXPECT_EQ(inkvale::UnlockOffer::Instance()->itemToUnlock, third);
+  EXPECT_TRUE(Active(p.bgsGrid));
+  EXPECT_TRUE(Active(p.backdropTicks[0]));
+  EXPECT_FALSE(Active(p.backdropTicks[2]));
+  game.nav().PopMenu();
+  game.Step();
+  ASSERT_TRUE(Tap("BackgroundsGrid/Scroll/Items/2"));
+  EXPECT_FALSE(Active(p.bgsGrid));
+  for (size_t i = 0; i < p.backdropTicks.size(); ++i)
+    EXPECT_EQ(Active(p.backdropTicks[i]), i == 1) << i;
+}
+
 TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   Enter();
   TattooMakingPanel& p = panel();
