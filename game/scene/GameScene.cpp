@@ -140,7 +140,8 @@ void BuildShortNote(ink::Scene& scene) {
   shortNote->backing = ink::Ref<ink::Widget>(note.Get<ink::Widget>());
   shortNote->label = ink::Ref<ink::Label>(label.Get<ink::Label>());
   std::vector<ink::Graphic*> graphics;
-  holder->GetComponentsInChildren(graphics);
+  // Hidden ones too: the note and the flash wait inactive until they are shown.
+  holder->GetComponentsInChildren(graphics, /*includeInactive=*/true);
   for (auto* g : graphics) g->depth = kNoteDepth;
 }
 

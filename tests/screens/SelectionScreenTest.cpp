@@ -6,6 +6,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Compositor.h"
+#include "engine/ui/UIEvents.h"
 #include "game/rewards/UnlockOffer.h"
 #include "game/screens/SelectionScreenPanel.h"
 #include "game/shell/ShortNote.h"
@@ -86,6 +88,13 @@ TEST_F(Selection, TheStudioWaitsForItsFilesWithANote) {
     EXPECT_EQ(game.Top(), GameState::SelectionPanel) << waited;
     EXPECT_EQ(note->shown(), SelectionScreenPanel::kLoadingNote) << waited;
   }
+  // Drawn over the screen (its depth was once left unset, under every screen): the note's dark
+  // backing just inside its left end.
+  const ink::Vec2 centre = ink::UIEvents::ScreenPointOf(*note->note);
+  const ink::Vec2 left = game.ScreenOf({-note->backing->width / 2 + 8, 420});
+  const ink::Color32 c =
+      game.scene.GetModule<ink::Compositor>()->GetPixel(int(left.x), int(centre.y));
+  EXPECT_LT(c.r + c.g + c.b, 3 * 100) << int(c.r) << " " << int(c.g) << " " << int(c.b);
   arriving = false;
   game.Step();
   EXPECT_EQ(game.Top(), GameState::InkvalePanel);
