@@ -1,6 +1,7 @@
 #include "engine/render/Compositor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -193,6 +194,10 @@ struct Compositor::Seen {
   uint64_t texId = 0, version = 0;
   DrawSummary::Picture picture;
   cairo_matrix_t m{};
+  // A graphic of the root drawing one picture or fill at full opacity (this frame only):
+  // what it draws, which may hide what lies under it.
+  bool covers = false;
+  DrawSummary::Cover cover;
 };
 
 // The framebuffer as drawing left it on reaching a place in draw order, and what the entries
@@ -681,6 +686,12 @@ void Compositor::Track(int unit, uint64_t clipId) {
           if (PixelBox b = DeviceBox(e.m, r, kBoxPad, width_, height_); !b.empty())
             seen.parts.push_back(b);
       }
+      if (const DrawSummary::Cover* c = s.cover();
+          c && known && e.visible && clipId == 0 && e.opacity >= 1) {
+        seen.covers = true;
+        seen.cover = *c;
+        seen.m = e.m;
+      }
       if (const DrawSummary::Picture* pic = s.picture(); pic && e.visible) {
         seen.still = s.hashWithoutVersions();
         seen.texId = pic->tex->id();
@@ -759,23 +770,45 @@ bool Compositor::Diff() {
   changed_.clear();
   const std::vector<Seen>& now = seen_;
   const std::vector<Seen>& before = seenBefore_;
-  auto compare = [this](const Seen& a, const Seen& b) {
-    const bool sameBox = a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 && a.box.x1 == b.box.x1 &&
-                         a.box.y1 == b.box.y1;
-    if (a.sig == b.sig && sameBox) return;
+  // What changed, with the places in both frames' orders of what it belongs to (kNoPlace: not
+  // in that frame): a graphic shown in both frames, unchanged, drawn later in both and opaque
+  // over all of a box hides that box's change, which then needs no redraw.
+  struct Pending {
+    PixelBox box;
+    size_t now, before;
+  };
+  std::vector<Pending> pending;
+  std::vector<size_t> beforeOf(now.size(), kNoPlace);
+  std::vector<char> still(now.size(), 0);
+  auto addOf = [&pending](const Seen& s, size_t n, size_t b) {
+    if (!s.apart) {
+      pending.push_back({s.box, n, b});
+      return;
+    }
+    for (const PixelBox& p : s.parts) pending.push_back({p, n, b});
+  };
+  auto compare = [&](size_t i, size_t k) {
+    const Seen& a = now[i];
+    const Seen& b = before[k];
+    beforeOf[i] = k;
+    const bool sameBox = a.box == b.box;
+    if (a.sig == b.sig && sameBox) {
+      still[i] = 1;
+      return;
+    }
     PixelBox part;
     // (Only this frame's picture is looked at: last frame's texture may be gone.)
     if (sameBox && a.texId && a.texId == b.texId && a.still == b.still &&
         ChangedPart(a, b.version, part)) {
-      AddDirty(part);  // only the picture's pixels changed: redraw those that did
+      pending.push_back({part, i, k});  // only the picture's pixels changed: those that did
       return;
     }
-    AddDirtyOf(a);
-    AddDirtyOf(b);
+    addOf(a, i, k);
+    addOf(b, i, k);
   };
   size_t same = 0;
   while (same < now.size() && same < before.size() && now[same].id == before[same].id) {
-    compare(now[same], before[same]);
+    compare(same, same);
     ++same;
   }
   if (same < now.size() || same < before.size()) {
@@ -788,20 +821,121 @@ bool Compositor::Diff() {
     for (size_t i = same; i < now.size(); ++i) {
       auto it = index.find(now[i].id);
       if (it == index.end()) {
-        AddDirtyOf(now[i]);
+        addOf(now[i], i, kNoPlace);
         continue;
       }
       if (it->second < last) return false;
       last = it->second;
       matched[it->second] = 1;
-      compare(now[i], before[it->second]);
+      compare(i, it->second);
     }
     for (size_t i = same; i < before.size(); ++i)
-      if (!matched[i]) AddDirtyOf(before[i]);
+      if (!matched[i]) addOf(before[i], kNoPlace, i);
+  }
+  struct Hider {
+    PixelBox opaque;
+    size_t now, before;
+  };
+  std::vector<Hider> hiders;
+  for (size_t j = 0; j < now.size() && !pending.empty(); ++j)
+    if (still[j] && now[j].covers)
+      if (PixelBox o = OpaqueBox(now[j].cover, now[j].m); !o.empty())
+        hiders.push_back({o, j, beforeOf[j]});
+  for (const Pending& p : pending) {
+    const bool hidden = std::any_of(hiders.begin(), hiders.end(), [&p](const Hider& h) {
+      return (p.now == kNoPlace || h.now > p.now) &&
+             (p.before == kNoPlace || h.before > p.before) && h.opaque.x0 <= p.box.x0 &&
+             h.opaque.y0 <= p.box.y0 && p.box.x1 <= h.opaque.x1 && p.box.y1 <= h.opaque.y1;
+    });
+    if (!hidden) AddDirty(p.box);
   }
   changed_ = dirty_;
   for (const PixelBox& b : tinted_) AddDirty(b);
   return true;
+}
+
+PixelBox Compositor::OpaqueBox(const DrawSummary::Cover& c, const cairo_matrix_t& m) {
+  // Only drawn upright (turned, the edges are antialiased across the box) and fully opaque.
+  if (!(c.tint.a >= 1) || m.xy != 0 || m.yx != 0) return {};
+  const Rect& d = c.dest;
+  double lx0 = std::min(d.x, d.x + d.width), lx1 = std::max(d.x, d.x + d.width);
+  double ly0 = std::min(d.y, d.y + d.height), ly1 = std::max(d.y, d.y + d.height);
+  if (c.tex) {
+    const Texture& tex = *c.tex;
+    const int w = tex.width(), h = tex.height();
+    if (w <= 0 || h <= 0 || d.width == 0 || d.height == 0) return {};
+    const bool whole = c.src.width <= 0 || c.src.height <= 0;
+    const Rect s = whole ? Rect{0, 0, float(w), float(h)} : c.src;
+    // The part's texels, rows from the top.
+    const int region[4] = {std::max(0, int(std::floor(s.x))),
+                           std::max(0, int(std::floor(double(h) - s.y - s.height))),
+                           std::min(w, int(std::ceil(double(s.x) + s.width))),
+                           std::min(h, int(std::ceil(double(h) - s.y)))};
+    const std::array<int, 4> o = OpaqueTexels(tex, region);
+    // Two texels in: what a pixel samples there (bilinear reaches one) is all opaque.
+    const double u0 = o[0] + 2, u1 = o[2] - 2, v0 = double(h) - o[3] + 2, v1 = double(h) - o[1] - 2;
+    if (!(u0 < u1 && v0 < v1)) return {};
+    const double kx = d.width / s.width, ky = d.height / s.height;
+    const double ax = d.x + (u0 - s.x) * kx, bx = d.x + (u1 - s.x) * kx;
+    const double ay = d.y + (v0 - s.y) * ky, by = d.y + (v1 - s.y) * ky;
+    lx0 = std::max(lx0, std::min(ax, bx));
+    lx1 = std::min(lx1, std::max(ax, bx));
+    ly0 = std::max(ly0, std::min(ay, by));
+    ly1 = std::min(ly1, std::max(ay, by));
+  }
+  const double x0 = m.xx * lx0 + m.x0, x1 = m.xx * lx1 + m.x0;
+  const double y0 = m.yy * ly0 + m.y0, y1 = m.yy * ly1 + m.y0;
+  if (!std::isfinite(x0 + x1 + y0 + y1)) return {};
+  // The pixels lying wholly inside.
+  PixelBox b{int(std::ceil(std::clamp(std::min(x0, x1), 0.0, double(width_)))),
+             int(std::ceil(std::clamp(std::min(y0, y1), 0.0, double(height_)))),
+             int(std::floor(std::clamp(std::max(x0, x1), 0.0, double(width_)))),
+             int(std::floor(std::clamp(std::max(y0, y1), 0.0, double(height_))))};
+  return b.empty() ? PixelBox{} : b;
+}
+
+std::array<int, 4> Compositor::OpaqueTexels(const Texture& tex, const int region[4]) {
+  const std::array<uint64_t, 6> key = {tex.id(),
+                                       tex.version(),
+                                       uint64_t(region[0]),
+                                       uint64_t(region[1]),
+                                       uint64_t(region[2]),
+                                       uint64_t(region[3])};
+  if (auto it = opaqueTexels_.find(key); it != opaqueTexels_.end()) return it->second;
+  std::array<int, 4> best{0, 0, 0, 0};
+  TextureSurfaceCache::Entry* e = cache_->Get(tex);
+  if (e && e->surface && region[0] < region[2] && region[1] < region[3]) {
+    // The largest rectangle of opaque texels: per row, the run of opaque texels ending there
+    // in each column, and the widest rectangle each run's height allows (a stack of rising
+    // heights).
+    cairo_surface_flush(e->surface);
+    const uint8_t* px = cairo_image_surface_get_data(e->surface);
+    const int stride = cairo_image_surface_get_stride(e->surface);
+    const int n = region[2] - region[0];
+    std::vector<int> run(size_t(n) + 1, 0), stack;
+    long bestArea = 0;
+    for (int y = region[1]; y < region[3]; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * stride);
+      for (int i = 0; i < n; ++i) run[i] = (row[region[0] + i] >> 24) == 255 ? run[i] + 1 : 0;
+      stack.clear();
+      for (int i = 0; i <= n; ++i) {
+        const int hgt = i < n ? run[i] : 0;
+        while (!stack.empty() && run[stack.back()] >= hgt) {
+          const int top = run[stack.back()];
+          stack.pop_back();
+          const int from = stack.empty() ? 0 : stack.back() + 1;
+          if (long(top) * (i - from) > bestArea) {
+            bestArea = long(top) * (i - from);
+            best = {region[0] + from, y + 1 - top, region[0] + i, y + 1};
+          }
+        }
+        stack.push_back(i);
+      }
+    }
+  }
+  if (opaqueTexels_.size() >= 256) opaqueTexels_.clear();
+  opaqueTexels_.emplace(key, best);
+  return best;
 }
 
 namespace {

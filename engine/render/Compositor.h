@@ -34,18 +34,22 @@
 // (internal/SurfaceCache.h), with the same bytes as resampling it. Pictures that move are
 // resampled by pixman when only scaled (its scaled fast paths are quick); turned ones by the
 // engine's own blitter (internal/AffineBlit.h), which pixman would serve only per texel.
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneModule.h"
+#include "engine/render/Graphic.h"
 
 // cairo's own handles, declared as cairo.h does, so that users of the framebuffer size and
 // pixels do not take in cairo.
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace ink {
 
@@ -131,6 +135,12 @@ class Compositor : public SceneModule {
   // The areas to redraw from what changed since the frame before; false: redraw everything.
   bool Diff();
   void AddDirty(PixelBox b);
+  // The framebuffer pixels a graphic drawn as c under m leaves opaque whatever lies under
+  // them (empty when not known).
+  PixelBox OpaqueBox(const DrawSummary::Cover& c, const cairo_matrix_t& m);
+  // The largest rectangle of opaque texels within region (x0, y0, x1, y1, rows from the top)
+  // of a picture's premultiplied copy, found once per version.
+  std::array<int, 4> OpaqueTexels(const Texture& tex, const int region[4]);
   // What a graphic or clip group covers: its box, or its parts kept apart.
   void AddDirtyOf(const Seen& s);
   // The framebuffer part that a graphic drawing one whole picture needs redrawn when only the
@@ -187,6 +197,7 @@ class Compositor : public SceneModule {
   bool fullRedraw_ = false, showRedraw_ = false;
   Mat4 lastView_;
   Color lastBackground_;
+  std::map<std::array<uint64_t, 6>, std::array<int, 4>> opaqueTexels_;
   // Backdrop
   static constexpr size_t kNoPlace = size_t(-1);
   std::unique_ptr<Backdrop> backdrop_;

@@ -26,6 +26,7 @@ void DrawSummary::AddTexture(const Texture* tex) {
 void DrawSummary::Include(const Rect& in) {
   const Rect r{std::min(in.x, in.x + in.width), std::min(in.y, in.y + in.height),
                std::fabs(in.width), std::fabs(in.height)};
+  ++includes_;
   if (apart_) parts_.push_back(r);
   if (!hasBounds_) {
     bounds_ = r;
@@ -51,6 +52,8 @@ void DrawSummary::IncludePicture(const Texture& tex, const Rect& dest, const Rec
   Rect r{std::min(dest.x, dest.x + dest.width), std::min(dest.y, dest.y + dest.height),
          std::fabs(dest.width), std::fabs(dest.height)};
   const bool whole = src.width <= 0 || src.height <= 0;
+  if (++covers_ == 1 && tex.wrapMode != WrapMode::Repeat) cover_ = {&tex, dest, src, tint};
+  if (tex.wrapMode == WrapMode::Repeat) ++covers_;  // its edges blend: never opaque for sure
   const float sw = whole ? float(tex.width()) : std::fabs(src.width);
   const float sh = whole ? float(tex.height()) : std::fabs(src.height);
   if (tex.wrapMode != WrapMode::Repeat && sw > 0 && sh > 0) {
@@ -59,6 +62,13 @@ void DrawSummary::IncludePicture(const Texture& tex, const Rect& dest, const Rec
     const float tx = r.width / sw, ty = r.height / sh;
     r = {r.x - tx, r.y - ty, r.width + 2 * tx, r.height + 2 * ty};
   }
+  Include(r);
+}
+
+void DrawSummary::IncludeFill(const Rect& r, Color color) {
+  Add(color);
+  Add(r);
+  if (++covers_ == 1) cover_ = {nullptr, r, {}, color};
   Include(r);
 }
 

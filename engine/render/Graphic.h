@@ -67,6 +67,18 @@ class DrawSummary {
     Color tint;
   };
   const Picture* picture() const { return pictures_ == 1 && !others_ ? &picture_ : nullptr; }
+
+  // The one thing a graphic draws when it draws a single picture (whole or a part) or a fill
+  // and nothing else: where its pixels are opaque, nothing drawn before it shows, so the
+  // compositor can leave changes under it undrawn.
+  struct Cover {
+    const Texture* tex = nullptr;  // null: a fill of tint over dest
+    Rect dest, src;                // src: as DrawContext::DrawTexture takes it
+    Color tint;
+  };
+  // A DrawContext::FillRect of r with color.
+  void IncludeFill(const Rect& r, Color color);
+  const Cover* cover() const { return covers_ == 1 && includes_ == 1 ? &cover_ : nullptr; }
   // The fingerprint without the textures' versions: equal when only pixels were uploaded.
   uint64_t hashWithoutVersions() const { return still_; }
 
@@ -81,6 +93,7 @@ class DrawSummary {
     others_ = false;
     apart_ = false;
     parts_.clear();
+    covers_ = includes_ = 0;
   }
 
  private:
@@ -97,6 +110,8 @@ class DrawSummary {
   Picture picture_;
   bool apart_ = false;
   std::vector<Rect> parts_;
+  int covers_ = 0, includes_ = 0;
+  Cover cover_;
   bool hasBounds_ = false;
   Rect bounds_;
 };

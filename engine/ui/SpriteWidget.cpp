@@ -37,7 +37,7 @@ bool SpriteWidget::Summarize(DrawSummary& s) const {
   s.Add(spriteName);
   const Sprite* sp = sprite();
   if (sp && atlas->texture)
-    s.IncludePicture(*atlas->texture, localRect(), sp->uv);
+    s.IncludePicture(*atlas->texture, localRect(), sp->uv, color);
   else if (!spriteName.empty())
     s.Include(localRect());  // drawn (to nothing) where it stands, so Draw warns of the name
   return true;

@@ -18,9 +18,7 @@ void RectWidget::Draw(DrawContext& ctx) {
 }
 
 bool RectWidget::Summarize(DrawSummary& s) const {
-  s.Add(color);
-  s.Add(localRect());
-  s.Include(localRect());
+  s.IncludeFill(localRect(), color);
   return true;
 }
 

@@ -494,3 +494,96 @@ TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
   frame();
   EXPECT_EQ(copies.placedCount(), 2u);
 }
+
+// A change wholly under an opaque card drawn later needs no redraw; one in the card's rounded
+// corner, inside its box but where it is see-through, does. Drawn as an atlas part, a whole
+// picture and a fill (the corner dot's box there reaches past the fill's edge); every frame matches
+// a full redraw, and after the card goes the change under it shows.
+TEST(ChangedAreas, ChangesUnderAnOpaqueCardAreNotRedrawnAndShowAtItsCorners) {
+  // A 40 x 48 card with corners rounded by 8 texels, on a sheet beside other texels.
+  constexpr int kSheetW = 56, kSheetH = 52, kCardW = 40, kCardH = 48, kRadius = 8;
+  auto sheet = std::make_shared<Texture>(kSheetW, kSheetH);
+  std::vector<Color32> px(size_t(kSheetW) * kSheetH, Color32{0, 0, 0, 0});
+  std::mt19937 rng(9);
+  for (int y = 0; y < kSheetH; ++y)
+    for (int x = 0; x < kSheetW; ++x) {
+      const int cx = x - 2, cy = y - 2;  // the card starts at (2, 2)
+      bool in = cx >= 0 && cy >= 0 && cx < kCardW && cy < kCardH;
+      const int dx = std::max({kRadius - cx, cx - (kCardW - 1 - kRadius), 0});
+      const int dy = std::max({kRadius - cy, cy - (kCardH - 1 - kRadius), 0});
+      if (dx * dx + dy * dy > kRadius * kRadius) in = false;
+      px[size_t(y) * kSheetW + x] =
+          in ? Color32{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 255}
+             : Color32{uint8_t(rng()), 0, 0, uint8_t(rng() % 200)};
+    }
+  sheet->SetPixels32(px);
+  sheet->Apply();
+  auto atlas = SpriteAtlas::FromJson(
+      "cards", sheet, R"({"sprites": {"card": {"x": 2, "y": 2, "w": 40, "h": 48}}})");
+  auto whole = std::make_shared<Texture>(kCardW, kCardH);
+  std::vector<Color32> card(size_t(kCardW) * kCardH);
+  for (int y = 0; y < kCardH; ++y)
+    for (int x = 0; x < kCardW; ++x)
+      card[size_t(y) * kCardW + x] = px[size_t(y + 2) * kSheetW + x + 2];
+  whole->SetPixels32(card);
+  whole->Apply();
+
+  enum Kind { kPart, kWhole, kFill };
+  for (Kind kind : {kPart, kWhole, kFill}) {
+    SCOPED_TRACE(int(kind));
+    World w(4);
+    for (SceneObject* o : w.objects) o->SetActive(false);
+    auto* page = w.scene.CreateObject("Page")->AddComponent<TextureWidget>();
+    page->mainTexture = w.pictures[0];
+    page->width = kW;
+    page->height = kH;
+    page->depth = -2;
+    SceneObject* under = w.scene.CreateObject("Under");
+    auto* dot = under->AddComponent<RectWidget>();
+    dot->width = dot->height = 10;
+    dot->color = {1, 0.5f, 0, 1};
+    dot->depth = -1;
+    SceneObject* corner = w.scene.CreateObject("Corner");
+    corner->transform().localPosition = {-46, 56, 0};  // inside the card's box, see-through
+    auto* cornerDot = corner->AddComponent<RectWidget>();
+    cornerDot->width = cornerDot->height = 4;
+    cornerDot->color = {0, 1, 0, 1};
+    cornerDot->depth = -1;
+    SceneObject* top = w.scene.CreateObject("Card");
+    Widget* cardWidget = nullptr;
+    if (kind == kPart) {
+      auto* sw = top->AddComponent<SpriteWidget>();
+      sw->atlas = atlas;
+      sw->spriteName = "card";
+      cardWidget = sw;
+    } else if (kind == kWhole) {
+      auto* tw = top->AddComponent<TextureWidget>();
+      tw->mainTexture = whole;
+      cardWidget = tw;
+    } else {
+      auto* rw = top->AddComponent<RectWidget>();
+      rw->color = {0.9f, 0.8f, 0.7f, 1};
+      cardWidget = rw;
+    }
+    cardWidget->width = 100;
+    cardWidget->height = 120;
+    cardWidget->depth = 3;
+
+    for (int frame = 0; frame < 60; ++frame) {
+      const float pulse = 1 + 0.1f * float(frame % 10);
+      under->transform().localScale = {pulse, pulse, 1};
+      if (frame >= 20 && frame < 40) corner->transform().localScale = {pulse, pulse, 1};
+      if (frame == 50) top->SetActive(false);
+      w.scene.Step(1.0f / 60);
+      w.full = std::make_unique<Compositor>(kW, kH);
+      w.full->Render(w.scene);
+      ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+      if (frame > 1 && frame < 20) {
+        EXPECT_TRUE(w.tracked.lastRedraw().empty()) << "frame " << frame;
+      }
+      if (kind != kFill && frame > 20 && frame < 40) {
+        EXPECT_FALSE(w.tracked.lastRedraw().empty()) << "frame " << frame;
+      }
+    }
+  }
+}
