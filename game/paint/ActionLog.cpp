@@ -185,17 +185,7 @@ bool ActionReplay::AdvanceTo(long time) {
 }
 
 void ActionReplay::Apply(Canvas& c, const BrushSettings& s) {
-  CanvasPainter& p = c.painter;
-  p.paintColor = s.paintColor;
-  p.brushSize = s.brushSize;
-  p.useAdditiveColors = s.useAdditiveColors;
-  p.brushAlphaStrength = s.brushAlphaStrength;
-  p.useLockArea = s.useLockArea;
-  p.useMaskLayerOnly = s.useMaskLayerOnly;
-  p.useThreshold = s.useThreshold;
-  p.paintThreshold = s.paintThreshold;
-  p.canDrawOnBlack = s.canDrawOnBlack;
-  p.useCustomBrushAlpha = s.useCustomBrushAlpha;
+  static_cast<StampSettings&>(c.painter) = s;
 }
 
 void ActionReplay::ApplyNext() {

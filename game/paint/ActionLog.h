@@ -19,19 +19,9 @@
 
 namespace inkvale {
 
-// The painter's settings a stamp depends on.
-struct BrushSettings {
-  ink::Color32 paintColor{255, 0, 0, 255};
-  int brushSize = 24;
+// The painter's settings a stamp depends on, and the draw mode that picks the stamp.
+struct BrushSettings : StampSettings {
   DrawMode drawMode = DrawMode::Default;
-  bool useAdditiveColors = true;
-  float brushAlphaStrength = 0.5f;
-  bool useLockArea = false;
-  bool useMaskLayerOnly = false;
-  bool useThreshold = false;
-  uint8_t paintThreshold = 128;
-  bool canDrawOnBlack = true;
-  bool useCustomBrushAlpha = true;
   bool operator==(const BrushSettings&) const = default;
 };
 

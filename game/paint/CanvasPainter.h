@@ -14,9 +14,9 @@
 
 namespace inkvale {
 
-class CanvasPainter {
- public:
-  // --- brush settings
+// What a stamp depends on besides where it lands: the brush's settings, held by the painter and
+// recorded as they change by the action log.
+struct StampSettings {
   ink::Color32 paintColor{255, 0, 0, 255};
   int brushSize = 24;  // circle radius in canvas pixels; also the gap that lines bridge
   bool useAdditiveColors = true;
@@ -27,6 +27,11 @@ class CanvasPainter {
   uint8_t paintThreshold = 128;
   bool canDrawOnBlack = true;
   bool useCustomBrushAlpha = true;
+  bool operator==(const StampSettings&) const = default;
+};
+
+class CanvasPainter : public StampSettings {
+ public:
   // The widest vectors the circle and pattern stamps may take (they take fewer when the
   // processor lacks them); every width gives the same bytes, and the tests and the bench run
   // each.

@@ -161,9 +161,10 @@ void TattooPaint::InitializeEverything() {
 }
 
 BrushSettings TattooPaint::CurrentSettings() const {
-  return {paintColor,         brushSize,      drawMode,           useAdditiveColors,
-          brushAlphaStrength, useLockArea,    useMaskLayerOnly,   useThreshold,
-          paintThreshold,     canDrawOnBlack, useCustomBrushAlpha};
+  BrushSettings settings;
+  static_cast<StampSettings&>(settings) = *this;
+  settings.drawMode = drawMode;
+  return settings;
 }
 
 void TattooPaint::CreateFullScreenQuad() {
