@@ -67,20 +67,8 @@ void PageBackground(cairo_t* cr, double w, double h, double rayY) {
 
 // A glossy pill with a word on it, filling a w x h box at the origin.
 void WordPill(cairo_t* cr, double w, double h, const std::string& word, Rgb top, Rgb bottom) {
-  RoundedRect(cr, 2, 6, w - 4, h - 8, (h - 8) / 2);
-  SetColor(cr, Shade(bottom, 0.55), 0.7);
-  cairo_fill(cr);
-  RoundedRect(cr, 2, 2, w - 4, h - 8, (h - 8) / 2);
-  SetColor(cr, kWhite);
-  cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(p, 0, Shade(top, 1.15));
-  AddStop(p, 1, bottom);
-  cairo_set_source(cr, p);
-  double inset = h * 0.08;
-  RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset - 4, (h - 2 * inset - 4) / 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  const double inset = h * 0.08;
+  PillBody(cr, w, h, top, bottom, inset);
   RoundedRect(cr, h * 0.3, inset + 3, w - h * 0.6, h * 0.26, h * 0.13);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
   cairo_fill(cr);

@@ -241,6 +241,22 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void PillBody(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, double inset) {
+  RoundedRect(cr, 2, 6, w - 4, h - 8, (h - 8) / 2);
+  SetColor(cr, Shade(bottom, 0.55), 0.7);
+  cairo_fill(cr);
+  RoundedRect(cr, 2, 2, w - 4, h - 8, (h - 8) / 2);
+  SetColor(cr, Hex(0xFFFFFF));
+  cairo_fill(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  AddStop(p, 0, Shade(top, 1.15));
+  AddStop(p, 1, bottom);
+  cairo_set_source(cr, p);
+  RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset - 4, (h - 2 * inset - 4) / 2);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
               double rotation) {
   cairo_new_sub_path(cr);

@@ -99,6 +99,11 @@ Image Thumbnail(cairo_surface_t* src, double sx, double sy, double sw, double sh
 
 // Paths (they only add to the current path).
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// A glossy pill's body filling a w x h box at the origin: a dark shadow under a white rim, and
+// inside it, inset on each side, the face shaded from top (lightened) to bottom. The gloss on top
+// is the caller's.
+void PillBody(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, double inset);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
               double rotation = -kPi / 2);
 void PolygonPath(cairo_t* cr, double cx, double cy, double r, int sides,

@@ -442,19 +442,7 @@ void RoundButton(cairo_t* cr, int size, Rgb top, Rgb bottom, const Glyph& g) {
 }
 
 void Pill(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
-  RoundedRect(cr, 2, 6, w - 4, h - 8, (h - 8) / 2.0);
-  SetColor(cr, Shade(bottom, 0.55), 0.7);
-  cairo_fill(cr);
-  RoundedRect(cr, 2, 2, w - 4, h - 8, (h - 8) / 2.0);
-  SetColor(cr, kWhite);
-  cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(p, 0, Shade(top, 1.15));
-  AddStop(p, 1, bottom);
-  cairo_set_source(cr, p);
-  RoundedRect(cr, 8, 8, w - 16, h - 20, (h - 20) / 2.0);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  PillBody(cr, w, h, top, bottom, 8);
   RoundedRect(cr, 20, 12, w - 40, (h - 20) * 0.35, (h - 20) * 0.17);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
   cairo_fill(cr);
