@@ -62,13 +62,8 @@ void Build(ink::SceneObject& root, PrivacyPolicyPanel& panel, const kit::Art& ar
   // A sideways swipe over the page turns it as the arrows do.
   auto* swipe = box->AddComponent<ink::SwipePager>();
   swipe->window = {-kNoticeWidth / 2, 40 - 250, kNoticeWidth, 500};
-  ink::Ref<MyScrollView> paging(pager);
-  swipe->next = [paging] {
-    if (paging) paging->NextPage();
-  };
-  swipe->previous = [paging] {
-    if (paging) paging->PreviousPage();
-  };
+  swipe->next = kit::Call(pager, &MyScrollView::NextPage);
+  swipe->previous = kit::Call(pager, &MyScrollView::PreviousPage);
 
   kit::WordButton(box, "OkButton", art, "OK", {0, -250}, {200, 104}, sprites::kButtonWideGreen)
       .OnClick(kit::Call(&panel, &PrivacyPolicyPanel::OnOkButtonClicked));

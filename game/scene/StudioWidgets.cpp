@@ -119,13 +119,8 @@ PagedRow Row(ink::SceneObject& parent, const kit::Art& art, float y, ink::Vec2 c
   next.ClickSound().OnClick(kit::Call(pager, &MyScrollView::NextPage));
   auto* swipe = parent.AddComponent<ink::SwipePager>();
   swipe->window = {-window / 2, y - windowHeight / 2, window, windowHeight};
-  ink::Ref<MyScrollView> paging(pager);
-  swipe->next = [paging] {
-    if (paging) paging->NextPage();
-  };
-  swipe->previous = [paging] {
-    if (paging) paging->PreviousPage();
-  };
+  swipe->next = kit::Call(pager, &MyScrollView::NextPage);
+  swipe->previous = kit::Call(pager, &MyScrollView::PreviousPage);
   pager->previousArrow = ink::Ref<ink::Widget>(previous.Get<ink::Widget>());
   pager->nextArrow = ink::Ref<ink::Widget>(next.Get<ink::Widget>());
   return {items, previous, next};
