@@ -468,7 +468,9 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
     return whole;
   }
   std::vector<PixelBox> stale;
-  if (backdrop_ && backdrop_->valid && !StaleBoxes(bg, stale)) backdrop_->valid = false;
+  bool hiddenStale = false;
+  if (backdrop_ && backdrop_->valid && !StaleBoxes(bg, stale, true, hiddenStale))
+    backdrop_->valid = false;
   const bool valid = backdrop_ && backdrop_->valid;
   size_t resume = valid ? backdrop_->at : 0;
   // Only a place that stayed put since the frame before: a change moving down the order every
@@ -489,6 +491,11 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
       takeAt_ = place;
       takeWhole_ = true;
       if (resume > place) resume = 0;
+      // The new copy is drawn from the old one and keeps what it shows: all of it up to date.
+      if (resume > 0 && hiddenStale && !StaleBoxes(bg, stale, false, hiddenStale)) {
+        backdrop_->valid = false;
+        resume = 0;
+      }
     }
   }
   fresh_.assign(dirty_.size(), 0);
@@ -536,8 +543,9 @@ size_t Compositor::TakePlace(Color bg) const {
   return kNoPlace;
 }
 
-bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale) const {
+bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale, bool hide, bool& hiddenStale) {
   const Backdrop& b = *backdrop_;
+  hiddenStale = false;
   if (b.at > seen_.size() || !(b.bg == bg) ||
       std::memcmp(&b.view, &frame_->view, sizeof(Mat4)) != 0 || SplitPoint(0, b.at) != b.at)
     return false;
@@ -554,10 +562,37 @@ bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale) const {
     }
     stale.push_back(box);
   };
+  // A change under an opaque graphic drawn on top of the copy may stay in it out of date:
+  // every frame that starts from the copy draws that graphic over it. Its key stays the old
+  // one, so it is drawn in once nothing hides it. Only when every change is hidden: a part of
+  // the copy redrawn around a hidden one would leave it half up to date.
+  std::vector<PixelBox> hiders;
+  if (hide)
+    for (size_t j = b.at; j < seen_.size(); ++j)
+      if (seen_[j].covers)
+        if (PixelBox o = OpaqueBox(seen_[j].cover, seen_[j].m); !o.empty()) hiders.push_back(o);
+  auto hidden = [&hiders](const PixelBox& box) {
+    return box.empty() || std::any_of(hiders.begin(), hiders.end(), [&box](const PixelBox& o) {
+             return o.x0 <= box.x0 && o.y0 <= box.y0 && box.x1 <= o.x1 && box.y1 <= o.y1;
+           });
+  };
+  bool allHidden = true, any = false;
   for (size_t i = 0; i < b.at; ++i) {
     const Backdrop::Key k = Backdrop::KeyOf(seen_[i]);
     if (k == b.keys[i]) continue;
     if (k.id != b.keys[i].id) return false;  // something came or went below the place
+    any = true;
+    if (!allHidden) continue;
+    allHidden = hidden(b.keys[i].box) && hidden(k.box);
+    for (const PixelBox& p : seen_[i].parts) allHidden = allHidden && hidden(p);
+  }
+  if (hide && any && allHidden) {
+    hiddenStale = true;
+    return true;
+  }
+  for (size_t i = 0; i < b.at; ++i) {
+    const Backdrop::Key k = Backdrop::KeyOf(seen_[i]);
+    if (k == b.keys[i]) continue;
     add(b.keys[i].box);
     add(k.box);
     for (const PixelBox& p : seen_[i].parts) add(p);

@@ -29,6 +29,11 @@
 // inside a clip picture's layer moves the copy's place back to the layer's own entry (the
 // layer is composited whole); a copy left unused for a while is let go.
 //
+// Hidden changes: a change lying wholly inside the opaque pixels of a graphic drawn after it
+// (a fill, or a picture's largest rectangle of opaque texels, found once per version) is no
+// change to the frame while that graphic stays: it is not redrawn, and the backdrop keeps it
+// out of date under a graphic drawn over the copy until nothing hides it any more.
+//
 // Speed: each texture is premultiplied once per version; a whole picture drawn at the same
 // place as on an earlier frame is blitted from a copy already resampled there
 // (internal/SurfaceCache.h), with the same bytes as resampling it. Pictures that move are
@@ -156,8 +161,9 @@ class Compositor : public SceneModule {
   // graphic; kNoPlace when there is none.
   size_t TakePlace(Color bg) const;
   // The boxes where the entries below the backdrop's place changed since it was brought up to
-  // date; false when it cannot serve this frame (too much changed, or other entries).
-  bool StaleBoxes(Color bg, std::vector<PixelBox>& stale) const;
+  // date; false when it cannot serve this frame (too much changed, or other entries). With
+  // hide, changes all hidden under opaque graphics drawn over the copy are left (hiddenStale).
+  bool StaleBoxes(Color bg, std::vector<PixelBox>& stale, bool hide, bool& hiddenStale);
   // Draws what lies below the backdrop's place again in boxes, into the backdrop.
   bool RedrawBelow(Color bg, const std::vector<PixelBox>& boxes);
   // The place in draw order (an index of seen_) where a frame may start from a copy or be

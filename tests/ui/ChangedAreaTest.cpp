@@ -549,6 +549,12 @@ TEST(ChangedAreas, ChangesUnderAnOpaqueCardAreNotRedrawnAndShowAtItsCorners) {
     cornerDot->width = cornerDot->height = 4;
     cornerDot->color = {0, 1, 0, 1};
     cornerDot->depth = -1;
+    // A dimmer fading in between them: the later frames start from a copy of what lies under
+    // it, which the change under the card leaves out of date until the card goes.
+    auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
+    dimmer->width = kW;
+    dimmer->height = kH;
+    dimmer->depth = 1;
     SceneObject* top = w.scene.CreateObject("Card");
     Widget* cardWidget = nullptr;
     if (kind == kPart) {
@@ -571,19 +577,22 @@ TEST(ChangedAreas, ChangesUnderAnOpaqueCardAreNotRedrawnAndShowAtItsCorners) {
 
     for (int frame = 0; frame < 60; ++frame) {
       const float pulse = 1 + 0.1f * float(frame % 10);
-      under->transform().localScale = {pulse, pulse, 1};
+      if (frame < 48) under->transform().localScale = {pulse, pulse, 1};  // stops before it shows
+      if (frame < 6 || (frame >= 44 && frame < 47))
+        dimmer->color = {0, 0, 0, 0.05f * float(frame % 10)};
       if (frame >= 20 && frame < 40) corner->transform().localScale = {pulse, pulse, 1};
       if (frame == 50) top->SetActive(false);
       w.scene.Step(1.0f / 60);
       w.full = std::make_unique<Compositor>(kW, kH);
       w.full->Render(w.scene);
       ASSERT_EQ(w.Differences(), "") << "frame " << frame;
-      if (frame > 1 && frame < 20) {
+      if (frame > 7 && frame < 20) {
         EXPECT_TRUE(w.tracked.lastRedraw().empty()) << "frame " << frame;
       }
       if (kind != kFill && frame > 20 && frame < 40) {
         EXPECT_FALSE(w.tracked.lastRedraw().empty()) << "frame " << frame;
       }
     }
+    EXPECT_GT(w.tracked.backdropStarts(), 3u);
   }
 }
