@@ -119,18 +119,24 @@ void Assets::LoadAhead(const std::string& name, TextureUse use) {
   std::filesystem::path path = ResolvePath(name, ".png");
   // The job touches nothing but its own copies; the texture is made back on the main thread,
   // so pictures are numbered in the same order whatever the thread's speed.
-  work->worker.Post(
-      [path, use, result, ok] {
-        std::error_code ec;
-        std::string error;  // a broken file is told of when the picture itself is asked for
-        *ok = std::filesystem::is_regular_file(path, ec) &&
-              ReadPngPixels(path, FormFor(use), *result, error);
-      },
-      [this, alive = std::weak_ptr<int>(alive_), name, path, result, ok, screen = screen_] {
-        if (alive.expired()) return;
-        if (*ok) ++decodes_.ahead;
-        Delivered(name, *ok ? MakeTexture(std::move(*result), path) : nullptr, screen);
-      });
+  auto post = [this, work, name, path, use, result, ok, screen = screen_] {
+    work->worker.Post(
+        [path, use, result, ok] {
+          std::error_code ec;
+          std::string error;  // a broken file is told of when the picture itself is asked for
+          *ok = std::filesystem::is_regular_file(path, ec) &&
+                ReadPngPixels(path, FormFor(use), *result, error);
+        },
+        [this, alive = std::weak_ptr<int>(alive_), name, path, result, ok, screen] {
+          if (alive.expired()) return;
+          if (*ok) ++decodes_.ahead;
+          Delivered(name, *ok ? MakeTexture(std::move(*result), path) : nullptr, screen);
+        });
+  };
+  if (unloadSoon_ > 0)
+    afterUnload_.push_back(std::move(post));
+  else
+    post();
 }
 
 void Assets::Delivered(const std::string& name, TexturePtr tex, uint64_t screen) {
@@ -169,6 +175,11 @@ void Assets::ReadInput(Scene&) {
   // they held go back to the system instead of staying resident until reused.
   if (unloadSoon_ == 0) malloc_trim(0);
 #endif
+  if (unloadSoon_ == 0) {
+    std::vector<std::function<void()>> posts;
+    posts.swap(afterUnload_);
+    for (auto& post : posts) post();
+  }
 }
 
 TexturePtr PictureRef::Load() const {

@@ -110,6 +110,9 @@ class Assets : public SceneModule {
   Decodes decodes_;
   uint64_t screen_ = 0;  // screens left so far
   int unloadSoon_ = 0;   // frames still to unload at
+  // Decodes asked for ahead while a left screen's pictures still wait to be unloaded: started
+  // once they are gone, so the two never sit in memory together.
+  std::vector<std::function<void()>> afterUnload_;
   // Jobs on the worker outlive nothing: their results come back only while this lives.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

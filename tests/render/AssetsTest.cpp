@@ -179,6 +179,27 @@ TEST_F(AssetsTest, WhatWasDecodedAheadAndNeverAskedForGoesWithItsScreen) {
     EXPECT_TRUE(assets.IsHeldAhead("Many-" + std::to_string(i))) << i;
 }
 
+// A screen left and the next one's decode ahead asked for in the same frame: the decode starts
+// only once the left screen's pictures are gone, so the two never sit in memory together.
+TEST_F(AssetsTest, DecodesAheadWaitForTheLeftScreensUnload) {
+  AheadScene s(root);
+  Assets& assets = s.assets;
+  ASSERT_TRUE(assets.LoadTexture("TatooGirls/Girl-0"));  // the left screen's, held by nothing
+  assets.UnloadUnusedAssetsSoon();
+  assets.LoadAhead("TatooGirls/Girl-1");
+  EXPECT_TRUE(assets.IsOnItsWay("TatooGirls/Girl-1"));
+  EXPECT_EQ(s.work.worker.pending(), 0u);
+  s.Frames(1);
+  EXPECT_EQ(s.work.worker.pending(), 0u);
+  s.Frames(1);  // the second unload frame: the left screen's picture is gone, then the post
+  EXPECT_FALSE(assets.IsCached("TatooGirls/Girl-0"));
+  EXPECT_EQ(s.work.worker.pending(), 1u);
+  s.Frames(2);
+  EXPECT_TRUE(assets.IsHeldAhead("TatooGirls/Girl-1"));
+  ASSERT_TRUE(assets.LoadTexture("TatooGirls/Girl-1"));
+  EXPECT_EQ(assets.decodes().ahead, 1u);
+}
+
 TEST_F(AssetsTest, LoadTextureAsyncHandsThePictureOverInALaterFrame) {
   AheadScene s(root);
   TexturePtr got;
