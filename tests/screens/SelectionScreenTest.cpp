@@ -156,7 +156,7 @@ TEST_F(Selection, AfterTheThirdGirlsUnlockTheScreenShowsHerDirectly) {
 
 TEST_F(Selection, ScreenChangesTakeThePicturesTheWorkerDecodedAhead) {
   gametest::ToMainMenu(game);
-  game.Step(2);
+  game.Step(4);
   auto& assets = *game.scene.GetModule<ink::Assets>();
   const ink::Assets::Decodes before = assets.decodes();
   struct Change {
@@ -171,7 +171,9 @@ TEST_F(Selection, ScreenChangesTakeThePicturesTheWorkerDecodedAhead) {
     EXPECT_TRUE(assets.IsHeldAhead(c.shows)) << c.shows;
     ASSERT_TRUE(game.TapInPanel(c.on, c.tap));
     EXPECT_TRUE(assets.IsCached(c.shows)) << c.shows;
-    game.Step(2);
+    // The screen left lets go of its pictures in two frames; the decodes ahead start after that
+    // and arrive two frames later.
+    game.Step(4);
   }
   ASSERT_EQ(game.Top(), GameState::InkvalePanel);
   EXPECT_EQ(assets.decodes().here, before.here) << "a screen change decoded a picture itself";
