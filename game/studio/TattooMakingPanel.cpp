@@ -484,6 +484,7 @@ void TattooMakingPanel::OnLockOpenButtonClicked() {
   if (buttonTweens.size() > 1 && buttonTweens[1]) buttonTweens[1]->SetEnabled(true);
   if (tattooColorButton) tattooColorButton->SetInteractable(true);
   Show(handGesture, false);
+  Show(dragHint, false);  // locked: nothing to drag any more
   for (auto& tool : adjustTools)
     if (tool) tool->SetInteractable(false);
   painitngStarted = true;

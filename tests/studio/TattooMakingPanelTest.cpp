@@ -301,6 +301,16 @@ TEST_F(Studio, TouchingHerOutlineGreysTheLockUntilTheStencilIsBackOnHerBack) {
   EXPECT_TRUE(p.tattooLocked);
 }
 
+TEST_F(Studio, LockingTheStencilTakesTheDragHintAway) {
+  Enter();
+  StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ASSERT_TRUE(Active(p.dragHint));  // its first seconds
+  ASSERT_TRUE(Tap("AdjustGrid/LockButton"));
+  EXPECT_FALSE(Active(p.dragHint)) << "nothing is left to drag";
+}
+
 TEST_F(Studio, DesignPagesHoldEightAndTurnBySwipeWithNoDesignOnTwoPages) {
   Enter();
   StartWork();
