@@ -27,24 +27,28 @@ FinalButtons BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::A
   // the studio, such as the rating prompt.
   sparkles->AddComponent<SetRenderQueueParticles>()->renderQueue = ink::kDefaultRenderQueue;
 
-  const float y = kOutsideRow, step = 136;
-  kit::Node home =
-      IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home", {-2 * step, y}).ToBottom();
+  // Five buttons share the row: their words a little smaller than the studio's, so that the long
+  // "Time-lapse" keeps clear of its neighbours' backings on a narrow phone.
+  const float y = kOutsideRow, step = 136, word = 23;
+  kit::Node home = IconButton(final, "HomeButton", art, sprites::kButtonHome, "Home",
+                              {-2 * step, y}, kIcon, word)
+                       .ToBottom();
   home.OnClick(kit::Call(&panel, &Panel::OnHomeButtonClicked));
-  kit::Node replay =
-      IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again", {-step, y})
-          .ToBottom();
+  kit::Node replay = IconButton(final, "ReplayButton", art, sprites::kButtonReplay, "Again",
+                                {-step, y}, kIcon, word)
+                         .ToBottom();
   replay.OnClick(kit::Call(&panel, &Panel::OnReplayButtonClicked));
   // The time-lapse in the middle, where its long word has the room.
-  kit::Node timelapse =
-      IconButton(final, "TimelapseButton", art, sprites::kButtonPlay, "Time-lapse", {0, y})
-          .ToBottom();
+  kit::Node timelapse = IconButton(final, "TimelapseButton", art, sprites::kButtonPlay,
+                                   "Time-lapse", {0, y}, kIcon, word)
+                            .ToBottom();
   // The picture taking belongs to the camera button's own component.
   kit::Node camera =
-      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {step, y}).ToBottom();
-  kit::Node share =
-      IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share", {2 * step, y})
+      IconButton(final, "CameraButton", art, sprites::kButtonCamera, "Save", {step, y}, kIcon, word)
           .ToBottom();
+  kit::Node share = IconButton(final, "ShareButton", art, sprites::kButtonShare, "Share",
+                               {2 * step, y}, kIcon, word)
+                        .ToBottom();
   share.OnClick(kit::Call(&panel, &Panel::OnShareButtonClicked));
   timelapse.OnClick(kit::Call(&panel, &Panel::OnTimelapseButtonClicked));
   panel.timelapseButton = ObjectRef(timelapse.get());

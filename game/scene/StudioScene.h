@@ -40,11 +40,12 @@ inline constexpr ink::Color kLabelColour = kit::kTextDark;
 // A word in dark letters, centred at `at`.
 kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at, float width = 150);
 // A word under a button on the page: light on a dark backing, readable on every backdrop.
-kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at);
+kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
+                  float textSize = kLabelSize);
 // A round icon button with a word under it, so its purpose reads at a glance.
 kit::Node IconButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,
                      const std::string& sprite, const std::string& word, ink::Vec2 at,
-                     float size = kIcon);
+                     float size = kIcon, float textSize = kLabelSize);
 // The word under a button of the adjustment bar, and such a button.
 kit::Node BarWord(ink::SceneObject& parent, const std::string& word);
 kit::Node BarButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,

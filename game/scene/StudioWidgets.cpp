@@ -17,14 +17,14 @@ kit::Node Label(ink::SceneObject& parent, const std::string& text, ink::Vec2 at,
 }
 
 // A word under a button on the page: light on a dark backing, readable on every backdrop.
-kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at) {
+kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 at, float textSize) {
   kit::Node backing = kit::Fill(parent, "Caption", at, {0, 36}, {0.16f, 0.11f, 0.18f, 0.72f});
   kit::Node label = kit::Text(backing, "Label", text, {0, 1}, {400, 34},
-                              {.size = kLabelSize, .colour = kit::kTextLight, .bold = true});
+                              {.size = textSize, .colour = kit::kTextLight, .bold = true});
   // The backing fits the word as the font draws it, so no word wraps inside it.
   auto* l = label.Get<ink::Label>();
   l->wrap = false;
-  const float width = l->PrintedSize().x + 22;
+  const float width = l->PrintedSize().x + 22 * textSize / kLabelSize;
   ink::ui::SetSize(*l, width, 34);
   ink::ui::SetSize(*backing.Get<ink::Widget>(), width, 36);
   return backing;
@@ -32,9 +32,10 @@ kit::Node Caption(ink::SceneObject& parent, const std::string& text, ink::Vec2 a
 
 // A round icon button with a word under it, so its purpose reads at a glance.
 kit::Node IconButton(ink::SceneObject& parent, const std::string& name, const kit::Art& art,
-                     const std::string& sprite, const std::string& word, ink::Vec2 at, float size) {
+                     const std::string& sprite, const std::string& word, ink::Vec2 at, float size,
+                     float textSize) {
   kit::Node b = kit::SpriteButton(parent, name, art, sprite, at, {size, size});
-  Caption(*b, word, {0, -size / 2 - 20});
+  Caption(*b, word, {0, -size / 2 - 20}, textSize);
   return b;
 }
 
