@@ -576,11 +576,32 @@ bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale, bool hide, b
              return o.x0 <= box.x0 && o.y0 <= box.y0 && box.x1 <= o.x1 && box.y1 <= o.y1;
            });
   };
+  // A change under an opaque graphic in the copy that is as it was when the copy was brought
+  // up to date leaves the copy as it is: that graphic's pixels are all it shows there.
+  struct InCopy {
+    PixelBox opaque;
+    size_t at;
+  };
+  std::vector<InCopy> inCopy;
+  for (size_t j = 0; j < b.at; ++j)
+    if (seen_[j].covers && Backdrop::KeyOf(seen_[j]) == b.keys[j])
+      if (PixelBox o = OpaqueBox(seen_[j].cover, seen_[j].m); !o.empty()) inCopy.push_back({o, j});
+  auto unseen = [&](size_t i) {
+    auto under = [&](const PixelBox& box) {
+      return box.empty() || std::any_of(inCopy.begin(), inCopy.end(), [&](const InCopy& h) {
+               return h.at > i && h.opaque.x0 <= box.x0 && h.opaque.y0 <= box.y0 &&
+                      box.x1 <= h.opaque.x1 && box.y1 <= h.opaque.y1;
+             });
+    };
+    if (!under(b.keys[i].box) || !under(seen_[i].box)) return false;
+    return std::all_of(seen_[i].parts.begin(), seen_[i].parts.end(), under);
+  };
   bool allHidden = true, any = false;
   for (size_t i = 0; i < b.at; ++i) {
     const Backdrop::Key k = Backdrop::KeyOf(seen_[i]);
     if (k == b.keys[i]) continue;
     if (k.id != b.keys[i].id) return false;  // something came or went below the place
+    if (unseen(i)) continue;
     any = true;
     if (!allHidden) continue;
     allHidden = hidden(b.keys[i].box) && hidden(k.box);
@@ -592,7 +613,7 @@ bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale, bool hide, b
   }
   for (size_t i = 0; i < b.at; ++i) {
     const Backdrop::Key k = Backdrop::KeyOf(seen_[i]);
-    if (k == b.keys[i]) continue;
+    if (k == b.keys[i] || unseen(i)) continue;
     add(b.keys[i].box);
     add(k.box);
     for (const PixelBox& p : seen_[i].parts) add(p);

@@ -529,8 +529,8 @@ TEST(ChangedAreas, ChangesUnderAnOpaqueCardAreNotRedrawnAndShowAtItsCorners) {
   whole->Apply();
 
   enum Kind { kPart, kWhole, kFill };
-  for (Kind kind : {kPart, kWhole, kFill}) {
-    SCOPED_TRACE(int(kind));
+  for (auto [kind, dimmerDepth] : {std::pair{kPart, 1}, {kWhole, 1}, {kFill, 1}, {kPart, 4}}) {
+    SCOPED_TRACE(int(kind) * 10 + dimmerDepth);
     World w(4);
     for (SceneObject* o : w.objects) o->SetActive(false);
     auto* page = w.scene.CreateObject("Page")->AddComponent<TextureWidget>();
@@ -554,7 +554,7 @@ TEST(ChangedAreas, ChangesUnderAnOpaqueCardAreNotRedrawnAndShowAtItsCorners) {
     auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
     dimmer->width = kW;
     dimmer->height = kH;
-    dimmer->depth = 1;
+    dimmer->depth = dimmerDepth;  // 4: over the card, which the copy then holds
     SceneObject* top = w.scene.CreateObject("Card");
     Widget* cardWidget = nullptr;
     if (kind == kPart) {
