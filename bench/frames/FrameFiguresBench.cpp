@@ -24,6 +24,7 @@
 #include "app/FrameStats.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "bench/LoopArgs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
@@ -43,9 +44,8 @@ struct Args {
 bool ParseArgs(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     std::string k = argv[i];
-    if (k.rfind("--benchmark_", 0) == 0) {
-      const std::string minTime = "--benchmark_min_time=";
-      if (k.rfind(minTime, 0) == 0 && std::atof(k.c_str() + minTime.size()) < 1) a.frames = 300;
+    if (bool brief = false; inkbench::BenchmarkFlag(k, brief)) {
+      if (brief) a.frames = 300;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -56,8 +56,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     } else if (k == "--seed") {
       a.seed = std::strtoull(v.c_str(), nullptr, 10);
     } else if (k == "--size") {
-      if (std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width < 1 || a.height < 1)
-        return false;
+      if (!inkbench::ParseSize(v, a.width, a.height)) return false;
     } else {
       return false;
     }

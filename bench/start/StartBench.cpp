@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "bench/LoopArgs.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -52,9 +53,8 @@ struct Args {
 bool ParseArgs(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     std::string k = argv[i];
-    if (k.rfind("--benchmark_", 0) == 0) {
-      const std::string minTime = "--benchmark_min_time=";
-      if (k.rfind(minTime, 0) == 0 && std::atof(k.c_str() + minTime.size()) < 1) a.rounds = 3;
+    if (bool brief = false; inkbench::BenchmarkFlag(k, brief)) {
+      if (brief) a.rounds = 3;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -63,8 +63,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       a.rounds = std::atoi(v.c_str());
       if (a.rounds < 2) return false;
     } else if (k == "--size") {
-      if (std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width < 1 || a.height < 1)
-        return false;
+      if (!inkbench::ParseSize(v, a.width, a.height)) return false;
     } else {
       return false;
     }
