@@ -3,16 +3,10 @@
 namespace inkvale {
 
 std::vector<ink::Prefab> PanelTemplates(const kit::Art& art) {
-  // Each screen's scene file adds its template here as it is built.
-  return {
-      GDPRConsentScene(art),        GDPRConsentWithdrawalScene(art),
-      MainMenuScene(art),           PrivacyPolicyScene(art),
-      RateScriptScene(art),         SelectionScreenScene(art),
-      TattooMakingPanelScene(art),  WatchVideoPopupScene(art),
-      TryLaterVideoPopupScene(art), CongratzPopupScene(art),
-      DailyBonusPopupScene(art),    LeaveStudioPopupScene(art),
-      TimelapsePopupScene(art),
-  };
+  // In the state list's order: a state that names its template function is all it takes.
+#define INKVALE_TEMPLATE_CALL(state, ...) __VA_OPT__(__VA_ARGS__(art), )
+  return {INKVALE_GAME_STATES(INKVALE_TEMPLATE_CALL)};
+#undef INKVALE_TEMPLATE_CALL
 }
 
 }  // namespace inkvale

@@ -6,25 +6,18 @@
 
 #include "engine/core/Prefab.h"
 #include "game/scene/PanelKit.h"
+#include "game/shell/GameState.h"
 
 namespace inkvale {
 
-// The templates, one per state (ExitPopUp has none).
+// The templates, one per state of the state list that names one (ExitPopUp has none).
 std::vector<ink::Prefab> PanelTemplates(const kit::Art& art);
 
-ink::Prefab GDPRConsentScene(const kit::Art& art);
-ink::Prefab GDPRConsentWithdrawalScene(const kit::Art& art);
-ink::Prefab MainMenuScene(const kit::Art& art);
-ink::Prefab PrivacyPolicyScene(const kit::Art& art);
-ink::Prefab RateScriptScene(const kit::Art& art);
-ink::Prefab SelectionScreenScene(const kit::Art& art);
-ink::Prefab WatchVideoPopupScene(const kit::Art& art);
-ink::Prefab TryLaterVideoPopupScene(const kit::Art& art);
-ink::Prefab CongratzPopupScene(const kit::Art& art);
-ink::Prefab DailyBonusPopupScene(const kit::Art& art);
-ink::Prefab TattooMakingPanelScene(const kit::Art& art);
-ink::Prefab LeaveStudioPopupScene(const kit::Art& art);
-ink::Prefab TimelapsePopupScene(const kit::Art& art);
+// Each state's template function, as the state list names it.
+#define INKVALE_TEMPLATE_DECLARATION(state, ...) \
+  __VA_OPT__(ink::Prefab __VA_ARGS__(const kit::Art& art);)
+INKVALE_GAME_STATES(INKVALE_TEMPLATE_DECLARATION)
+#undef INKVALE_TEMPLATE_DECLARATION
 
 // Corner bars: not panels of their own, screens put them on their templates.
 kit::Node SettingsBar(ink::SceneObject& root, const kit::Art& art);  // sound, consent, camera

@@ -16,7 +16,7 @@ namespace inkvale {
 
 const char* GameStateName(GameState s) {
   static constexpr const char* kNames[] = {
-#define INKVALE_STATE_NAME(name) #name,
+#define INKVALE_STATE_NAME(name, ...) #name,
       INKVALE_GAME_STATES(INKVALE_STATE_NAME)
 #undef INKVALE_STATE_NAME
   };
