@@ -48,9 +48,13 @@ bool FinalNameTakesAFile(const fs::path& path, std::string& error) {
 // empty path with error set (nothing left behind).
 fs::path WriteTemporary(const fs::path& path, const std::string& data, std::string& error) {
   fs::path dir = path.parent_path();
-  std::string pattern =
-      (dir / ("." + path.filename().string() + kTempInfix + std::string(kTempRandom, 'X')))
-          .string();
+  // Names here are built by appends: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal plus
+  // a temporary string.
+  std::string name = ".";
+  name += path.filename().string();
+  name += kTempInfix;
+  name.append(kTempRandom, 'X');
+  std::string pattern = (dir / name).string();
   // mkostemp opens with O_CREAT | O_EXCL: a name that exists, a link included, is never used.
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -184,10 +188,14 @@ int RemoveStaleTemporaries(const fs::path& dir, std::chrono::system_clock::time_
 
 fs::path MoveAside(const fs::path& file, std::string& error) {
   fs::path base = file;
-  base += ".corrupt-" + FileNameStampNow();
+  base += ".corrupt-";
+  base += FileNameStampNow();
   for (int n = 1; n <= kMaxKeptCopies; ++n) {
     fs::path aside = base;
-    if (n > 1) aside += "-" + std::to_string(n);
+    if (n > 1) {
+      aside += "-";
+      aside += std::to_string(n);
+    }
     if (RenameNoReplace(file, aside) == 0) return aside;
     if (errno != EEXIST) {
       error = std::strerror(errno);
