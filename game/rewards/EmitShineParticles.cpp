@@ -35,7 +35,17 @@ ink::AudioSource* EmitShineParticles::Audio() const {
 }
 
 void EmitShineParticles::EmitTheParticles() {
-  if (auto* e = Emitter()) e->SetEmission(true);
+  StartBurst(Emitter());
+}
+
+void EmitShineParticles::EmitTheParticles(ink::ParticleEmitter& emitter) {
+  if (lent_ && lent_.get() != &emitter) lent_->SetEmission(false);
+  lent_ = &emitter;
+  StartBurst(&emitter);
+}
+
+void EmitShineParticles::StartBurst(ink::ParticleEmitter* emitter) {
+  if (emitter) emitter->SetEmission(true);
   if (auto* a = Audio()) a->Play();
   Invoke(kStop, kBurstSeconds);
 }
@@ -44,11 +54,13 @@ void EmitShineParticles::EndBurst() {
   CancelInvoke(kStop);
   StopEmittingParticles();
   if (auto* e = Emitter()) e->Clear();
+  if (lent_) lent_->Clear();
 }
 
 void EmitShineParticles::StopEmittingParticles() {
   if (auto* a = Audio()) a->Stop();
   if (auto* e = Emitter()) e->SetEmission(false);
+  if (lent_) lent_->SetEmission(false);
 }
 
 }  // namespace inkvale

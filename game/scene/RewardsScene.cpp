@@ -49,14 +49,7 @@ void SetDepth(ink::SceneObject& o, int depth) {
 
 void BuildSparkles(ink::Scene& scene, const kit::Art& art) {
   auto* obj = scene.CreateObject("ShineParticles", &Camera(scene));
-  obj->transform().localPosition = {0, 100, 0};
-  auto* emitter = obj->AddComponent<ink::ParticleEmitter>(uint32_t(0x5eed));
-  emitter->texture = art.Cut(sprites::kSparkle);
-  emitter->rate = 40;
-  emitter->lifetime = 1.2f;
-  emitter->speed = 420;
-  emitter->size = 56;
-  emitter->depth = kSparklesDepth;
+  AddShineEmitter(*obj, art).depth = kSparklesDepth;
   auto* audio = obj->AddComponent<ink::AudioSource>();
   audio->playOnAwake = false;
   if (auto* assets = scene.GetModule<ink::Assets>())
@@ -225,6 +218,17 @@ ink::SceneObject* VideoPage(ink::SceneObject& parent, const kit::Art& art,
 }
 
 }  // namespace
+
+ink::ParticleEmitter& AddShineEmitter(ink::SceneObject& on, const kit::Art& art) {
+  on.transform().localPosition = {0, 100, 0};
+  auto* emitter = on.AddComponent<ink::ParticleEmitter>(uint32_t(0x5eed));
+  emitter->texture = art.Cut(sprites::kSparkle);
+  emitter->rate = 40;
+  emitter->lifetime = 1.2f;
+  emitter->speed = 420;
+  emitter->size = 56;
+  return *emitter;
+}
 
 void BuildRewards(ink::Scene& scene, const kit::Art& art) {
   scene.CreateObject("UnlockOffer")->AddComponent<UnlockOffer>();

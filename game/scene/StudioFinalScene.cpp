@@ -1,12 +1,19 @@
-// The studio's final screen: the ribbon, the sparkles, the row of buttons and the camera's flash.
+// The studio's final screen: the ribbon, the sparkles, the row of buttons and the camera's flash;
+// and the done buttons' burst.
 #include "game/scene/StudioScene.h"
 
 #include "engine/render/ParticleEmitter.h"
 #include "game/common/Sprites.h"
+#include "game/scene/RewardsScene.h"
 #include "game/studio/CaptureScreenShot.h"
 #include "game/studio/SetRenderQueueParticles.h"
 
 namespace inkvale::studioscene {
+
+void BuildDoneSparkles(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
+  kit::Node sparkles = kit::Group(root, "DoneSparkles");
+  panel.doneSparkles = &AddShineEmitter(*sparkles, art);
+}
 
 FinalButtons BuildFinalScreen(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   kit::Node final = kit::Group(root, "FinalScreen").Active(false);

@@ -102,6 +102,10 @@ DesignChooser BuildDesignChooser(ink::SceneObject& root, Panel& panel, const kit
 kit::Node BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art);
 kit::Node BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art);
 
+// The done buttons' sparkle burst, in the page: built after the bars and before the choosers, it
+// flies over the girl and the bars and under the sheets and the final screen.
+void BuildDoneSparkles(ink::SceneObject& root, Panel& panel, const kit::Art& art);
+
 // The final screen and the camera's flash over everything.
 struct FinalButtons {
   kit::Node home, replay, timelapse, camera, share;

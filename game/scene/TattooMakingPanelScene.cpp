@@ -24,6 +24,7 @@ void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   BuildMachine(root, panel, art);
   BuildHints(root, panel, art);
   const CornerButtons corners = BuildCorners(root, panel, art);
+  BuildDoneSparkles(root, panel, art);
   // Over the backdrop button, at its lower corner.
   const kit::Node backdrops = BuildBackgroundChooser(root, panel, art);
   ShowHide(corners.backdrops, backdrops, nullptr);

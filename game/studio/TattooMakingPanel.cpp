@@ -71,8 +71,13 @@ void LeaveFinalScreenAd() {
   if (auto* ads = AdvertisementManager::Instance()) ads->ShowAdOncePerRun(eAdsLoop::GAMEOVER);
 }
 
-void PlaySparkles() {
-  if (auto* sparkles = EmitShineParticles::Instance()) sparkles->EmitTheParticles();
+void PlaySparkles(ink::ParticleEmitter* inThePage) {
+  auto* sparkles = EmitShineParticles::Instance();
+  if (!sparkles) return;
+  if (inThePage)
+    sparkles->EmitTheParticles(*inThePage);
+  else
+    sparkles->EmitTheParticles();
 }
 
 ink::TexturePtr PictureOf(const ink::SceneObject* o) {
@@ -687,7 +692,7 @@ void TattooMakingPanel::OnDoneButtonClicked() {
   Show(doneButton2, true);
   Show(backgroundsButton, true);
   if (GameManager* gm = GameManager::Instance()) gm->inPaintingMode = false;
-  PlaySparkles();
+  PlaySparkles(doneSparkles.get());
   if (!self) return;
   if (girlCharacter) {
     girlCharacter->transform().localPosition = kZoomedOutPosition;
@@ -700,13 +705,15 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
   PlayButtonClick();
   for (size_t i = 0; i < 3 && i < tapGuides.size(); ++i) Show(tapGuides[i], false);
   Show(toolsGrid, false);
-  PlaySparkles();
+  PlaySparkles(doneSparkles.get());
   if (!self) return;
   Show(finalScreen, true);
   // Nothing done, nothing to replay.
   Show(timelapseButton, actionLog_ && !actionLog_->empty());
   Show(doneButton2, false);
   Show(backgroundsButton, false);
+  // The backdrops' sheet goes with its button: left open, the final screen would stand over it.
+  Show(bgsGrid, false);
   Show(dragHint, false);
   StartRoutine(ActiveRateUs());
   if (auto* ads = AdvertisementManager::Instance()) {
@@ -721,7 +728,7 @@ ink::Routine TattooMakingPanel::ActiveRateUs() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->Game_Rated() || gm->isRate) co_return;
   gm->isRate = true;
-  // The finish's sparkles fly above every panel: they end before the prompt's dimmer comes.
+  // The finish's burst ends as the prompt comes, not to go on under its dimmer.
   if (auto* sparkles = EmitShineParticles::Instance()) sparkles->EndBurst();
   if (auto* nav = Nav()) nav->PushPanel(GameState::RateUs);
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SpriteWidget.h"
@@ -107,6 +108,9 @@ class TattooMakingPanel : public BasePanel {
   // size of a stencil's canvas quad, for drawing the replay as the final screen shows her.
   ObjectRef timelapseButton;
   ink::Vec2 stencilCanvasSize{300, 300};
+  // The done buttons' sparkles, drawn in the page over the girl and under its sheets and final
+  // screen (the burst's own are drawn above every panel, over an open sheet too).
+  ink::Ref<ink::ParticleEmitter> doneSparkles;
 
   // Where the girl group goes when a tattoo is done (zoomed out).
   static constexpr ink::Vec3 kZoomedOutPosition{-35, -50, 0};

@@ -728,6 +728,50 @@ TEST_F(Studio, ALockedBackdropIsOfferedAndLeavesTheTickWhereItWas) {
     EXPECT_EQ(Active(p.backdropTicks[i]), i == 1) << i;
 }
 
+TEST_F(Studio, DonesSparklesFlyUnderTheBackdropSheetAndFinishClosesIt) {
+  Enter();
+  TattooMakingPanel& p = panel();
+  StartWork();
+  ASSERT_TRUE(Tap("ToolsGrid/DoneButton"));
+  ASSERT_TRUE(Tap("BackgroundsButton"));
+  game.Wait(0.4f);  // the sheet has risen; the burst is at its fullest
+  ASSERT_GT(p.doneSparkles->aliveCount(), 0);
+
+  // The same frame with and without the sparkles: over the sheet's card (96 % opaque) they may
+  // show through as a faint glow at most; above it they shine.
+  auto& screen = *game.scene.GetModule<ink::Compositor>();
+  std::vector<ink::Color32> flying, gone;
+  screen.ReadPixels(0, 0, screen.width(), screen.height(), flying);
+  inkvale::EmitShineParticles::Instance()->EndBurst();
+  game.Step();
+  screen.ReadPixels(0, 0, screen.width(), screen.height(), gone);
+  const ink::SceneObject* card = Find("BackgroundsGrid/Card");
+  const auto* box = card->GetComponent<ink::Widget>();
+  const float unit = Screen({1, 0}).x - Screen({0, 0}).x;
+  const ink::Vec2 centre = ink::UIEvents::ScreenPointOf(*card);
+  const int left = int(centre.x - box->width * unit / 2),
+            right = int(centre.x + box->width * unit / 2);
+  const int bottom = int(centre.y - box->height * unit / 2),
+            top = int(centre.y + box->height * unit / 2);
+  auto largestChange = [&](int y0, int y1) {
+    int most = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, screen.height()); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, screen.width()); ++x) {
+        const ink::Color32 a = flying[size_t(y) * size_t(screen.width()) + size_t(x)];
+        const ink::Color32 b = gone[size_t(y) * size_t(screen.width()) + size_t(x)];
+        most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    return most;
+  };
+  EXPECT_LE(largestChange(bottom, top), 16) << "sparkles drawn over the open sheet";
+  EXPECT_GE(largestChange(top, screen.height()), 100) << "no sparkles above the sheet";
+
+  // Finish takes the open sheet away with its button, rather than standing over it.
+  ASSERT_TRUE(Tap("DoneButton2"));
+  EXPECT_TRUE(Active(p.finalScreen));
+  EXPECT_FALSE(Active(p.bgsGrid));
+}
+
 TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   Enter();
   TattooMakingPanel& p = panel();
@@ -740,8 +784,7 @@ TEST_F(Studio, FinishShowsTheFinalScreenAndAsksForARatingOncePerRun) {
   for (auto& g : p.tapGuides) EXPECT_FALSE(Active(g));
   game.Wait(1.9f);
   EXPECT_FALSE(gm().isRate);
-  auto* sparkles =
-      inkvale::EmitShineParticles::Instance()->object().GetComponent<ink::ParticleEmitter>();
+  ink::ParticleEmitter* sparkles = p.doneSparkles.get();
   EXPECT_GT(sparkles->aliveCount(), 0);  // the finish's burst
   game.Wait(0.15f);
   EXPECT_TRUE(gm().isRate);
