@@ -28,13 +28,18 @@ double FrameStats::MaxAfterFirstMs() const {
   return Ms(*std::max_element(work_.begin() + 1, work_.end()));
 }
 
+long FrameStats::MaxAfterFirstFrame() const {
+  if (work_.size() < 2) return 0;
+  return static_cast<long>(std::max_element(work_.begin() + 1, work_.end()) - work_.begin()) + 1;
+}
+
 std::string FrameStats::Line(double peakResidentMb) const {
   char line[200];
   std::snprintf(line, sizeof line,
                 "frame-stats: frames=%zu median_ms=%.3f p95_ms=%.3f max_ms=%.3f "
-                "max_after_first_ms=%.3f peak_rss_mb=%.1f",
+                "max_after_first_ms=%.3f max_after_first_frame=%ld peak_rss_mb=%.1f",
                 work_.size(), PercentileMs(0.5), PercentileMs(0.95), PercentileMs(1.0),
-                MaxAfterFirstMs(), peakResidentMb);
+                MaxAfterFirstMs(), MaxAfterFirstFrame(), peakResidentMb);
   return line;
 }
 

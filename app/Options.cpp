@@ -242,7 +242,7 @@ std::string UsageText() {
          "  --frame-stats      at exit, print the frames run, the median, 95th percentile and\n"
          "                     largest work time of a frame (input to drawing, without the\n"
          "                     wait for the display), the largest after the first frame\n"
-         "                     and the peak resident memory\n"
+         "                     and which frame that was, and the peak resident memory\n"
          "  --size WxH         the framebuffer in pixels, e.g. 1080x1920 (headless; default\n"
          "                     540x960)\n"
          "  --monkey SEED      play random taps, drags, holds and keys from SEED (headless),\n"

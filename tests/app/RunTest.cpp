@@ -211,6 +211,7 @@ namespace {
 struct Figures {
   long frames = -1;
   double median = -1, p95 = -1, max = -1, maxAfterFirst = -1, peakMb = -1;
+  long maxAfterFirstFrame = -1;
 };
 
 // The --frame-stats line among a run's output, or nullopt when there is none.
@@ -220,8 +221,9 @@ std::optional<Figures> FindFigures(const std::string& out) {
   Figures f;
   if (std::sscanf(out.c_str() + at,
                   "frame-stats: frames=%ld median_ms=%lf p95_ms=%lf max_ms=%lf "
-                  "max_after_first_ms=%lf peak_rss_mb=%lf",
-                  &f.frames, &f.median, &f.p95, &f.max, &f.maxAfterFirst, &f.peakMb) != 6)
+                  "max_after_first_ms=%lf max_after_first_frame=%ld peak_rss_mb=%lf",
+                  &f.frames, &f.median, &f.p95, &f.max, &f.maxAfterFirst, &f.maxAfterFirstFrame,
+                  &f.peakMb) != 7)
     return std::nullopt;
   return f;
 }
@@ -233,6 +235,8 @@ void ExpectSane(const Figures& f, long frames) {
   EXPECT_LE(f.p95, f.max);
   EXPECT_GT(f.maxAfterFirst, 0);
   EXPECT_LE(f.maxAfterFirst, f.max);
+  EXPECT_GE(f.maxAfterFirstFrame, 2);
+  EXPECT_LE(f.maxAfterFirstFrame, frames);
   EXPECT_LT(f.max, 60000);  // a frame, not the whole run or a unit off by a thousand
   // The game's pictures alone take megabytes; a gigabyte read as kilobytes would show here.
   EXPECT_GT(f.peakMb, 10);
