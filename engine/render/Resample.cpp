@@ -36,6 +36,20 @@ pixman_image_t* AlphaMask(uint8_t alpha) {
   return pixman_image_create_solid_fill(&c);
 }
 
+// Rows of a masking picture sampled at a time, as whole ARGB pixels, before their alpha is
+// used: pixman samples a scaled ARGB picture into ARGB through its fast paths, but into an A8
+// image or as a transformed mask only through its general one, at twice the time or more. The
+// alpha of a bilinear ARGB sample is the alpha sample itself, so the bytes are the same; a
+// band this high stays in the cache between being written and read.
+constexpr int kBandRows = 16;
+
+// The picture sampled under p into a band of ARGB pixels, covering target rows y to y + h and
+// columns x to x + band's width.
+void SampleBand(pixman_image_t* band, int x, int y, int h, pixman_image_t* picture) {
+  pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, band, x, y, 0, 0, 0, 0,
+                           pixman_image_get_width(band), h);
+}
+
 blit::Picture PictureOf(pixman_image_t* img) {
   return {pixman_image_get_data(img), pixman_image_get_width(img), pixman_image_get_height(img),
           pixman_image_get_stride(img)};
@@ -112,7 +126,28 @@ void Sample(pixman_image_t* copy, int x, int y, pixman_image_t* picture, const P
     return;
   }
   SetSampling(picture, p);
-  pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, copy, x, y, 0, 0, 0, 0, w, h);
+  pixman_image_t* band = nullptr;
+  if (!p.turned && pixman_image_get_format(copy) == PIXMAN_a8 && w > 0 && h > 0)
+    band = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, std::min(h, kBandRows), nullptr, 0);
+  if (band) {
+    // A mask's copy: only the alpha of each sample is kept.
+    const uint32_t* from = pixman_image_get_data(band);
+    const int fromStride = pixman_image_get_stride(band) / 4;
+    uint8_t* to = reinterpret_cast<uint8_t*>(pixman_image_get_data(copy));
+    const int toStride = pixman_image_get_stride(copy);
+    for (int top = 0; top < h; top += kBandRows) {
+      const int rows = std::min(kBandRows, h - top);
+      SampleBand(band, x, y + top, rows, picture);
+      for (int r = 0; r < rows; ++r) {
+        const uint32_t* s = from + size_t(r) * fromStride;
+        uint8_t* d = to + size_t(top + r) * toStride;
+        for (int i = 0; i < w; ++i) d[i] = uint8_t(s[i] >> 24);
+      }
+    }
+    pixman_image_unref(band);
+  } else {
+    pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, copy, x, y, 0, 0, 0, 0, w, h);
+  }
   ClearSampling(picture);
 }
 
@@ -131,8 +166,21 @@ void OverMasked(pixman_image_t* target, const int area[4], pixman_image_t* sourc
   int w, h;
   if (!Size(area, w, h)) return;
   SetSampling(mask, p);
-  pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, area[0], area[1], area[0], area[1],
-                           area[0], area[1], w, h);
+  pixman_image_t* band =
+      p.turned ? nullptr
+               : pixman_image_create_bits(PIXMAN_a8r8g8b8, w, std::min(h, kBandRows), nullptr, 0);
+  if (band) {
+    for (int top = area[1]; top < area[3]; top += kBandRows) {
+      const int rows = std::min(kBandRows, area[3] - top);
+      SampleBand(band, area[0], top, rows, mask);
+      pixman_image_composite32(PIXMAN_OP_OVER, source, band, target, area[0], top, 0, 0, area[0],
+                               top, w, rows);
+    }
+    pixman_image_unref(band);
+  } else {
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, area[0], area[1], area[0],
+                             area[1], area[0], area[1], w, h);
+  }
   ClearSampling(mask);
 }
 

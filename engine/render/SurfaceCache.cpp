@@ -105,8 +105,8 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   if (cand->second == frame_) return nullptr;  // asked twice in one frame: not yet seen still
   candidates_.erase(cand);
 
-  if (Worker* work = worker_; work && !alphaOnly && t.r == 255 && t.g == 255 && t.b == 255 &&
-                              tex.form() == PixelForm::Premultiplied) {
+  if (Worker* work = worker_;
+      work && t.r == 255 && t.g == 255 && t.b == 255 && tex.form() == PixelForm::Premultiplied) {
     // The job samples the texture's own bytes (kept alive by it) through a pixman image of its
     // own, since sampling sets the transform on the image it reads.
     std::shared_ptr<const std::vector<uint8_t>> bytes = tex.sharedData();
@@ -121,9 +121,10 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
       });
       making_.emplace(key, frame_);
       work->Post(
-          [source, bytes, made, p, x = box[0], y = box[1], w = box[2] - box[0],
+          [source, bytes, made, p, alphaOnly, x = box[0], y = box[1], w = box[2] - box[0],
            h = box[3] - box[1]] {
-            *made = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+            *made =
+                pixman_image_create_bits(alphaOnly ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, nullptr, 0);
             if (*made) resample::Sample(*made, x, y, source, p);
             pixman_image_unref(source);
           },

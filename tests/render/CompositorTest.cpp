@@ -448,7 +448,8 @@ TEST(Compositor, FramesFromPlacedCopiesEqualDirectDraws) {
 }
 
 TEST(Compositor, APlacedCopyIsResampledOnTheWorkerWithTheSameBytes) {
-  // The same still, scaled picture drawn whole every frame, with the game's headless worker and
+  // The same still, scaled picture drawn whole every frame, through a clip picture scaled too
+  // (as the studio clips its girl to her own picture), with the game's headless worker and
   // without one.
   auto picture = [] {
     TexturePtr t = MakeTexture(
@@ -460,11 +461,28 @@ TEST(Compositor, APlacedCopyIsResampledOnTheWorkerWithTheSameBytes) {
     EXPECT_TRUE(t->Premultiply());
     return t;
   };
+  auto mask = [] {
+    TexturePtr t = MakeTexture(
+        6, 6,
+        [](int x, int y) {
+          // Clear texels black, so that the premultiplied form gives their colour back.
+          const uint8_t a = uint8_t(x * y * 7), c = a ? 255 : 0;
+          return Color32{c, c, c, a};
+        },
+        FilterMode::Bilinear);
+    EXPECT_TRUE(t->Premultiply());
+    return t;
+  };
   RenderScene plain(64, 64), worked(64, 64);
   worked.scene.AddModule<WorkerModule>(/*lockstep=*/true);
   for (RenderScene* rs : {&plain, &worked}) {
-    Sprite* s = AddSprite(rs->scene, "Picture", {0.3f, -0.6f, 0}, picture(), {-10, -8, 20, 16});
-    s->transform().localScale = {1.7f, 1.3f, 1};
+    SceneObject* panel = rs->scene.CreateObject("Panel");
+    panel->transform().localPosition = {1.4f, 0.7f, 0};
+    panel->transform().localScale = {2.3f, 2.1f, 1};
+    panel->AddComponent<ClipGroup>()->clipTexture = mask();
+    Sprite* s =
+        AddSprite(rs->scene, "Picture", {0.3f, -0.6f, 0}, picture(), {-10, -8, 20, 16}, panel);
+    s->transform().localScale = {0.7f, 0.6f, 1};
     rs->compositor.SetFullRedraw(true);
   }
   auto frame = [](RenderScene& rs) {
@@ -475,15 +493,17 @@ TEST(Compositor, APlacedCopyIsResampledOnTheWorkerWithTheSameBytes) {
   struct After {
     size_t placed, onItsWay;
   };
-  // Asked for first, then a copy is due: made in the frame without the worker, posted with it,
-  // and there from the frame after the lockstep delivers it.
-  const After worker[] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}};
+  // Asked for first, then the copies (the picture's and the mask's) are due: made in the frame
+  // without the worker, posted with it, and there from the frame after the lockstep delivers
+  // them.
+  const After worker[] = {{0, 0}, {0, 2}, {2, 0}, {2, 0}};
   for (int f = 0; f < 4; ++f) {
     EXPECT_EQ(frame(worked), frame(plain)) << "frame " << f;
     EXPECT_EQ(worked.compositor.surfaces().placedCount(), worker[f].placed) << "frame " << f;
     EXPECT_EQ(worked.compositor.surfaces().placedOnTheirWay(), worker[f].onItsWay) << f;
-    EXPECT_EQ(plain.compositor.surfaces().placedCount(), f >= 1 ? 1u : 0u) << "frame " << f;
+    EXPECT_EQ(plain.compositor.surfaces().placedCount(), f >= 1 ? 2u : 0u) << "frame " << f;
   }
-  EXPECT_EQ(worked.compositor.surfaces().placedOffFrame(), 1u);
+  // The mask's copy too: no frame resamples the clip picture once it is still.
+  EXPECT_EQ(worked.compositor.surfaces().placedOffFrame(), 2u);
   EXPECT_EQ(plain.compositor.surfaces().placedOffFrame(), 0u);
 }

@@ -84,9 +84,9 @@ class TextureSurfaceCache {
   // picture: what the draw samples (the copy, or its tinted form for a tint).
   //
   // With a worker (SetWorker), the copy of an untinted picture held premultiplied
-  // (whose bytes nothing changes in place) is resampled there, off the frame that first
-  // blits it: until it comes (the headless worker's lockstep fixes the frame) the placement
-  // is drawn directly, which lays down the same bytes.
+  // (whose bytes nothing changes in place), or of its alpha for a mask, is resampled there,
+  // off the frame that first blits it: until it comes (the headless worker's lockstep fixes the
+  // frame) the placement is drawn directly, which lays down the same bytes.
   Placed* GetPlaced(const Texture& tex, Color tint, pixman_image_t* picture,
                     const resample::Placement& p, bool alphaOnly, int targetWidth,
                     int targetHeight);
