@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/ClipGroup.h"
+#include "engine/render/internal/AffineBlit.h"
 #include "engine/render/internal/SurfaceCache.h"
 #include "render/RenderFixture.h"
 
@@ -187,5 +189,80 @@ TEST(TurnedPicture, APartLandsOnCairosPixelsInsideAndNeverShowsItsNeighbours) {
     EXPECT_GT(inside, 200);
     cairo_surface_destroy(pic);
     cairo_surface_destroy(ref);
+  }
+}
+
+// The blitter's eight-pixel form (AVX2) gives the bytes of its pixel-by-pixel form, over a
+// varied target, for turns, scales, opacities, pictures too small for it and boxes that cut
+// the picture or run off a copy of part of a larger target.
+TEST(TurnedPicture, EightPixelsAStepGiveTheBytesOfOneAStep) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  // Premultiplied texels: clear and opaque runs, and channels never above alpha.
+  auto texel = [&](int x, int y) -> uint32_t {
+    const uint32_t r = next();
+    const uint32_t a = (x + 2 * y) % 7 == 3 ? 0 : (x * 3 + y) % 5 == 0 ? 255 : r & 255;
+    const uint32_t c0 = (r >> 8) % (a + 1), c1 = (r >> 12) % (a + 1), c2 = (r >> 4) % (a + 1);
+    return a << 24 | c0 << 16 | c1 << 8 | c2;
+  };
+  struct Case {
+    const char* name;
+    int pw, ph, padding;  // the picture, and spare texels at the end of each of its rows
+    double degrees, scale;
+    uint8_t alpha;
+    int box[4];
+    int originX, originY;  // the target as a copy of part of a larger one
+  };
+  const Case cases[] = {
+      {"slight turn, enlarged", 37, 29, 0, 7, 2.3, 255, {0, 0, 120, 100}, 0, 0},
+      {"steep turn, shrunk, see-through", 64, 48, 5, -83, 0.45, 128, {0, 0, 120, 100}, 0, 0},
+      {"past half a turn", 40, 40, 3, 190, 1.2, 255, {0, 0, 120, 100}, 0, 0},
+      {"a quarter turn", 33, 21, 0, 90, 1.7, 1, {0, 0, 120, 100}, 0, 0},
+      {"a box cutting it", 50, 45, 1, 33, 1.5, 200, {31, 17, 77, 61}, 0, 0},
+      {"a copy of part of a larger target",
+       50,
+       45,
+       0,
+       -20,
+       1.9,
+       255,
+       {300, 200, 420, 300},
+       300,
+       200},
+      {"two texels wide: nothing fits eight", 2, 30, 0, 25, 3.0, 255, {0, 0, 120, 100}, 0, 0},
+      {"one texel", 1, 1, 0, 45, 20.0, 255, {0, 0, 120, 100}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int stridePx = c.pw + c.padding;
+    std::vector<uint32_t> pic(size_t(stridePx) * c.ph);
+    for (int y = 0; y < c.ph; ++y)
+      for (int x = 0; x < stridePx; ++x) pic[size_t(y) * stridePx + x] = texel(x, y);
+    const int tw = 120, th = 100;
+    std::vector<uint32_t> one(size_t(tw) * th);
+    for (int i = 0; i < tw * th; ++i) one[i] = texel(i % tw, i / tw);
+    const std::vector<uint32_t> before = one;
+    std::vector<uint32_t> eight = one;
+    // Target pixels -> picture texels: turned and scaled about the target's centre.
+    const double r = c.degrees * M_PI / 180, k = 1 / c.scale;
+    const double xx = k * std::cos(r), xy = k * std::sin(r), yx = -k * std::sin(r),
+                 yy = k * std::cos(r);
+    const double cx = c.originX + tw / 2.0, cy = c.originY + th / 2.0;
+    const double x0 = c.pw / 2.0 - (xx * cx + xy * cy), y0 = c.ph / 2.0 - (yx * cx + yy * cy);
+    const blit::Picture p{pic.data(), c.pw, c.ph, stridePx * 4};
+    const blit::Target a{one.data(), tw, th, tw * 4, c.originX, c.originY};
+    const blit::Target b{eight.data(), tw, th, tw * 4, c.originX, c.originY};
+    ASSERT_TRUE(blit::BilinearOver(a, c.box, p, xx, yx, xy, yy, x0, y0, c.alpha, false));
+    ASSERT_TRUE(blit::BilinearOver(b, c.box, p, xx, yx, xy, yy, x0, y0, c.alpha, true));
+    int changed = 0, differ = 0;
+    for (int i = 0; i < tw * th; ++i) {
+      changed += one[i] != before[i];
+      differ += one[i] != eight[i];
+    }
+    EXPECT_GT(changed, 20);  // the picture was drawn at all
+    EXPECT_EQ(differ, 0);
   }
 }

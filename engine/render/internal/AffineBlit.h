@@ -30,8 +30,9 @@ struct Target {
 // y' = yx x + yy y + y0). Only target pixels inside box (x0, y0, x1, y1) change (coordinates
 // of the larger target when the origin is not 0). alpha scales
 // the picture (255 = as is). False when the transform does not fit fixed point, leaving the
-// target untouched for another path to draw.
+// target untouched for another path to draw. wide takes eight pixels a step where the processor
+// has AVX2 (the bytes are the same; false keeps to one pixel a step, to compare against).
 bool BilinearOver(const Target& dst, const int box[4], const Picture& src, double xx, double yx,
-                  double xy, double yy, double x0, double y0, uint8_t alpha);
+                  double xy, double yy, double x0, double y0, uint8_t alpha, bool wide = true);
 
 }  // namespace ink::blit
