@@ -120,8 +120,8 @@ kit::Node BuildInkChooser(ink::SceneObject& root, Panel& panel, const kit::Art& 
 }
 
 kit::Node BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
-  kit::Node sheet = Sheet(root, "BackgroundsGrid", "Backdrops", kSheetTop, kSheetBottom);
-  CloseButton(sheet, art, kSheetTop - kSheetBottom).ClickSound();
+  kit::Node sheet = Sheet(root, "BackgroundsGrid", "Backdrops", kSheetTop, kBackdropSheetBottom);
+  CloseButton(sheet, art, kSheetTop - kBackdropSheetBottom).ClickSound();
   panel.bgsGrid = ObjectRef(sheet.get());
   PagedRow row = Row(sheet, art, -40, {112, 200}, 4, 1);
   auto* thumbs = sheet->AddComponent<ink::PicturesOnShow>();

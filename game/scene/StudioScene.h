@@ -28,6 +28,9 @@ inline constexpr float kSheetTop = 20;      // choosers rise up to here
 inline constexpr float kSheetBottom = -440;
 inline constexpr float kIcon = 104;      // round icon buttons
 inline constexpr float kSmallIcon = 96;  // six in a row across the page
+// The backdrops' sheet stops above the zoomed-out row, so the button that opened it stays in
+// sight, as the tool bar does under the other choosers (8 apart, as they are).
+inline constexpr float kBackdropSheetBottom = kOutsideRow + kIcon / 2 + 8;
 inline constexpr float kLabelSize = 26;
 // The paging arrows (their tap areas are the minimum touch size).
 inline constexpr float kArrow = 80;

@@ -25,7 +25,7 @@ void Build(ink::SceneObject& root, Panel& panel, const kit::Art& art) {
   BuildHints(root, panel, art);
   const CornerButtons corners = BuildCorners(root, panel, art);
   BuildDoneSparkles(root, panel, art);
-  // Over the backdrop button, at its lower corner.
+  // Above the backdrop button, which stays in sight.
   const kit::Node backdrops = BuildBackgroundChooser(root, panel, art);
   ShowHide(corners.backdrops, backdrops, nullptr);
   const DesignChooser designs = BuildDesignChooser(root, panel, art);

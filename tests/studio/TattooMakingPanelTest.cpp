@@ -683,8 +683,11 @@ TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
   ASSERT_TRUE(assets->IsCached("Backgrounds/1"));
   ASSERT_TRUE(Tap("BackgroundsButton"));
   ASSERT_TRUE(Active(p.bgsGrid));
-  // The open sheet lies over the backdrop button; the backdrop she stands before has the tick.
-  EXPECT_FALSE(Tap("BackgroundsButton"));
+  // Risen, the open sheet stops above the backdrop button, which stays in sight and within reach;
+  // the backdrop she stands before has the tick.
+  game.Wait(0.3f);
+  EXPECT_TRUE(Tap("BackgroundsButton"));
+  EXPECT_TRUE(Active(p.bgsGrid));
   auto chosen = [&](const std::string& n) {
     return game.Live(GameState::InkvalePanel, "BackgroundsGrid/Scroll/Items/" + n + "/Chosen")
         ->activeSelf();
