@@ -86,7 +86,8 @@ TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
     textures_.emplace(name, tex);
     return tex;
   }
-  if (onItsWay_.count(name)) ++decodes_.aheadTooLate;
+  auto way = onItsWay_.find(name);
+  if (way != onItsWay_.end()) ++decodes_.aheadTooLate;
   std::filesystem::path path = FileOf(name);
   if (path.empty()) return nullptr;
   std::string error;
@@ -98,6 +99,7 @@ TexturePtr Assets::LoadTexture(const std::string& name, TextureUse use) {
     return nullptr;
   }
   ++decodes_.here;
+  if (way != onItsWay_.end()) way->second.decodedHere->store(true);
   TexturePtr tex = MakeTexture(std::move(px), path);
   textures_.emplace(name, tex);
   return tex;
@@ -113,15 +115,21 @@ void Assets::LoadAhead(const std::string& name, TextureUse use) {
   auto* work =
       scene && scene->GetModule<Assets>() == this ? scene->GetModule<WorkerModule>() : nullptr;
   if (!work || !Acceptable(name)) return;  // decoded (or refused, warned) when asked for
-  onItsWay_[name].use = use;
+  OnItsWay& way = onItsWay_[name];
+  way.use = use;
   auto result = std::make_shared<PngPixels>();
   auto ok = std::make_shared<bool>(false);
   std::filesystem::path path = ResolvePath(name, ".png");
   // The job touches nothing but its own copies; the texture is made back on the main thread,
   // so pictures are numbered in the same order whatever the thread's speed.
-  auto post = [this, work, name, path, use, result, ok, screen = screen_] {
+  auto post = [this, work, name, path, use, result, ok, screen = screen_, here = way.decodedHere] {
+    if (here->load()) {  // asked for while it waited for the unload: nothing left to decode
+      Delivered(name, nullptr, screen);
+      return;
+    }
     work->worker.Post(
-        [path, use, result, ok] {
+        [path, use, result, ok, here] {
+          if (here->load()) return;
           std::error_code ec;
           std::string error;  // a broken file is told of when the picture itself is asked for
           *ok = std::filesystem::is_regular_file(path, ec) &&

@@ -5,6 +5,7 @@
 // The root is INKVALE_ASSET_DIR from the environment when set, else the build's asset folder;
 // a constructor argument overrides both. Names stay inside the root: absolute names and names
 // with ".." are refused.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -101,6 +102,9 @@ class Assets : public SceneModule {
   struct OnItsWay {
     std::vector<std::function<void(TexturePtr)>> waiting;  // LoadTextureAsync callers
     TextureUse use = TextureUse::Drawn;
+    // Set once the picture was decoded here meanwhile: a decode not yet started is skipped,
+    // so the picture is not held twice.
+    std::shared_ptr<std::atomic<bool>> decodedHere = std::make_shared<std::atomic<bool>>(false);
   };
 
   std::filesystem::path root_;

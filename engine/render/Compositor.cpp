@@ -217,10 +217,16 @@ struct Compositor::Backdrop {
   Color bg;
   Mat4 view;
   long lastUsed = 0;
-  // The copy this frame takes: its place, keys and background, set before drawing.
+  // The large graphic whose change placed the copy (a popup, its dimmer, a wheel; 0: none
+  // known) and whether it was missing from the frame before: the copy goes the frame after
+  // it went, as what it served has closed.
+  uint64_t top = 0;
+  bool topGone = false;
+  // The copy this frame takes: its place, keys, background and top, set before drawing.
   size_t nextAt = 0;
   std::vector<Key> nextKeys;
   Color nextBg;
+  uint64_t nextTop = 0;
   ~Backdrop() {
     if (surface) cairo_surface_destroy(surface);
   }
@@ -285,6 +291,10 @@ void Compositor::Resize(int width, int height) {
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
     Log::Error("Could not make a " + std::to_string(width_) + " x " + std::to_string(height_) +
                " framebuffer: " + cairo_status_to_string(cairo_status(cr_)));
+}
+
+bool Compositor::holdsBackdrop() const {
+  return backdrop_ && backdrop_->surface;
 }
 
 const uint8_t* Compositor::pixels() const {
@@ -460,12 +470,24 @@ void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
 bool Compositor::PlanBackdrop(bool whole, Color bg) {
   resume_ = 0;
   takeAt_ = kNoPlace;
-  const size_t place = wholeNext_ ? kNoPlace : TakePlace(bg);
+  uint64_t top = 0;
+  const size_t place = wholeNext_ ? kNoPlace : TakePlace(bg, top);
   const size_t lastPlace = lastPlace_;
   lastPlace_ = place;
   if (fullRedraw_ || frame_->unknown) {
     backdrop_.reset();
     return whole;
+  }
+  if (backdrop_ && backdrop_->top != 0) {
+    // Its popup closed: a frame may still start from the copy (the one redrawing where the
+    // popup was), then the copy's screen-size buffer is let go rather than kept for a while.
+    const uint64_t id = backdrop_->top;
+    if (std::any_of(seen_.begin(), seen_.end(), [id](const Seen& s) { return s.id == id; }))
+      backdrop_->topGone = false;
+    else if (backdrop_->topGone)
+      backdrop_.reset();
+    else
+      backdrop_->topGone = true;
   }
   std::vector<PixelBox> stale;
   bool hiddenStale = false;
@@ -488,6 +510,7 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
       b.nextKeys.clear();
       for (size_t i = 0; i < place; ++i) b.nextKeys.push_back(Backdrop::KeyOf(seen_[i]));
       b.nextBg = bg;
+      b.nextTop = top;
       takeAt_ = place;
       takeWhole_ = true;
       if (resume > place) resume = 0;
@@ -530,15 +553,19 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
   return whole;
 }
 
-size_t Compositor::TakePlace(Color bg) const {
+size_t Compositor::TakePlace(Color bg, uint64_t& top) const {
+  top = 0;
   if (!(bg == lastBackground_) || std::memcmp(&frame_->view, &lastView_, sizeof(Mat4)) != 0)
     return 0;
   const double large = kLargeShare * double(width_) * double(height_);
   for (size_t i = 0; i < seen_.size(); ++i) {
     const bool had = i < seenBefore_.size();
     if (had && Backdrop::KeyOf(seen_[i]) == Backdrop::KeyOf(seenBefore_[i])) continue;
-    if (double(seen_[i].box.area()) >= large || (had && double(seenBefore_[i].box.area()) >= large))
+    const bool largeNow = double(seen_[i].box.area()) >= large;
+    if (largeNow || (had && double(seenBefore_[i].box.area()) >= large)) {
+      if (largeNow) top = seen_[i].id;
       return SplitPoint(0, i);
+    }
   }
   return kNoPlace;
 }
@@ -691,6 +718,8 @@ void Compositor::TakeBackdrop() {
   b.bg = b.nextBg;
   b.view = frame_->view;
   std::swap(b.keys, b.nextKeys);
+  b.top = b.nextTop;
+  b.topGone = false;
   b.lastUsed = frames_;
   ++backdropsTaken_;
 }

@@ -27,7 +27,8 @@
 // redrawn area from that copy instead of drawing what lies under it again. The bytes are the
 // same, as the copy is what drawing the same entries over the same pixels leaves. A change
 // inside a clip picture's layer moves the copy's place back to the layer's own entry (the
-// layer is composited whole); a copy left unused for a while is let go.
+// layer is composited whole); a copy is let go when the large graphic whose change placed it
+// has gone (its popup closed), or when it was left unused for a while.
 //
 // Hidden changes: a change lying wholly inside the opaque pixels of a graphic drawn after it
 // (a fill, or a picture's largest rectangle of opaque texels, found once per version) is no
@@ -108,6 +109,8 @@ class Compositor : public SceneModule {
   // Frames so far that started from the backdrop, and backdrops taken (see Backdrop above).
   uint64_t backdropStarts() const { return backdropStarts_; }
   uint64_t backdropsTaken() const { return backdropsTaken_; }
+  // Whether a backdrop's screen-size buffer is held now.
+  bool holdsBackdrop() const;
   // The box around every pixel the last frame changed, tints included; empty when none.
   PixelBox lastChange() const { return lastChange_; }
   // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
@@ -158,8 +161,8 @@ class Compositor : public SceneModule {
   // returns whether to redraw it whole, which taking a backdrop may need.
   bool PlanBackdrop(bool whole, Color bg);
   // Where a backdrop would be taken this frame: the place of the first change of a large
-  // graphic; kNoPlace when there is none.
-  size_t TakePlace(Color bg) const;
+  // graphic, whose id goes in top (0 when it went); kNoPlace when there is none.
+  size_t TakePlace(Color bg, uint64_t& top) const;
   // The boxes where the entries below the backdrop's place changed since it was brought up to
   // date; false when it cannot serve this frame (too much changed, or other entries). With
   // hide, changes all hidden under opaque graphics drawn over the copy are left (hiddenStale).

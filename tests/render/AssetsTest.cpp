@@ -200,6 +200,30 @@ TEST_F(AssetsTest, DecodesAheadWaitForTheLeftScreensUnload) {
   EXPECT_EQ(assets.decodes().ahead, 1u);
 }
 
+// Asked for while its decode ahead still waits for that unload: decoded here once, and the
+// waiting decode is not started (the picture would sit in memory twice when it came).
+TEST_F(AssetsTest, APictureDecodedHereIsNotDecodedAheadAgain) {
+  AheadScene s(root);
+  Assets& assets = s.assets;
+  assets.UnloadUnusedAssetsSoon();
+  assets.LoadAhead("TatooGirls/Girl-1");
+  TexturePtr girl;
+  bool handed = false;
+  assets.LoadTextureAsync("TatooGirls/Girl-1", TextureUse::Drawn,
+                          [&](TexturePtr t) { handed = t == girl; });
+  girl = assets.LoadTexture("TatooGirls/Girl-1");
+  ASSERT_TRUE(girl);
+  EXPECT_EQ(assets.decodes().aheadTooLate, 1u);
+  s.Frames(2);
+  EXPECT_EQ(s.work.worker.pending(), 0u);
+  EXPECT_FALSE(assets.IsOnItsWay("TatooGirls/Girl-1"));
+  EXPECT_TRUE(handed);  // the caller waiting for it gets the one decoded here
+  s.Frames(2);
+  EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-1"));
+  EXPECT_EQ(assets.decodes().here, 1u);
+  EXPECT_EQ(assets.decodes().ahead, 0u);
+}
+
 TEST_F(AssetsTest, LoadTextureAsyncHandsThePictureOverInALaterFrame) {
   AheadScene s(root);
   TexturePtr got;

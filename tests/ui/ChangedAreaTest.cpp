@@ -443,6 +443,46 @@ TEST(ChangedAreas, FramesStartedFromTheBackdropMatchAFullRedraw) {
   }
 }
 
+// A popup over a page opens (its dimmer fades in: a backdrop is taken), closes, and opens
+// again: the backdrop's screen-size buffer goes the frame after the one redrawing where the
+// popup was, not a while later, and every frame still matches a full redraw.
+TEST(ChangedAreas, APopupsBackdropIsLetGoWhenThePopupCloses) {
+  World w(5);
+  auto* page = w.scene.CreateObject("Page")->AddComponent<TextureWidget>();
+  page->mainTexture = w.pictures[0];
+  page->width = kW;
+  page->height = kH;
+  SceneObject* popup = w.scene.CreateObject("Popup");
+  auto* dimmer = popup->AddComponent<RectWidget>();
+  dimmer->width = kW;
+  dimmer->height = kH;
+  dimmer->depth = 5;
+  popup->SetActive(false);
+  auto step = [&](int frame) {
+    w.scene.Step(1.0f / 60);
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    popup->SetActive(true);
+    for (int frame = 0; frame < 12; ++frame) {
+      dimmer->color = {0, 0, 0, 0.05f * float(frame)};
+      step(frame);
+    }
+    EXPECT_TRUE(w.tracked.holdsBackdrop());
+    const uint64_t starts = w.tracked.backdropStarts();
+    popup->SetActive(false);
+    step(12);  // where the popup was is redrawn from the copy
+    EXPECT_EQ(w.tracked.backdropStarts(), starts + 1);
+    EXPECT_TRUE(w.tracked.holdsBackdrop());
+    step(13);
+    EXPECT_FALSE(w.tracked.holdsBackdrop());
+  }
+  EXPECT_EQ(w.tracked.backdropsTaken(), 2u);
+}
+
 // A frame redrawn in parts cannot tell whether a picture it did not draw is still on screen, so
 // it keeps its copies; a frame drawn whole can, and lets go of the copies of what has left.
 TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
