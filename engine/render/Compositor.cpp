@@ -218,8 +218,8 @@ struct Compositor::Backdrop {
   Mat4 view;
   long lastUsed = 0;
   // The large graphic whose change placed the copy (a popup, its dimmer, a wheel; 0: none
-  // known) and whether it was missing from the frame before: the copy goes the frame after
-  // it went, as what it served has closed.
+  // known) and whether this frame lacks it: the copy goes at the end of the frame it went
+  // in, as what it served has closed.
   uint64_t top = 0;
   bool topGone = false;
   // The copy this frame takes: its place, keys, background and top, set before drawing.
@@ -291,6 +291,11 @@ void Compositor::Resize(int width, int height) {
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
     Log::Error("Could not make a " + std::to_string(width_) + " x " + std::to_string(height_) +
                " framebuffer: " + cairo_status_to_string(cairo_status(cr_)));
+}
+
+void Compositor::ReleaseClosedBackdrop() {
+  // Done at the frame's end, before anything copies the frame (a picture saved of it).
+  if (backdrop_ && backdrop_->topGone) backdrop_.reset();
 }
 
 bool Compositor::holdsBackdrop() const {
@@ -377,6 +382,7 @@ void Compositor::Render(Scene& scene) {
   tinted_.clear();
   if (redrawn_.empty()) {  // nothing changed: the framebuffer already shows this frame
     resume_ = 0;
+    ReleaseClosedBackdrop();
     rendering_ = false;
     return;
   }
@@ -441,6 +447,7 @@ void Compositor::Render(Scene& scene) {
   }
   resume_ = 0;
   takeAt_ = kNoPlace;
+  ReleaseClosedBackdrop();
   cairo_surface_flush(surface_);
   lastChange_ = all;
   ++changes_;
@@ -479,15 +486,12 @@ bool Compositor::PlanBackdrop(bool whole, Color bg) {
     return whole;
   }
   if (backdrop_ && backdrop_->top != 0) {
-    // Its popup closed: a frame may still start from the copy (the one redrawing where the
-    // popup was), then the copy's screen-size buffer is let go rather than kept for a while.
+    // Its popup closed: this frame may still start from the copy (redrawing where the popup
+    // was), then the copy's screen-size buffer is let go (ReleaseClosedBackdrop) rather than
+    // kept for a while.
     const uint64_t id = backdrop_->top;
-    if (std::any_of(seen_.begin(), seen_.end(), [id](const Seen& s) { return s.id == id; }))
-      backdrop_->topGone = false;
-    else if (backdrop_->topGone)
-      backdrop_.reset();
-    else
-      backdrop_->topGone = true;
+    backdrop_->topGone =
+        std::none_of(seen_.begin(), seen_.end(), [id](const Seen& s) { return s.id == id; });
   }
   std::vector<PixelBox> stale;
   bool hiddenStale = false;

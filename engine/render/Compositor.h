@@ -27,8 +27,8 @@
 // redrawn area from that copy instead of drawing what lies under it again. The bytes are the
 // same, as the copy is what drawing the same entries over the same pixels leaves. A change
 // inside a clip picture's layer moves the copy's place back to the layer's own entry (the
-// layer is composited whole); a copy is let go when the large graphic whose change placed it
-// has gone (its popup closed), or when it was left unused for a while.
+// layer is composited whole); a copy is let go at the end of the frame in which the large
+// graphic whose change placed it has gone (its popup closed), or when left unused a while.
 //
 // Hidden changes: a change lying wholly inside the opaque pixels of a graphic drawn after it
 // (a fill, or a picture's largest rectangle of opaque texels, found once per version) is no
@@ -172,6 +172,8 @@ class Compositor : public SceneModule {
   // The place in draw order (an index of seen_) where a frame may start from a copy or be
   // copied, at or before at: never inside a clip picture's layer.
   size_t SplitPoint(int unit, size_t at) const;
+  // Lets go of a backdrop whose large graphic has left the frame (see Backdrop above).
+  void ReleaseClosedBackdrop();
   // Copies the framebuffer into the backdrop (drawing has reached takeAt_).
   void TakeBackdrop();
   // Copies a box of pixels between two framebuffer-size surfaces.

@@ -444,8 +444,9 @@ TEST(ChangedAreas, FramesStartedFromTheBackdropMatchAFullRedraw) {
 }
 
 // A popup over a page opens (its dimmer fades in: a backdrop is taken), closes, and opens
-// again: the backdrop's screen-size buffer goes the frame after the one redrawing where the
-// popup was, not a while later, and every frame still matches a full redraw.
+// again: the frame the popup closes in redraws where it was from the backdrop, whose
+// screen-size buffer then goes at once, not a while later (a picture saved of that frame is
+// copied after it); every frame still matches a full redraw.
 TEST(ChangedAreas, APopupsBackdropIsLetGoWhenThePopupCloses) {
   World w(5);
   auto* page = w.scene.CreateObject("Page")->AddComponent<TextureWidget>();
@@ -476,9 +477,8 @@ TEST(ChangedAreas, APopupsBackdropIsLetGoWhenThePopupCloses) {
     popup->SetActive(false);
     step(12);  // where the popup was is redrawn from the copy
     EXPECT_EQ(w.tracked.backdropStarts(), starts + 1);
-    EXPECT_TRUE(w.tracked.holdsBackdrop());
-    step(13);
     EXPECT_FALSE(w.tracked.holdsBackdrop());
+    step(13);
   }
   EXPECT_EQ(w.tracked.backdropsTaken(), 2u);
 }
