@@ -141,6 +141,9 @@ constexpr double kLargeShare = 0.125;
 constexpr double kPromoteShare = 0.25;
 constexpr double kStaleShare = 0.25;
 constexpr long kKeepBackdropFrames = 120;
+// The scratch buffer and clip layers go once not drawn into for this many frames (a still
+// screen, or one whose changes all lie over its backdrop, as the camera's flash does).
+constexpr long kKeepWorkFrames = 6;
 
 bool Overlap(const PixelBox& a, const PixelBox& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;  // touching counts
@@ -233,6 +236,7 @@ struct Compositor::Backdrop {
 };
 
 struct Compositor::Group {
+  long lastUsed = 0;  // the frame it was last drawn into
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   cairo_pattern_t* pattern = nullptr;
@@ -293,11 +297,6 @@ void Compositor::Resize(int width, int height) {
                " framebuffer: " + cairo_status_to_string(cairo_status(cr_)));
 }
 
-void Compositor::ReleaseClosedBackdrop() {
-  // Done at the frame's end, before anything copies the frame (a picture saved of it).
-  if (backdrop_ && backdrop_->topGone) backdrop_.reset();
-}
-
 bool Compositor::holdsBackdrop() const {
   return backdrop_ && backdrop_->surface;
 }
@@ -310,14 +309,44 @@ int Compositor::stride() const {
 }
 
 Compositor::Group& Compositor::GroupAt(int level) {
-  while (int(groups_.size()) <= level) {
-    auto g = std::make_unique<Group>();
+  if (int(groups_.size()) <= level) groups_.resize(size_t(level) + 1);
+  std::unique_ptr<Group>& g = groups_[size_t(level)];
+  if (!g) {
+    g = std::make_unique<Group>();
     g->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     g->cr = cairo_create(g->surface);
     g->pattern = cairo_pattern_create_for_surface(g->surface);
-    groups_.push_back(std::move(g));
   }
-  return *groups_[level];
+  g->lastUsed = frames_;
+  return *g;
+}
+
+cairo_t* Compositor::Scratch() {
+  if (!scratch_) {
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    scratchCr_ = cairo_create(scratch_);
+  }
+  scratchUsed_ = frames_;
+  return scratchCr_;
+}
+
+void Compositor::ReleaseIdleBuffers() {
+  // Done at the frame's end, before anything copies the frame (a picture saved of it).
+  if (backdrop_ && backdrop_->topGone) backdrop_.reset();
+  if (scratch_ && frames_ - scratchUsed_ > kKeepWorkFrames) {
+    cairo_destroy(scratchCr_);
+    cairo_surface_destroy(scratch_);
+    scratchCr_ = nullptr;
+    scratch_ = nullptr;
+  }
+  for (std::unique_ptr<Group>& g : groups_)
+    if (g && frames_ - g->lastUsed > kKeepWorkFrames) g.reset();
+}
+
+int Compositor::screenBuffers() const {
+  int n = 1 + (scratch_ ? 1 : 0) + (holdsBackdrop() ? 1 : 0);
+  for (const std::unique_ptr<Group>& g : groups_) n += g ? 1 : 0;
+  return n;
 }
 
 void Compositor::Render(Scene& scene) {
@@ -361,11 +390,8 @@ void Compositor::Render(Scene& scene) {
   // Whether what changed (not counting last frame's tints) takes a whole redraw.
   const bool wholeChange = whole || overHalf(changed_);
   whole = wholeChange || overHalf(dirty_);
-  if (!whole && !scratch_) {
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    scratchCr_ = cairo_create(scratch_);
-  }
-  whole = whole || cairo_status(scratchCr_) != CAIRO_STATUS_SUCCESS;
+  // Parts are drawn on the scratch buffer (a frame with nothing to draw leaves it idle).
+  if (!whole && !dirty_.empty()) whole = cairo_status(Scratch()) != CAIRO_STATUS_SUCCESS;
 
   whole = PlanBackdrop(whole, bg);
   redrawn_.clear();
@@ -382,7 +408,7 @@ void Compositor::Render(Scene& scene) {
   tinted_.clear();
   if (redrawn_.empty()) {  // nothing changed: the framebuffer already shows this frame
     resume_ = 0;
-    ReleaseClosedBackdrop();
+    ReleaseIdleBuffers();
     rendering_ = false;
     return;
   }
@@ -447,7 +473,7 @@ void Compositor::Render(Scene& scene) {
   }
   resume_ = 0;
   takeAt_ = kNoPlace;
-  ReleaseClosedBackdrop();
+  ReleaseIdleBuffers();
   cairo_surface_flush(surface_);
   lastChange_ = all;
   ++changes_;
@@ -655,11 +681,7 @@ bool Compositor::StaleBoxes(Color bg, std::vector<PixelBox>& stale, bool hide, b
 }
 
 bool Compositor::RedrawBelow(Color bg, const std::vector<PixelBox>& boxes) {
-  if (!scratch_) {
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    scratchCr_ = cairo_create(scratch_);
-  }
-  if (cairo_status(scratchCr_) != CAIRO_STATUS_SUCCESS) return false;
+  if (cairo_status(Scratch()) != CAIRO_STATUS_SUCCESS) return false;
   // Nothing is taken on the way: this frame's own drawing may take a backdrop later.
   const size_t takeAt = takeAt_, resume = resume_;
   takeAt_ = kNoPlace;
@@ -1063,9 +1085,9 @@ bool MaskLayer(cairo_t* cr, cairo_surface_t* layer, pixman_image_t*& layerImage,
     pixman_image_unref(dst);
     return false;
   }
-  TextureSurfaceCache::Placed* placed = cache.GetPlaced(tex, Color::White(), maskPic.image, p, true,
-                                                        cairo_image_surface_get_width(target),
-                                                        cairo_image_surface_get_height(target));
+  TextureSurfaceCache::Placed* placed = cache.GetPlaced(
+      tex, Color::White(), maskPic.image, p, true, cairo_image_surface_get_width(target),
+      cairo_image_surface_get_height(target), area);
   cairo_surface_flush(layer);
   cairo_surface_flush(target);
   for (int i = 0; i < clip->num_rectangles; ++i) {

@@ -111,6 +111,9 @@ class Compositor : public SceneModule {
   uint64_t backdropsTaken() const { return backdropsTaken_; }
   // Whether a backdrop's screen-size buffer is held now.
   bool holdsBackdrop() const;
+  // The screen-size buffers held now: the framebuffer, and the scratch buffer of redraws in
+  // parts, clip layers and the backdrop while in use (each goes when idle for a few frames).
+  int screenBuffers() const;
   // The box around every pixel the last frame changed, tints included; empty when none.
   PixelBox lastChange() const { return lastChange_; }
   // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
@@ -172,8 +175,11 @@ class Compositor : public SceneModule {
   // The place in draw order (an index of seen_) where a frame may start from a copy or be
   // copied, at or before at: never inside a clip picture's layer.
   size_t SplitPoint(int unit, size_t at) const;
-  // Lets go of a backdrop whose large graphic has left the frame (see Backdrop above).
-  void ReleaseClosedBackdrop();
+  // At a frame's end: lets go of a backdrop whose large graphic has left the frame (see
+  // Backdrop above), and of the scratch buffer and clip layers when idle for a few frames.
+  void ReleaseIdleBuffers();
+  // The scratch buffer's context, made when missing; marks it used this frame.
+  cairo_t* Scratch();
   // Copies the framebuffer into the backdrop (drawing has reached takeAt_).
   void TakeBackdrop();
   // Copies a box of pixels between two framebuffer-size surfaces.
@@ -195,6 +201,7 @@ class Compositor : public SceneModule {
   std::unique_ptr<Frame> frame_;  // draw lists, kept between frames so they do not reallocate
   std::vector<std::unique_ptr<Group>> groups_;  // one layer per clip nesting level
   long frames_ = 0;
+  long scratchUsed_ = 0;  // the frame the scratch buffer was last drawn into
   bool rendering_ = false;
   bool warnedBroken_ = false;
   // Changed areas

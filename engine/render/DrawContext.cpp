@@ -150,7 +150,7 @@ bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Col
   const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
   const uint8_t a8 = resample::AlphaByte(alpha);
   TextureSurfaceCache::Placed* placed =
-      cache && a8 ? cache->GetPlaced(tex, tint, picture, p, false, tw, th) : nullptr;
+      cache && a8 ? cache->GetPlaced(tex, tint, picture, p, false, tw, th, area) : nullptr;
   cairo_surface_flush(target);
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];

@@ -24,6 +24,8 @@ namespace {
 constexpr long kKeepFrames = 120;
 // Placed copies go sooner: a picture that moved leaves its old copy behind.
 constexpr long kKeepPlacedFrames = 30;
+// A placed copy is made only of a picture drawn over at least this share of its footprint.
+constexpr double kPlaceShare = 0.25;
 
 // round(a * b / 255) for bytes, exact.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {
@@ -65,7 +67,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
                                                             pixman_image_t* picture,
                                                             const resample::Placement& p,
                                                             bool alphaOnly, int targetWidth,
-                                                            int targetHeight) {
+                                                            int targetHeight, const int drawn[4]) {
   if (!placing_ || !picture) return nullptr;
   const cairo_matrix_t& m = p.toPicture;
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
@@ -96,7 +98,15 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   }
   // A copy costs a resample of the whole footprint: made the second time a placement is
   // asked for on a later frame. A frame redrawn in parts may not draw a still picture on
-  // every frame, so "later" is any frame the placement is still remembered from.
+  // every frame, so "later" is any frame the placement is still remembered from. Only draws
+  // of a good part of the footprint count: a small box redrawn over a large picture (a
+  // button shown over the studio's girl) resamples just that box, where a copy would hold a
+  // screen's worth of memory to save a little work.
+  const long footArea = long(box[2] - box[0]) * (box[3] - box[1]);
+  const long drawnArea =
+      long(std::max(0, std::min(box[2], drawn[2]) - std::max(box[0], drawn[0]))) *
+      std::max(0, std::min(box[3], drawn[3]) - std::max(box[1], drawn[1]));
+  if (drawnArea < kPlaceShare * double(footArea)) return nullptr;
   auto cand = candidates_.find(key);
   if (cand == candidates_.end()) {
     candidates_.emplace(key, frame_);

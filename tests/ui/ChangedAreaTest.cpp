@@ -483,6 +483,41 @@ TEST(ChangedAreas, APopupsBackdropIsLetGoWhenThePopupCloses) {
   EXPECT_EQ(w.tracked.backdropsTaken(), 2u);
 }
 
+// A dot moving inside a clip picture's layer is redrawn in parts: the scratch buffer and the
+// layer are held while that goes on, let go after a few still frames, and made again (with the
+// same pixels as a full redraw) when the dot moves again.
+TEST(ChangedAreas, IdleScratchAndClipLayersAreLetGo) {
+  World w(7);
+  SceneObject* clip = w.scene.CreateObject("Clip");
+  // Small enough to take no backdrop (a large change would).
+  clip->AddComponent<ClipPanel>()->SetClipTexture(RandomPicture(w.rng, 40, 40));
+  auto* dot = w.scene.CreateObject("Dot", clip)->AddComponent<RectWidget>();
+  dot->width = dot->height = 4;
+  dot->color = {1, 0.5f, 0, 1};
+  dot->depth = 9;
+  auto step = [&](int frame) {
+    w.scene.Step(1.0f / 60);
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+  };
+  int frame = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 6; ++i, ++frame) {
+      dot->object().transform().localPosition = {float(i % 3) - 1, float(round), 0};
+      step(frame);
+    }
+    EXPECT_EQ(w.tracked.lastRedraw().size(), 1u);
+    EXPECT_LT(w.tracked.lastRedraw()[0].area(), kW * kH / 4);
+    EXPECT_EQ(w.tracked.screenBuffers(), 3);  // the framebuffer, the scratch, the layer
+    for (int i = 0; i < 3; ++i) step(frame++);
+    EXPECT_EQ(w.tracked.screenBuffers(), 3);
+    for (int i = 0; i < 5; ++i) step(frame++);
+    EXPECT_EQ(w.tracked.screenBuffers(), 1);
+  }
+}
+
 // A frame redrawn in parts cannot tell whether a picture it did not draw is still on screen, so
 // it keeps its copies; a frame drawn whole can, and lets go of the copies of what has left.
 TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {

@@ -81,15 +81,17 @@ class TextureSurfaceCache {
     int x = 0, y = 0;  // the copy's top-left corner on the target
     long lastUsed = 0;
   };
-  // picture: what the draw samples (the copy, or its tinted form for a tint).
+  // picture: what the draw samples (the copy, or its tinted form for a tint); drawn: the
+  // target's part being drawn now (x0, y0, x1, y1): a copy is made only of a picture drawn
+  // over a good part of its footprint.
   //
   // With a worker (SetWorker), the copy of an untinted picture held premultiplied
   // (whose bytes nothing changes in place), or of its alpha for a mask, is resampled there,
   // off the frame that first blits it: until it comes (the headless worker's lockstep fixes the
   // frame) the placement is drawn directly, which lays down the same bytes.
   Placed* GetPlaced(const Texture& tex, Color tint, pixman_image_t* picture,
-                    const resample::Placement& p, bool alphaOnly, int targetWidth,
-                    int targetHeight);
+                    const resample::Placement& p, bool alphaOnly, int targetWidth, int targetHeight,
+                    const int drawn[4]);
 
   // The worker placed copies are resampled on (the scene's, set each frame); null: in the frame.
   void SetWorker(Worker* worker) { worker_ = worker; }
