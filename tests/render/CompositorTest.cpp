@@ -480,9 +480,10 @@ TEST(Compositor, APlacedCopyIsResampledOnTheWorkerWithTheSameBytes) {
     panel->transform().localPosition = {1.4f, 0.7f, 0};
     panel->transform().localScale = {2.3f, 2.1f, 1};
     panel->AddComponent<ClipGroup>()->clipTexture = mask();
+    // Inside the clip picture, so that most of it is drawn (and worth a copy).
     Sprite* s =
         AddSprite(rs->scene, "Picture", {0.3f, -0.6f, 0}, picture(), {-10, -8, 20, 16}, panel);
-    s->transform().localScale = {0.7f, 0.6f, 1};
+    s->transform().localScale = {0.3f, 0.35f, 1};
     rs->compositor.SetFullRedraw(true);
   }
   auto frame = [](RenderScene& rs) {

@@ -570,6 +570,39 @@ TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
   EXPECT_EQ(copies.placedCount(), 2u);
 }
 
+// A small box redrawn over a large still picture (a dot moving over a page) resamples that box
+// each frame; a copy of the whole picture resampled in place, a screen's worth of memory for a
+// page, is made only once frames draw a good part of it.
+TEST(ChangedAreas, APlacedCopyIsMadeOnlyOfAPictureDrawnOverMuchOfIt) {
+  World w(9);
+  for (SceneObject* o : w.objects) o->SetActive(false);
+  SceneObject* page = w.scene.CreateObject("Page");
+  page->transform().localScale = {1.3f, 1.3f, 1};
+  auto* pic = page->AddComponent<TextureWidget>();
+  pic->mainTexture = RandomPicture(w.rng, 30, 40);
+  pic->width = kW / 1.3f;
+  pic->height = kH / 1.3f;
+  auto* dot = w.scene.CreateObject("Dot")->AddComponent<RectWidget>();
+  dot->width = dot->height = 6;
+  dot->depth = 1;
+  const TextureSurfaceCache& copies = w.tracked.surfaces();
+  for (int frame = 0; frame < 8; ++frame) {
+    dot->object().transform().localPosition = {float(frame % 3), 0, 0};
+    w.scene.Step(1.0f / 60);
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+    // The first frame is drawn whole: the page is asked for once, and never again whole.
+    if (frame > 0) {
+      ASSERT_LT(w.tracked.lastRedraw().at(0).area(), long(kW) * kH / 4);
+    }
+  }
+  EXPECT_EQ(copies.placedCount(), 0u);
+  w.tracked.SetFullRedraw(true);
+  for (int frame = 0; frame < 2; ++frame) w.scene.Step(1.0f / 60);
+  EXPECT_EQ(copies.placedCount(), 1u);
+}
+
 // A change wholly under an opaque card drawn later needs no redraw; one in the card's rounded
 // corner, inside its box but where it is see-through, does. Drawn as an atlas part, a whole
 // picture and a fill (the corner dot's box there reaches past the fill's edge); every frame matches
