@@ -65,12 +65,20 @@ std::string ParseLine(std::string_view text, ScriptLine& out) {
   const size_t args = w.size() - 1;
 
   auto seconds = [&](std::string_view word, float& s) -> std::string {
-    if (!ParseNumber(word, s)) return "'" + std::string(word) + "' is not a number of seconds";
-    if (s < 0) return "seconds must not be negative, not '" + std::string(word) + "'";
+    // The messages are built by appends: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal
+    // plus a temporary string.
+    std::string quoted = "'";
+    quoted += word;
+    quoted += '\'';
+    if (!ParseNumber(word, s)) return quoted + " is not a number of seconds";
+    if (s < 0) return "seconds must not be negative, not " + quoted;
     // Beyond this the frame count would not fit, and no script needs to wait that long.
-    if (s > kMaxScriptSeconds)
-      return "seconds must be at most " + std::to_string(int(kMaxScriptSeconds)) +
-             " (a day), not '" + std::string(word) + "'";
+    if (s > kMaxScriptSeconds) {
+      std::string why = "seconds must be at most ";
+      why += std::to_string(int(kMaxScriptSeconds));
+      why += " (a day), not ";
+      return why + quoted;
+    }
     return {};
   };
 
