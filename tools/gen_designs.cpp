@@ -55,38 +55,33 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "unknown design category: %s\n", only.c_str());
     return 2;
   }
-  try {
-    std::vector<Image> drawn;
-    for (const auto& cat : DesignCategories()) {
-      if (!only.empty() && cat.id != only) continue;
-      for (int n = 1; n <= cat.count; ++n) {
-        Image img(kDesignSize, kDesignSize);
-        if (!DrawDesign(img.cr(), cat.id, n)) {
-          std::fprintf(stderr, "no design %s/%d\n", cat.id.c_str(), n);
-          return 1;
-        }
-        std::string rel = cat.id + "/" + std::to_string(n) + ".png";
-        WritePng(img.surface(), out + "/BodyTattoos/" + rel);
-        WritePng(DesignThumbnail(img.surface()).surface(), out + "/Thumbs/BodyTattoos/" + rel);
-        if (!preview.empty()) drawn.push_back(std::move(img));
+  std::vector<Image> drawn;
+  for (const auto& cat : DesignCategories()) {
+    if (!only.empty() && cat.id != only) continue;
+    for (int n = 1; n <= cat.count; ++n) {
+      Image img(kDesignSize, kDesignSize);
+      if (!DrawDesign(img.cr(), cat.id, n)) {
+        std::fprintf(stderr, "no design %s/%d\n", cat.id.c_str(), n);
+        return 1;
       }
+      std::string rel = cat.id + "/" + std::to_string(n) + ".png";
+      WritePng(img.surface(), out + "/BodyTattoos/" + rel);
+      WritePng(DesignThumbnail(img.surface()).surface(), out + "/Thumbs/BodyTattoos/" + rel);
+      if (!preview.empty()) drawn.push_back(std::move(img));
     }
-    if (!preview.empty()) {
-      const int cols = 5, cell = kDesignSize + 8;
-      int rows = (int(drawn.size()) + cols - 1) / cols;
-      Image sheet(cols * cell, rows * cell);
-      cairo_set_source_rgb(sheet.cr(), 0.96, 0.92, 0.88);
+  }
+  if (!preview.empty()) {
+    const int cols = 5, cell = kDesignSize + 8;
+    int rows = (int(drawn.size()) + cols - 1) / cols;
+    Image sheet(cols * cell, rows * cell);
+    cairo_set_source_rgb(sheet.cr(), 0.96, 0.92, 0.88);
+    cairo_paint(sheet.cr());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      cairo_set_source_surface(sheet.cr(), drawn[i].surface(), 4 + (i % cols) * cell,
+                               4 + (i / cols) * cell);
       cairo_paint(sheet.cr());
-      for (size_t i = 0; i < drawn.size(); ++i) {
-        cairo_set_source_surface(sheet.cr(), drawn[i].surface(), 4 + (i % cols) * cell,
-                                 4 + (i / cols) * cell);
-        cairo_paint(sheet.cr());
-      }
-      WritePng(sheet.surface(), preview);
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    WritePng(sheet.surface(), preview);
   }
   return 0;
 }

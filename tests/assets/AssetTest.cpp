@@ -426,6 +426,13 @@ TEST_F(AssetTest, GeneratorsRepeatThemselvesByteForByte) {
   int rc = std::system(wrong.c_str());
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
   EXPECT_FALSE(fs::exists(tmp / "bad"));
+  // A picture that cannot be written (its folder's place taken by a file) ends the run with
+  // exit code 1, and the sound's generator fails the same way.
+  std::ofstream(tmp / "taken") << "a file";
+  for (const char* tool : {INKGEN_DESIGNS_TOOL, INKGEN_AUDIO_TOOL}) {
+    rc = std::system((std::string(tool) + " " + (tmp / "taken").string() + " 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << tool;
+  }
 }
 
 // The build knows a generator's files only from its stamp: the stamp must list every file the

@@ -220,15 +220,10 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
     return 2;
   }
-  try {
-    for (const Picture& p : AllPictures()) {
-      Image img(p.w, p.h);
-      p.draw(img.cr());
-      WritePng(img.surface(), std::string(argv[1]) + "/Ads/" + p.path + ".png");
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+  for (const Picture& p : AllPictures()) {
+    Image img(p.w, p.h);
+    p.draw(img.cr());
+    WritePng(img.surface(), std::string(argv[1]) + "/Ads/" + p.path + ".png");
   }
   return 0;
 }

@@ -508,24 +508,19 @@ static int Run(int argc, char** argv) {
                           {sounds::kEndGameMusic, EndGameMusic}};
   std::string only = argc == 3 ? argv[2] : "";
   bool found = only.empty();
-  try {
-    // The catalogue's clips, each by the synthesiser of its name.
-    for (const auto& clip : inkvale::catalogue::kSoundClips) {
-      const std::string name(clip.name);
-      if (!only.empty() && only != name) continue;
-      found = true;
-      const Synth* synth = nullptr;
-      for (const Synth& s : synths)
-        if (s.name == clip.name) synth = &s;
-      if (!synth) {
-        std::fprintf(stderr, "no synthesiser for clip %s\n", name.c_str());
-        return 1;
-      }
-      WriteFileBytes(std::string(argv[1]) + "/Audio/" + name + ".wav", Wav(synth->make()));
+  // The catalogue's clips, each by the synthesiser of its name.
+  for (const auto& clip : inkvale::catalogue::kSoundClips) {
+    const std::string name(clip.name);
+    if (!only.empty() && only != name) continue;
+    found = true;
+    const Synth* synth = nullptr;
+    for (const Synth& s : synths)
+      if (s.name == clip.name) synth = &s;
+    if (!synth) {
+      std::fprintf(stderr, "no synthesiser for clip %s\n", name.c_str());
+      return 1;
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    WriteFileBytes(std::string(argv[1]) + "/Audio/" + name + ".wav", Wav(synth->make()));
   }
   if (!found) {
     std::fprintf(stderr, "unknown clip: %s\n", only.c_str());

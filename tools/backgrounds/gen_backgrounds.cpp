@@ -518,29 +518,23 @@ static int Run(int argc, char** argv) {
       {"Bricks", Bricks},     {"Neon", Neon},     {"Planks", Planks},       {"Tiles", Tiles},
       {"Concrete", Concrete}, {"Damask", Damask}, {"FlashWall", FlashWall}, {"Checker", Checker},
       {"Curtain", Curtain},   {"Marble", Marble}, {"CityNight", CityNight}, {"Tropical", Tropical}};
-  try {
-    // Backdrop n of the catalogue is file n, painted by the painter of its name.
-    for (size_t i = 0; i < inkvale::catalogue::kBackdrops.size(); ++i) {
-      const std::string_view backdrop = inkvale::catalogue::kBackdrops[i];
-      const Painter* painter = nullptr;
-      for (const Painter& p : painters)
-        if (p.name == backdrop) painter = &p;
-      if (!painter) {
-        std::fprintf(stderr, "no painter for backdrop %.*s\n", int(backdrop.size()),
-                     backdrop.data());
-        return 1;
-      }
-      Image img(W, H);
-      painter->paint(img.cr());
-      std::string name = std::to_string(i + 1) + ".png";
-      WritePng(img.surface(), std::string(argv[1]) + "/Backgrounds/" + name);
-      // An eighth of the page each way: exactly 8 x 8 pixels to one, the page's own proportions.
-      WritePng(Thumbnail(img.surface(), 0, 0, W, H, W / 8, H / 8).surface(),
-               std::string(argv[1]) + "/Thumbs/Backgrounds/" + name);
+  // Backdrop n of the catalogue is file n, painted by the painter of its name.
+  for (size_t i = 0; i < inkvale::catalogue::kBackdrops.size(); ++i) {
+    const std::string_view backdrop = inkvale::catalogue::kBackdrops[i];
+    const Painter* painter = nullptr;
+    for (const Painter& p : painters)
+      if (p.name == backdrop) painter = &p;
+    if (!painter) {
+      std::fprintf(stderr, "no painter for backdrop %.*s\n", int(backdrop.size()), backdrop.data());
+      return 1;
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    Image img(W, H);
+    painter->paint(img.cr());
+    std::string name = std::to_string(i + 1) + ".png";
+    WritePng(img.surface(), std::string(argv[1]) + "/Backgrounds/" + name);
+    // An eighth of the page each way: exactly 8 x 8 pixels to one, the page's own proportions.
+    WritePng(Thumbnail(img.surface(), 0, 0, W, H, W / 8, H / 8).surface(),
+             std::string(argv[1]) + "/Thumbs/Backgrounds/" + name);
   }
   return 0;
 }

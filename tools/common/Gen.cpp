@@ -381,6 +381,18 @@ static void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::rename(tmp, path);
 }
 
+// Runs f; what it throws (a picture or file that cannot be written, a cairo failure) is said on
+// stderr and gives exit code 1.
+template <class F>
+static int Reporting(F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
 int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv)) {
   std::vector<char*> args;
   std::string stamp;
@@ -395,9 +407,9 @@ int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv)) {
     }
   }
   args.push_back(nullptr);
-  int rc = run(int(args.size()) - 1, args.data());
+  int rc = Reporting([&] { return run(int(args.size()) - 1, args.data()); });
   if (rc == 0 && !stamp.empty()) {
-    try {
+    rc = Reporting([&] {
       // The depfile first: the stamp, written last, is then newer than every output it names.
       std::string deps = DepfilePath(stamp) + ":";
       std::string list;
@@ -407,10 +419,8 @@ int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv)) {
       }
       WriteText(stamp + ".d", deps + "\n");
       WriteText(stamp, list);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      rc = 1;
-    }
+      return 0;
+    });
   }
   ReleaseLibraryCaches();
   return rc;

@@ -158,6 +158,7 @@ const std::vector<std::string>& WrittenFiles();
 // given and the run succeeds, it writes FILE.d, a make depfile naming every written file as a
 // dependency of FILE, and then FILE, listing them one a line. The build knows only the stamp:
 // it learns the outputs from the generator, and runs it again when one of them goes missing.
+// What run throws is said on stderr and gives exit code 1: a generator lets its failures throw.
 // Releases the library caches before it returns run's exit code.
 int GeneratorMain(int argc, char** argv, int (*run)(int argc, char** argv));
 

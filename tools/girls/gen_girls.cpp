@@ -780,14 +780,9 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "unknown girl: %s (0, 1 or 2)\n", only.c_str());
     return 2;
   }
-  try {
-    for (int i = 0; i < 3; ++i) {
-      if (!only.empty() && std::to_string(i) != only) continue;
-      DrawGirl(i, argv[1]);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+  for (int i = 0; i < 3; ++i) {
+    if (!only.empty() && std::to_string(i) != only) continue;
+    DrawGirl(i, argv[1]);
   }
   return 0;
 }

@@ -1282,53 +1282,48 @@ static int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
     return 2;
   }
-  try {
-    std::vector<Sprite> sprites = AllSprites();
-    // Shelf packing, tallest first, with a gap so filtering never bleeds between sprites.
-    std::vector<size_t> order(sprites.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return sprites[a].h > sprites[b].h; });
-    const int atlasW = 2048, pad = 4;
-    std::map<std::string, std::pair<int, int>> at;
-    int x = pad, y = pad, shelf = 0;
-    for (size_t i : order) {
-      const Sprite& s = sprites[i];
-      if (x + s.w + pad > atlasW) {
-        x = pad;
-        y += shelf + pad;
-        shelf = 0;
-      }
-      at[s.name] = {x, y};
-      x += s.w + pad;
-      shelf = std::max(shelf, s.h);
+  std::vector<Sprite> sprites = AllSprites();
+  // Shelf packing, tallest first, with a gap so filtering never bleeds between sprites.
+  std::vector<size_t> order(sprites.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sprites[a].h > sprites[b].h; });
+  const int atlasW = 2048, pad = 4;
+  std::map<std::string, std::pair<int, int>> at;
+  int x = pad, y = pad, shelf = 0;
+  for (size_t i : order) {
+    const Sprite& s = sprites[i];
+    if (x + s.w + pad > atlasW) {
+      x = pad;
+      y += shelf + pad;
+      shelf = 0;
     }
-    int atlasH = y + shelf + pad;
-    Image atlas(atlasW, atlasH);
-    nlohmann::json j;
-    j["sprites"] = nlohmann::json::object();
-    for (const Sprite& s : sprites) {
-      Image img(s.w, s.h);
-      s.draw(img.cr());
-      auto [sx, sy] = at[s.name];
-      cairo_set_source_surface(atlas.cr(), img.surface(), sx, sy);
-      cairo_paint(atlas.cr());
-      nlohmann::json r{{"x", sx}, {"y", sy}, {"w", s.w}, {"h", s.h}};
-      if (s.needleX >= 0) {
-        r["needleX"] = std::lround(s.needleX);
-        r["needleY"] = std::lround(s.needleY);
-      }
-      j["sprites"][s.name] = r;
-    }
-    WritePng(atlas.surface(), std::string(argv[1]) + "/UI/atlas.png");
-    Image menu(720, 1280);
-    MenuBackground(menu.cr(), 720, 1280);
-    WritePng(menu.surface(), std::string(argv[1]) + "/UI/menu_background.png");
-    WriteJson(j, std::string(argv[1]) + "/UI/atlas.json");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    at[s.name] = {x, y};
+    x += s.w + pad;
+    shelf = std::max(shelf, s.h);
   }
+  int atlasH = y + shelf + pad;
+  Image atlas(atlasW, atlasH);
+  nlohmann::json j;
+  j["sprites"] = nlohmann::json::object();
+  for (const Sprite& s : sprites) {
+    Image img(s.w, s.h);
+    s.draw(img.cr());
+    auto [sx, sy] = at[s.name];
+    cairo_set_source_surface(atlas.cr(), img.surface(), sx, sy);
+    cairo_paint(atlas.cr());
+    nlohmann::json r{{"x", sx}, {"y", sy}, {"w", s.w}, {"h", s.h}};
+    if (s.needleX >= 0) {
+      r["needleX"] = std::lround(s.needleX);
+      r["needleY"] = std::lround(s.needleY);
+    }
+    j["sprites"][s.name] = r;
+  }
+  WritePng(atlas.surface(), std::string(argv[1]) + "/UI/atlas.png");
+  Image menu(720, 1280);
+  MenuBackground(menu.cr(), 720, 1280);
+  WritePng(menu.surface(), std::string(argv[1]) + "/UI/menu_background.png");
+  WriteJson(j, std::string(argv[1]) + "/UI/atlas.json");
   return 0;
 }
 
