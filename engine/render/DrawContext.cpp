@@ -111,7 +111,7 @@ bool LocalToPattern(const Texture& tex, const cairo_matrix_t& uvToLocal, cairo_m
 // the area, so a part redrawn later takes the same way as the whole did.
 bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Color tint,
                 pixman_image_t* picture, const cairo_matrix_t& userToPattern, float alpha,
-                const int area[4]) {
+                const int area[4], const int* part = nullptr) {
   if (!picture || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
   cairo_surface_t* target = cairo_get_group_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -150,7 +150,7 @@ bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Col
   const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
   const uint8_t a8 = resample::AlphaByte(alpha);
   TextureSurfaceCache::Placed* placed =
-      cache && a8 ? cache->GetPlaced(tex, tint, picture, p, false, tw, th, area) : nullptr;
+      cache && a8 ? cache->GetPlaced(tex, tint, picture, p, false, tw, th, area, part) : nullptr;
   cairo_surface_flush(target);
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
@@ -170,22 +170,50 @@ bool PaintWhole(cairo_t* cr, TextureSurfaceCache* cache, const Texture& tex, Col
   return true;
 }
 
-// A part of a picture (a sprite of the atlas) drawn turned and filtered: sampled by the
-// engine's blitter from a view of the part, as a whole picture is; false leaves it to cairo.
-bool PaintTurnedPart(cairo_t* cr, pixman_image_t* picture, const Texture& tex, Color tint,
-                     const Rect& s, const cairo_matrix_t& m, float alpha, const int area[4]) {
+// Whether every texel of a picture within kx columns and ky rows of a part's edges, inside or
+// outside it, is clear. part: x, y, width, height (rows from the top).
+bool ClearAround(pixman_image_t* picture, const int part[4], int kx, int ky) {
+  const int x0 = part[0], y0 = part[1], x1 = part[0] + part[2], y1 = part[1] + part[3];
+  if (2 * kx >= part[2] || 2 * ky >= part[3]) return false;
+  const int w = pixman_image_get_width(picture), h = pixman_image_get_height(picture);
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(picture));
+  const int stride = pixman_image_get_stride(picture);
+  auto clear = [&](const uint32_t* row, int from, int to) {
+    for (int x = std::max(from, 0); x < std::min(to, w); ++x)
+      if (row[x]) return false;
+    return true;
+  };
+  for (int y = std::max(y0 - ky, 0); y < std::min(y1 + ky, h); ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * stride);
+    const bool band = y < y0 + ky || y >= y1 - ky;
+    if (band ? !clear(row, x0 - kx, x1 + kx)
+             : !clear(row, x0 - kx, x0 + kx) || !clear(row, x1 - kx, x1 + kx))
+      return false;
+  }
+  return true;
+}
+
+// A part of a picture (a sprite of the atlas) drawn filtered, sampled by the compositor's own
+// way from a view of the part, as a whole picture is; false leaves it to cairo, which cuts the
+// atlas to the destination rectangle. Turned, the part's edges fade as a whole picture's do.
+// Only scaled, it takes this way only when the atlas is clear about the part's edges, inside
+// and out, for as far as the samples of a pixel cut by that rectangle reach: then cutting and
+// fading leave the same pixels (within a level or two of rounding), and a part that stays put
+// is blitted from a copy placed once (cairo's clipped path resamples it on every draw,
+// several times slower).
+bool PaintPart(cairo_t* cr, TextureSurfaceCache* cache, pixman_image_t* picture, const Texture& tex,
+               Color tint, const Rect& s, const cairo_matrix_t& m, float alpha, const int area[4]) {
   if (!picture || FilterOf(tex) != CAIRO_FILTER_BILINEAR) return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
-  if (ctm.xy == 0 && ctm.yx == 0) return false;  // scaled or flipped only: cairo's fast paths
+  const bool turned = ctm.xy != 0 || ctm.yx != 0;
   // The part's texels, rows from the top, on whole texels only (a sprite's are).
   const double top = double(tex.height()) - s.y - s.height;
   if (s.x != std::floor(s.x) || top != std::floor(top) || s.width != std::floor(s.width) ||
       s.height != std::floor(s.height) || s.x < 0 || top < 0 || s.x + s.width > tex.width() ||
       top + s.height > tex.height() || s.width < 1 || s.height < 1)
     return false;
-  // A view of the part as a picture of its own: its edges fade as a whole picture's do,
-  // where cairo would cut the atlas to the destination rectangle.
+  // A view of the part as a picture of its own.
   const int stride = pixman_image_get_stride(picture);
   uint8_t* first = reinterpret_cast<uint8_t*>(pixman_image_get_data(picture)) +
                    size_t(top) * size_t(stride) + size_t(s.x) * 4;
@@ -195,8 +223,21 @@ bool PaintTurnedPart(cairo_t* cr, pixman_image_t* picture, const Texture& tex, C
   cairo_matrix_t toPart = m;
   toPart.x0 -= s.x;
   toPart.y0 -= top;
-  // No placed copies: they are keyed by the whole picture, and a part that turns moves anyway.
-  const bool drawn = PaintWhole(cr, nullptr, tex, tint, view, toPart, alpha, area);
+  bool drawn = false;
+  if (turned) {
+    // No placed copies: a part that turns moves anyway.
+    drawn = PaintWhole(cr, nullptr, tex, tint, view, toPart, alpha, area);
+  } else {
+    // Texels a pixel spans, t: a pixel the rectangle cuts has its centre less than t / 2
+    // inside the part's edge, and its samples reach the texels whose centres lie within one
+    // of it, floor(t / 2 + 1 / 2) + 1 texels deep (a hair more for rounding).
+    const double tx = std::fabs(toPart.xx / ctm.xx), ty = std::fabs(toPart.yy / ctm.yy);
+    const bool reach = std::isfinite(tx) && std::isfinite(ty) && tx < 64 && ty < 64;
+    auto deep = [](double t) { return int(std::floor(t / 2 + 0.5 + 1e-3)) + 1; };
+    const int part[4] = {int(s.x), int(top), int(s.width), int(s.height)};
+    drawn = reach && ClearAround(picture, part, deep(tx), deep(ty)) &&
+            PaintWhole(cr, cache, tex, tint, view, toPart, alpha, area, part);
+  }
   pixman_image_unref(view);
   return drawn;
 }
@@ -242,7 +283,7 @@ void DrawContext::DrawTexture(const Texture& tex, const Rect& dest, Color tint, 
   Source source(cache_, tex, tint, part);
   cairo_pattern_t* pat = source.pattern();
   if (!pat) return;
-  if (!whole && !repeat && PaintTurnedPart(cr_, source.image(), tex, tint, s, m, alpha, area_))
+  if (!whole && !repeat && PaintPart(cr_, cache_, source.image(), tex, tint, s, m, alpha, area_))
     return;
   cairo_pattern_set_matrix(pat, &m);
   cairo_pattern_set_filter(pat, FilterOf(tex));

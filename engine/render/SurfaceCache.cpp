@@ -58,16 +58,15 @@ size_t TextureSurfaceCache::PlacedKeyHash::operator()(const PlacedKey& k) const 
   mix(k.version);
   mix(k.tint);
   mix(uint64_t(k.bilinear) << 1 | k.alphaOnly);
+  for (int b : k.part) mix(uint32_t(b));
   for (int b : k.box) mix(uint32_t(b));
   for (pixman_fixed_t f : k.fixed) mix(uint32_t(f));
   return size_t(h);
 }
 
-TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, Color tint,
-                                                            pixman_image_t* picture,
-                                                            const resample::Placement& p,
-                                                            bool alphaOnly, int targetWidth,
-                                                            int targetHeight, const int drawn[4]) {
+TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(
+    const Texture& tex, Color tint, pixman_image_t* picture, const resample::Placement& p,
+    bool alphaOnly, int targetWidth, int targetHeight, const int drawn[4], const int* part) {
   if (!placing_ || !picture) return nullptr;
   const cairo_matrix_t& m = p.toPicture;
   // Already on whole pixels at scale 1: the direct draw is a blit anyway.
@@ -84,6 +83,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
                 uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b,
                 p.bilinear,
                 alphaOnly,
+                {part ? part[0] : 0, part ? part[1] : 0, part ? part[2] : 0, part ? part[3] : 0},
                 {box[0], box[1], box[2], box[3]},
                 {p.fixed.matrix[0][0], p.fixed.matrix[0][1], p.fixed.matrix[0][2],
                  p.fixed.matrix[1][0], p.fixed.matrix[1][1], p.fixed.matrix[1][2]},
@@ -118,11 +118,13 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(const Texture& tex, 
   if (Worker* work = worker_;
       work && t.r == 255 && t.g == 255 && t.b == 255 && tex.form() == PixelForm::Premultiplied) {
     // The job samples the texture's own bytes (kept alive by it) through a pixman image of its
-    // own, since sampling sets the transform on the image it reads.
+    // own, since sampling sets the transform on the image it reads; a part through a view of
+    // its texels, as the draw samples it.
     std::shared_ptr<const std::vector<uint8_t>> bytes = tex.sharedData();
+    const size_t first = part ? (size_t(part[1]) * tex.width() + size_t(part[0])) * 4 : 0;
     pixman_image_t* source = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, tex.width(), tex.height(),
-        reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(bytes->data())), tex.width() * 4);
+        PIXMAN_a8r8g8b8, part ? part[2] : tex.width(), part ? part[3] : tex.height(),
+        reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(bytes->data() + first)), tex.width() * 4);
     if (source) {
       // Whatever happens to the result (a cache gone first, a worker stopped), it is let go.
       std::shared_ptr<pixman_image_t*> made(new pixman_image_t*(nullptr), [](pixman_image_t** m) {

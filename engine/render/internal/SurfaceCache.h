@@ -83,7 +83,8 @@ class TextureSurfaceCache {
   };
   // picture: what the draw samples (the copy, or its tinted form for a tint); drawn: the
   // target's part being drawn now (x0, y0, x1, y1): a copy is made only of a picture drawn
-  // over a good part of its footprint.
+  // over a good part of its footprint; part: when picture is a view of a part of that (x, y,
+  // width, height in the copy's pixels, rows from the top).
   //
   // With a worker (SetWorker), the copy of an untinted picture held premultiplied
   // (whose bytes nothing changes in place), or of its alpha for a mask, is resampled there,
@@ -91,7 +92,7 @@ class TextureSurfaceCache {
   // frame) the placement is drawn directly, which lays down the same bytes.
   Placed* GetPlaced(const Texture& tex, Color tint, pixman_image_t* picture,
                     const resample::Placement& p, bool alphaOnly, int targetWidth, int targetHeight,
-                    const int drawn[4]);
+                    const int drawn[4], const int* part = nullptr);
 
   // The worker placed copies are resampled on (the scene's, set each frame); null: in the frame.
   void SetWorker(Worker* worker) { worker_ = worker; }
@@ -127,6 +128,7 @@ class TextureSurfaceCache {
     uint64_t id, version;
     uint32_t tint;
     bool bilinear, alphaOnly;
+    int part[4];  // the part of the picture sampled (all 0: the whole)
     int box[4];
     pixman_fixed_t fixed[6];  // target -> picture pixels as sampled
     double m[6];              // and as the blitter steps it
