@@ -56,4 +56,14 @@ inline std::vector<char*> Interleaved(int argc, char** argv) {
   return args;
 }
 
+// Runs every registered benchmark with the command line as Interleaved gives it, reporting to
+// rec, then shuts Google Benchmark down: what a program that prints ratios from its runs does.
+inline void RunInterleaved(int argc, char** argv, benchmark::BenchmarkReporter& rec) {
+  std::vector<char*> args = Interleaved(argc, argv);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks(&rec);
+  benchmark::Shutdown();
+}
+
 }  // namespace inkbench

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchFlags.h"
+#include "bench/Pictures.h"
 #include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,17 +39,7 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// Draws a whole picture over a rectangle: what a texture widget does.
-struct Picture : Graphic {
-  TexturePtr tex;
-  Rect rect;
-  void Draw(DrawContext& ctx) override { ctx.DrawTexture(*tex, rect, color); }
-  bool Summarize(DrawSummary& s) const override {
-    s.Add(color);
-    s.IncludePicture(*tex, rect, {}, color);
-    return true;
-  }
-};
+using inkbench::Picture;
 
 TexturePtr Make(int w, int h, auto f) {
   auto t = std::make_shared<Texture>(w, h);
@@ -267,14 +258,7 @@ struct PixmanPeer {
     if (b.version == t.version()) return;
     b.version = t.version();
     b.pixels.resize(size_t(t.width()) * t.height());
-    const uint8_t* s = t.data().data();
-    for (int y = 0; y < t.height(); ++y)
-      for (int x = 0; x < t.width(); ++x) {
-        const uint8_t* p = s + (size_t(t.height() - 1 - y) * t.width() + x) * 4;
-        uint32_t a = p[3];
-        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-        b.pixels[size_t(y) * t.width() + x] = a << 24 | pm(p[0]) << 16 | pm(p[1]) << 8 | pm(p[2]);
-      }
+    inkbench::PremultipliedRows(t, b.pixels.data());
   }
 
   pixman_image_t* Image(const Texture& t) {
@@ -583,12 +567,8 @@ int main(int argc, char** argv) {
   reg("compositor/inking", BM_CompositorInking);
   reg("memcpy/framebuffer", BM_MemcpyFramebuffer);
 
-  std::vector<char*> args = inkbench::Interleaved(argc, argv);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   inkbench::Recorder rec;
-  benchmark::RunSpecifiedBenchmarks(&rec);
-  benchmark::Shutdown();
+  inkbench::RunInterleaved(argc, argv, rec);
 
   const char* names[] = {"compositor/still", "compositor/moving", "pixman/moving",
                          "compositor/inking", "memcpy/framebuffer"};

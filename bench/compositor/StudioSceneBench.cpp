@@ -38,6 +38,7 @@
 #include "app/SceneScriptHost.h"
 #include "app/Script.h"
 #include "bench/BenchFlags.h"
+#include "bench/Pictures.h"
 #include "bench/Recorder.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/NullAudio.h"
@@ -236,14 +237,7 @@ struct PixmanPeer {
                                    Color32{255, 255, 255, 255});
       return b;
     }
-    const uint8_t* s = t.data().data();
-    for (int y = 0; y < t.height(); ++y)
-      for (int x = 0; x < t.width(); ++x) {
-        const uint8_t* p = s + (size_t(t.height() - 1 - y) * t.width() + x) * 4;
-        uint32_t a = p[3];
-        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-        b.px[size_t(y) * t.width() + x] = a << 24 | pm(p[0]) << 16 | pm(p[1]) << 8 | pm(p[2]);
-      }
+    inkbench::PremultipliedRows(t, b.px.data());
     return b;
   }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchFlags.h"
+#include "bench/Pictures.h"
 #include "bench/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,16 +34,7 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kCycle = 30;  // frames before a kind of frame repeats itself
 
-struct Picture : Graphic {
-  TexturePtr tex;
-  Rect rect;
-  void Draw(DrawContext& ctx) override { ctx.DrawTexture(*tex, rect, color); }
-  bool Summarize(DrawSummary& s) const override {
-    s.Add(color);
-    s.IncludePicture(*tex, rect, {}, color);
-    return true;
-  }
-};
+using inkbench::Picture;
 
 struct Fill : Graphic {
   Rect rect;
@@ -274,12 +266,8 @@ int main(int argc, char** argv) {
       defaults.Apply(b->Unit(benchmark::kMillisecond)->UseRealTime(), 0.1, 5);
     }
   }
-  std::vector<char*> args = inkbench::Interleaved(argc, argv);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   inkbench::Recorder rec;
-  benchmark::RunSpecifiedBenchmarks(&rec);
-  benchmark::Shutdown();
+  inkbench::RunInterleaved(argc, argv, rec);
   for (const char* k : kinds) {
     const double ours = rec.Fastest(std::string("ours/") + k);
     const double theirs = rec.Fastest(std::string("pixman/") + k);

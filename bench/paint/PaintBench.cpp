@@ -613,11 +613,8 @@ int main(int argc, char** argv) {
   Register("stroke/frame", BM_StrokeFrame);
   Register("stroke/paint-only", BM_StrokeFramePaintOnly);
 
-  std::vector<char*> args = inkbench::Interleaved(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   inkbench::Recorder rec;
-  benchmark::RunSpecifiedBenchmarks(&rec);
+  inkbench::RunInterleaved(argc, argv, rec);
   auto has = [&](const std::string& k) { return rec.Ran(k); };
   // Nanoseconds an iteration of the fastest repetition.
   auto ns = [&](const std::string& k) { return rec.Fastest(k) * 1e6; };
@@ -697,7 +694,6 @@ int main(int argc, char** argv) {
                   rec.Counter(k, "allocs_per_frame"));
   for (const std::string& s : spreads) std::printf("%s\n", s.c_str());
   for (const std::string& s : ratios) std::printf("%s\n", s.c_str());
-  benchmark::Shutdown();
   if (mismatch) std::fprintf(stderr, "paint_bench: a pixel check failed (MISMATCH above)\n");
   return mismatch ? 1 : 0;
 }
