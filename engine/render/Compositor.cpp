@@ -132,6 +132,11 @@ Color32 FromPremultiplied(uint32_t p) {
 constexpr int kBoxPad = 2;
 constexpr double kWholeShare = 0.5;
 constexpr size_t kMaxBoxes = 8;
+// Boxes redrawn one by one draw every fill and cut picture they meet whole, each time: a
+// dimmer over sparkles flying in eight boxes was filled eight times. They are drawn in one
+// pass over the box around them instead when that saves more than this share of the
+// framebuffer's pixels.
+constexpr double kShareSaving = 1.0 / 16;
 // Backdrops: one is taken at the first change of a graphic covering at least kLargeShare of the
 // framebuffer (smaller changes below it are drawn again into the copy where they are); a redraw
 // in parts is made whole to take one only when its parts cover kPromoteShare (a small one costs
@@ -201,6 +206,9 @@ struct Compositor::Seen {
   // what it draws, which may hide what lies under it.
   bool covers = false;
   DrawSummary::Cover cover;
+  // Drawn only where a redrawn part meets it (a whole picture, a clip layer), not whole for
+  // every part it meets as cairo draws fills, text and cut pictures.
+  bool limited = false;
 };
 
 // The framebuffer as drawing left it on reaching a place in draw order, and what the entries
@@ -399,6 +407,8 @@ void Compositor::Render(Scene& scene) {
     redrawn_.push_back({0, 0, width_, height_});
   else
     redrawn_ = dirty_;
+  PixelBox shared;
+  const bool sharing = !whole && SharePass(shared);
   std::swap(seen_, seenBefore_);
   lastView_ = frame_->view;
   lastBackground_ = bg;
@@ -431,11 +441,34 @@ void Compositor::Render(Scene& scene) {
     // only the box is copied out. Whole pictures stay inside the box (DrawContext::SetArea).
     cairo_surface_flush(surface_);
     const size_t resume = resume_;
+    auto copyOut = [this](const PixelBox& b) {
+      const uint8_t* from = cairo_image_surface_get_data(scratch_);
+      uint8_t* to = cairo_image_surface_get_data(surface_);
+      const int fs = cairo_image_surface_get_stride(scratch_), ts = stride();
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(to + size_t(y) * ts + size_t(b.x0) * 4,
+                    from + size_t(y) * fs + size_t(b.x0) * 4, size_t(b.x1 - b.x0) * 4);
+      cairo_surface_mark_dirty_rectangle(surface_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    };
+    // The boxes not drawn from nothing in one pass over the box around them, when that costs
+    // less; each is still copied out alone (what lies between them on the scratch is not
+    // shown). A pass draws any part of the frame as a whole redraw does, so the bytes are
+    // the same.
+    if (sharing) {
+      ++sharedPasses_;
+      for (size_t i = 0; i < redrawn_.size(); ++i)
+        if (resume > 0 && !fresh_[i]) CopyBox(backdrop_->surface, scratch_, redrawn_[i]);
+      DrawArea(scratchCr_, shared, bg);
+      cairo_surface_flush(scratch_);
+      for (size_t i = 0; i < redrawn_.size(); ++i)
+        if (!(resume > 0 && fresh_[i])) copyOut(redrawn_[i]);
+    }
     for (size_t i = 0; i < redrawn_.size(); ++i) {
       const PixelBox& b = redrawn_[i];
       // A box over a change below the backdrop's place is drawn from nothing, and brings the
       // backdrop up to date there on the way.
       const bool fresh = resume > 0 && fresh_[i];
+      if (sharing && !fresh) continue;
       resume_ = fresh ? 0 : resume;
       if (resume_ > 0) CopyBox(backdrop_->surface, scratch_, b);
       if (fresh) {
@@ -445,13 +478,7 @@ void Compositor::Render(Scene& scene) {
       }
       DrawArea(scratchCr_, b, bg);
       cairo_surface_flush(scratch_);
-      const uint8_t* from = cairo_image_surface_get_data(scratch_);
-      uint8_t* to = cairo_image_surface_get_data(surface_);
-      const int fs = cairo_image_surface_get_stride(scratch_), ts = stride();
-      for (int y = b.y0; y < b.y1; ++y)
-        std::memcpy(to + size_t(y) * ts + size_t(b.x0) * 4,
-                    from + size_t(y) * fs + size_t(b.x0) * 4, size_t(b.x1 - b.x0) * 4);
-      cairo_surface_mark_dirty_rectangle(surface_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+      copyOut(b);
     }
   }
 
@@ -498,6 +525,39 @@ void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
   DrawUnit(0, cr, 0, box, limit);
   if (takeAt_ != kNoPlace) TakeBackdrop();  // the place is past the last entry
   cairo_restore(cr);
+}
+
+bool Compositor::SharePass(PixelBox& all) const {
+  // What drawing a part costs, in pixels: every graphic meeting it is drawn, a fill or a cut
+  // picture whole (its kept-apart pieces, for particles), a whole picture or a clip layer only
+  // where it meets the part.
+  auto cost = [this](const PixelBox& b) {
+    long c = 0;
+    for (size_t i = resume_; i < seen_.size(); ++i) {
+      const Seen& s = seen_[i];
+      if (s.box.empty() ||
+          !(s.box.x0 < b.x1 && b.x0 < s.box.x1 && s.box.y0 < b.y1 && b.y0 < s.box.y1))
+        continue;  // as DrawUnit skips it
+      if (s.limited) {
+        c += PixelBox{std::max(s.box.x0, b.x0), std::max(s.box.y0, b.y0), std::min(s.box.x1, b.x1),
+                      std::min(s.box.y1, b.y1)}
+                 .area();
+      } else if (s.apart) {
+        for (const PixelBox& part : s.parts) c += part.area();
+      } else {
+        c += s.box.area();
+      }
+    }
+    return c;
+  };
+  size_t n = 0;
+  long apart = 0;
+  for (size_t i = 0; i < redrawn_.size(); ++i) {
+    if (resume_ > 0 && fresh_[i]) continue;
+    all = n++ ? Union(all, redrawn_[i]) : redrawn_[i];
+    apart += cost(redrawn_[i]);
+  }
+  return n >= 2 && cost(all) + long(kShareSaving * double(width_) * double(height_)) < apart;
 }
 
 bool Compositor::PlanBackdrop(bool whole, Color bg) {
@@ -809,6 +869,7 @@ void Compositor::Track(int unit, uint64_t clipId) {
         seen.version = pic->tex->version();
         seen.picture = *pic;
         seen.m = e.m;
+        seen.limited = true;
       }
       continue;
     }
@@ -831,6 +892,7 @@ void Compositor::Track(int unit, uint64_t clipId) {
     seen.id = clip->instanceId();
     seen.sig = s.hash();
     seen.box = e.box;
+    seen.limited = true;
     Track(e.unit, clip->instanceId());
     e.seenEnd = seen_.size();
   }

@@ -114,6 +114,8 @@ class Compositor : public SceneModule {
   // The screen-size buffers held now: the framebuffer, and the scratch buffer of redraws in
   // parts, clip layers and the backdrop while in use (each goes when idle for a few frames).
   int screenBuffers() const;
+  // Frames whose boxes were drawn in one pass over the box around them (see SharePass).
+  uint64_t sharedPasses() const { return sharedPasses_; }
   // The box around every pixel the last frame changed, tints included; empty when none.
   PixelBox lastChange() const { return lastChange_; }
   // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
@@ -163,6 +165,9 @@ class Compositor : public SceneModule {
   // Sets resume_ and takeAt_ for this frame (seen_ holds it, seenBefore_ the frame before);
   // returns whether to redraw it whole, which taking a backdrop may need.
   bool PlanBackdrop(bool whole, Color bg);
+  // Whether this frame's boxes to redraw that start from the backdrop (or, without one, all)
+  // cost less drawn in one pass over the box around them (all): see kShareSaving.
+  bool SharePass(PixelBox& all) const;
   // Where a backdrop would be taken this frame: the place of the first change of a large
   // graphic, whose id goes in top (0 when it went); kNoPlace when there is none.
   size_t TakePlace(Color bg, uint64_t& top) const;
@@ -226,7 +231,7 @@ class Compositor : public SceneModule {
   std::vector<char> fresh_;      // which parts redrawn this frame start from nothing
   size_t stopAt_ = kNoPlace;     // drawing stops at this place (bringing the backdrop up to date)
   size_t lastPlace_ = kNoPlace;  // the frame before's TakePlace
-  uint64_t backdropStarts_ = 0, backdropsTaken_ = 0;
+  uint64_t backdropStarts_ = 0, backdropsTaken_ = 0, sharedPasses_ = 0;
 };
 
 }  // namespace ink

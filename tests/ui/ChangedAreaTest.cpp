@@ -342,6 +342,36 @@ TEST(ChangedAreas, ParticlesFlyingApartRedrawAroundEachParticle) {
   }
 }
 
+// Two dots moving apart from each other under a see-through page-wide dimmer: two boxes to
+// redraw, each of which would fill the whole dimmer again; they are drawn in one pass (the box
+// around them) and copied out each alone, with the bytes of a full redraw.
+TEST(ChangedAreas, BoxesUnderADimmerShareOnePassWithTheBytesOfAFullRedraw) {
+  World w(3);
+  SceneObject* dots[2];
+  for (int i = 0; i < 2; ++i) {
+    dots[i] = w.scene.CreateObject("Dot" + std::to_string(i));
+    auto* r = dots[i]->AddComponent<RectWidget>();
+    r->width = r->height = 6;
+    r->color = {1, 0.5f, 0, 1};
+    dots[i]->transform().localPosition = {i ? 25.0f : -25.0f, 10, 0};
+  }
+  auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
+  dimmer->width = kW;
+  dimmer->height = kH;
+  dimmer->color = {0, 0, 0, 0.6f};
+  w.scene.Step(1.0f / 60);
+  const uint64_t before = w.tracked.sharedPasses();
+  for (int frame = 0; frame < 6; ++frame) {
+    for (SceneObject* d : dots) d->transform().localPosition.x += 1.5f;
+    w.scene.Step(1.0f / 60);
+    EXPECT_EQ(w.tracked.lastRedraw().size(), 2u) << "frame " << frame;
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+  }
+  EXPECT_EQ(w.tracked.sharedPasses(), before + 6);
+}
+
 // --show-redraw tints what a frame redraws because something changed; the frame after redraws
 // the tint away without tinting it again, so a whole frame does not keep the page tinted and
 // an idle page settles to no redraw and the full redraw's picture.
