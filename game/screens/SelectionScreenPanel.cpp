@@ -30,16 +30,15 @@ void SelectionScreenPanel::Start() {
   if (auto* store = ink::Assets::Current()) store->UnloadUnusedAssets();
   // The studio's first pictures, for the tap on her.
   if (auto* nav = GameNavigationController::Instance()) nav->LoadAheadFor(GameState::InkvalePanel);
-  LoadNeighboursAhead();
+  LoadNextAhead();
 }
 
-void SelectionScreenPanel::LoadNeighboursAhead() {
+void SelectionScreenPanel::LoadNextAhead() {
   auto* assets = ink::Assets::Current();
   if (!assets) return;
   const int n = static_cast<int>(girls.size());
-  for (int step : {1, n - 1})
-    if (ink::SceneObject* girl = girls[size_t((index + step) % n)].get())
-      if (auto* pictures = girl->GetComponent<ink::PicturesOnShow>()) pictures->LoadAhead(*assets);
+  if (ink::SceneObject* girl = girls[size_t((index + lastStep_ + n) % n)].get())
+    if (auto* pictures = girl->GetComponent<ink::PicturesOnShow>()) pictures->LoadAhead(*assets);
 }
 
 void SelectionScreenPanel::InitializeCharacterList() {
@@ -57,16 +56,18 @@ void SelectionScreenPanel::Show(int position) {
     if (g) g->SetActive(false);
   index = position;
   if (girls[index]) girls[index]->SetActive(true);
-  LoadNeighboursAhead();
+  LoadNextAhead();
 }
 
 void SelectionScreenPanel::OnNextButtonClicked() {
   PlayButtonClick();
+  lastStep_ = 1;
   Show(index + 1 > 2 ? 0 : index + 1);
 }
 
 void SelectionScreenPanel::OnPreviousButtonClicked() {
   PlayButtonClick();
+  lastStep_ = -1;
   Show(index - 1 < 0 ? 2 : index - 1);
 }
 

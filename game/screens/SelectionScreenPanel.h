@@ -2,8 +2,9 @@
 // The selection screen: one girl at a time, the arrows to step through the three, and a tap on
 // her to open the studio with her (or the unlock offer while she is locked). On a page whose
 // designs and backdrops are still downloading, the studio opens once they are there, with a
-// note meanwhile. While it is up, the girls the arrows lead to and the studio's first
-// pictures are decoded ahead.
+// note meanwhile. While it is up, the girl the last arrow pressed would show next (Next's at
+// first) and the studio's first pictures are decoded ahead: one girl, not both neighbours,
+// as each is a large picture.
 #include <array>
 
 #include "engine/core/Ref.h"
@@ -35,8 +36,10 @@ class SelectionScreenPanel : public BasePanel {
 
  private:
   void Show(int position);
-  // The girls the arrows lead to, decoded ahead on the worker, so that an arrow does not wait.
-  void LoadNeighboursAhead();
+  // The girl the last arrow pressed leads to, decoded ahead on the worker, so that pressing it
+  // again does not wait.
+  void LoadNextAhead();
+  int lastStep_ = 1;              // +1 after Next (and at first), -1 after Previous
   bool waitingForFiles_ = false;  // a girl was chosen before the studio's files were there
 };
 

@@ -179,7 +179,43 @@ TEST_F(Selection, ScreenChangesTakeThePicturesTheWorkerDecodedAhead) {
   EXPECT_EQ(assets.decodes().here, before.here) << "a screen change decoded a picture itself";
   EXPECT_EQ(assets.decodes().aheadTooLate, 0u);
   EXPECT_GE(assets.decodes().ahead, before.ahead + 3);
-  // The girl the previous arrow would have shown was decoded ahead too, and went with the screen.
+  // The girl the previous arrow would have shown was not decoded at all.
   EXPECT_FALSE(assets.IsHeldAhead("TatooGirls/Girl-2"));
   EXPECT_FALSE(assets.IsCached("TatooGirls/Girl-2"));
+}
+
+// One girl is decoded ahead, the one the last arrow pressed leads to: the first Previous
+// decodes its girl on the frame, the next one finds hers ready.
+TEST_F(Selection, TheGirlTheLastArrowLeadsToIsDecodedAhead) {
+  Open();
+  game.Step(4);
+  auto& assets = *game.scene.GetModule<ink::Assets>();
+  auto held = [&] {
+    std::string out;
+    for (const char* g : {"TatooGirls/Girl-0", "TatooGirls/Girl-1", "TatooGirls/Girl-2"})
+      if (assets.IsHeldAhead(g)) out += g;
+    return out;
+  };
+  struct Tap {
+    const char* arrow;
+    const char* shows;
+    uint64_t decodedHere;  // by the arrow's frame
+    const char* aheadAfter;
+  };
+  const Tap taps[] = {{nullptr, "0", 0, "TatooGirls/Girl-1"},
+                      {"PreviousButton", "2", 1, "TatooGirls/Girl-1"},
+                      {"PreviousButton", "1", 0, "TatooGirls/Girl-0"},
+                      {"NextButton", "2", 1, "TatooGirls/Girl-0"},
+                      {"NextButton", "0", 0, "TatooGirls/Girl-1"}};
+  for (const Tap& t : taps) {
+    SCOPED_TRACE(t.arrow ? t.arrow : "start");
+    const uint64_t here = assets.decodes().here;
+    if (t.arrow) {
+      ASSERT_TRUE(game.TapInPanel(GameState::SelectionPanel, t.arrow));
+    }
+    EXPECT_EQ(Shown(), t.shows);
+    EXPECT_EQ(assets.decodes().here - here, t.decodedHere);
+    game.Step(4);
+    EXPECT_EQ(held(), t.aheadAfter);
+  }
 }
