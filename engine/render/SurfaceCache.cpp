@@ -438,6 +438,15 @@ void TextureSurfaceCache::BeginFrame() {
       ++it;
     }
   }
+  // A picture let go takes its placed copies with it (a backdrop replaced by another).
+  for (auto it = placed_.begin(); it != placed_.end();) {
+    if (!entries_.count(it->first.id)) {
+      Release(it->second);
+      it = placed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void TextureSurfaceCache::DropUndrawn() {

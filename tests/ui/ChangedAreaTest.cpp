@@ -633,6 +633,36 @@ TEST(ChangedAreas, APlacedCopyIsMadeOnlyOfAPictureDrawnOverMuchOfIt) {
   EXPECT_EQ(copies.placedCount(), 1u);
 }
 
+// A picture replaced by another (the studio's backdrop) and let go takes its placed copy with
+// it, though the frames since were redrawn in parts, not whole from nothing.
+TEST(ChangedAreas, APictureLetGoTakesItsPlacedCopyWithIt) {
+  Scene scene;
+  Compositor& screen = scene.AddModule<Compositor>(kW, kH);
+  SceneObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().localPosition = {0, 0, -10};
+  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  std::mt19937 rng(5);
+  SceneObject* o = scene.CreateObject("Backdrop");
+  o->transform().localScale = {1.7f, 1.7f, 1};
+  auto* pic = o->AddComponent<TextureWidget>();
+  pic->mainTexture = RandomPicture(rng, 12, 12);
+  pic->width = pic->height = 12;
+  SceneObject* dot = scene.CreateObject("Dot");
+  dot->AddComponent<RectWidget>()->width = 3;
+  const TextureSurfaceCache& copies = screen.surfaces();
+  screen.SetFullRedraw(true);
+  for (int frame = 0; frame < 2; ++frame) scene.Step(1.0f / 60);
+  ASSERT_EQ(copies.placedCount(), 1u);
+  screen.SetFullRedraw(false);
+  pic->mainTexture = RandomPicture(rng, 12, 12);
+  for (int frame = 0; frame < 4; ++frame) {
+    dot->transform().localPosition.x = float(frame);  // later frames redrawn in parts
+    scene.Step(1.0f / 60);
+  }
+  EXPECT_EQ(copies.placedCount(), 1u);
+}
+
 // A change wholly under an opaque card drawn later needs no redraw; one in the card's rounded
 // corner, inside its box but where it is see-through, does. Drawn as an atlas part, a whole
 // picture and a fill (the corner dot's box there reaches past the fill's edge); every frame matches
