@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Grid.h"
+#include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/UIBuild.h"
 #include "game/common/AssetPaths.h"
 #include "game/common/Sprites.h"
@@ -211,10 +212,12 @@ Node MenuBackground(ink::SceneObject& root) {
   // The warm colour, and the page's own picture over it, each over the whole window.
   Node page = Fill(root, "Background", {0, 0}, {2 * kPageWidth, 2 * kPageHeight}, kMenuBackground)
                   .CoverWindow();
-  auto* store = ink::Assets::Current();
-  Picture(page, "Page", store ? store->LoadTexture(assets::kMenuBackground) : nullptr, {0, 0},
-          {kPageWidth, kPageHeight})
-      .CoverWindow(true);
+  // Loaded when the page shows, not with each never-shown template: the menus' screens share
+  // it while one is up, and it goes when the studio takes their place.
+  Node picture = Picture(page, "Page", nullptr, {0, 0}, {kPageWidth, kPageHeight});
+  picture.CoverWindow(true);
+  picture->AddComponent<ink::PicturesOnShow>()->Add(*picture.Get<ink::TextureWidget>(),
+                                                    assets::kMenuBackground);
   return page;
 }
 

@@ -721,6 +721,8 @@ void TattooMakingPanel::OnDoneButton2Clicked() {
     // Home and replay from here show the game-over interstitial.
     ads->LoadAheadFor(eAdsLoop::GAMEOVER);
   }
+  // Home and the girls from here show the menus' page, which went when the studio opened.
+  if (auto* nav = Nav()) nav->LoadAheadFor(GameState::MainMenu);
 }
 
 ink::Routine TattooMakingPanel::ActiveRateUs() {
