@@ -522,8 +522,11 @@ void Compositor::DrawArea(cairo_t* cr, const PixelBox& area, Color bg) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   const int box[4] = {0, 0, width_, height_};
   const int limit[4] = {area.x0, area.y0, area.x1, area.y1};
+  // What lies under a new backdrop is drawn from it from now on: no placed copies for it.
+  if (takeAt_ != kNoPlace && takeWhole_) cache_->SetNewCopies(false);
   DrawUnit(0, cr, 0, box, limit);
   if (takeAt_ != kNoPlace) TakeBackdrop();  // the place is past the last entry
+  cache_->SetNewCopies(true);
   cairo_restore(cr);
 }
 
@@ -774,6 +777,7 @@ size_t Compositor::SplitPoint(int unit, size_t at) const {
 void Compositor::TakeBackdrop() {
   Backdrop& b = *backdrop_;
   takeAt_ = kNoPlace;
+  cache_->SetNewCopies(true);
   if (!takeWhole_) {  // a part drawn from nothing, brought into the backdrop
     cairo_surface_flush(scratch_);
     CopyBox(scratch_, b.surface, takeBox_);

@@ -96,6 +96,7 @@ TextureSurfaceCache::Placed* TextureSurfaceCache::GetPlaced(
     it->second = frame_;
     return nullptr;
   }
+  if (!newCopies_) return nullptr;
   // A copy costs a resample of the whole footprint: made the second time a placement is
   // asked for on a later frame. A frame redrawn in parts may not draw a still picture on
   // every frame, so "later" is any frame the placement is still remembered from. Only draws

@@ -600,6 +600,38 @@ TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
   EXPECT_EQ(copies.placedCount(), 2u);
 }
 
+// A dimmer fading in over a still, scaled page shown a while: the frame that takes the
+// backdrop draws the page beneath it a second time, but every later frame starts from the
+// copy, so the page gets no copy resampled at screen size (a second screen's worth of memory
+// for nothing, as the camera's flash over the final screen made of the girl and her backdrop).
+TEST(ChangedAreas, WhatLiesUnderANewBackdropGetsNoPlacedCopy) {
+  World w(6);
+  for (SceneObject* o : w.objects) o->SetActive(false);
+  SceneObject* page = w.scene.CreateObject("Page");
+  page->transform().localScale = {1.5f, 1.5f, 1};
+  auto* pic = page->AddComponent<TextureWidget>();
+  pic->mainTexture = RandomPicture(w.rng, 30, 40);
+  pic->mainTexture->filterMode = FilterMode::Bilinear;
+  pic->mainTexture->wrapMode = WrapMode::Clamp;
+  pic->width = kW / 1.5f;
+  pic->height = kH / 1.5f;
+  auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
+  dimmer->width = kW;
+  dimmer->height = kH;
+  dimmer->depth = 5;
+  dimmer->color = {0, 0, 0, 0};
+  for (int frame = 0; frame < 40; ++frame) w.scene.Step(1.0f / 60);  // drawn once, then still
+  for (int frame = 0; frame < 10; ++frame) {
+    dimmer->color = {0, 0, 0, 0.05f * float(frame + 1)};
+    w.scene.Step(1.0f / 60);
+    w.full = std::make_unique<Compositor>(kW, kH);
+    w.full->Render(w.scene);
+    ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+  }
+  EXPECT_GE(w.tracked.backdropStarts(), 7u);
+  EXPECT_EQ(w.tracked.surfaces().placedCount(), 0u);
+}
+
 // A small box redrawn over a large still picture (a dot moving over a page) resamples that box
 // each frame; a copy of the whole picture resampled in place, a screen's worth of memory for a
 // page, is made only once frames draw a good part of it.

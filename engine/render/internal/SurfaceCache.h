@@ -100,6 +100,9 @@ class TextureSurfaceCache {
   // Off, GetPlaced gives no copies (every picture is resampled where it is drawn). On by
   // default.
   void SetPlacing(bool on) { placing_ = on; }
+  // Off, GetPlaced gives the copies there are but starts no new one: for what a frame draws
+  // under the backdrop it takes, which later frames start from instead of drawing it.
+  void SetNewCopies(bool on) { newCopies_ = on; }
 
   // Starts a frame: drops copies of textures that are gone or were not drawn for a while, and
   // every placed copy of a picture but the ones drawn last (a zoom leaves no trail of steps).
@@ -152,6 +155,7 @@ class TextureSurfaceCache {
   long frame_ = 0;
   uint64_t builds_ = 0;
   bool placing_ = true;
+  bool newCopies_ = true;
 };
 
 }  // namespace ink
