@@ -33,6 +33,19 @@ inline uint32_t Mul255(uint32_t a, uint32_t b) {
   return (t + (t >> 8)) >> 8;
 }
 
+// The straight colour of a premultiplied one: entry a * 256 + c is c * 255 / a rounded (at most
+// 255), as exact for every texel a premultiplied texture holds.
+const uint8_t* StraightTable() {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t(256 * 256, 0);
+    for (uint32_t a = 1; a < 256; ++a)
+      for (uint32_t c = 0; c < 256; ++c)
+        t[a * 256 + c] = uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+    return t;
+  }();
+  return table.data();
+}
+
 inline uint8_t TintByte(float v) {
   float s = v * 255.0f + 0.5f;
   if (!(s > 0.0f)) return 0;
@@ -376,26 +389,33 @@ bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
   } else {
     // From premultiplied texels, which give back their straight colour exactly (a texture
     // takes that form only then).
+    // Tables in place of the three divisions and tint products of every texel (a whole girl
+    // is two million texels, tinted in the frame her button is pressed): straight colour by
+    // alpha and premultiplied colour, and each channel's tint product.
     cairo_surface_flush(e.surface);
     const uint8_t* src = cairo_image_surface_get_data(e.surface);
     const int ss = cairo_image_surface_get_stride(e.surface);
+    const uint8_t* straight = StraightTable();
+    uint8_t times[3][256];
+    const uint8_t t[3] = {tint.r, tint.g, tint.b};
+    for (int k = 0; k < 3; ++k)
+      for (uint32_t v = 0; v < 256; ++v) times[k][v] = uint8_t(Mul255(v, t[k]));
     for (int y = y0; y < y1; ++y) {
       const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss) + x0;
       uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y - y0) * ds);
       for (int x = 0; x < w; ++x) {
         const uint32_t p = s[x], a = p >> 24;
-        uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-        const uint8_t t[3] = {tint.r, tint.g, tint.b};
+        const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
         if (a == 0) {
           d[x] = 0;
-          continue;
+        } else if (a == 255) {
+          d[x] =
+              0xff000000u | uint32_t(times[0][r]) << 16 | uint32_t(times[1][g]) << 8 | times[2][b];
+        } else {
+          const uint8_t* by = straight + size_t(a) * 256;
+          d[x] = (a << 24) | Mul255(times[0][by[r]], a) << 16 | Mul255(times[1][by[g]], a) << 8 |
+                 Mul255(times[2][by[b]], a);
         }
-        for (int k = 0; k < 3; ++k) {
-          uint32_t v = a == 255 ? c[k] : std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a);
-          v = Mul255(v, t[k]);
-          c[k] = a == 255 ? v : Mul255(v, a);
-        }
-        d[x] = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
       }
     }
   }
