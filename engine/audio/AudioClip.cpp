@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include <sys/stat.h>
 
-// Debian's stb on the desktop; on the page the same stb_vorbis, cross-built (scripts/web-libs.sh).
+// The decoder is built from its source with the engine (VorbisDecoder.c).
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -272,6 +273,76 @@ std::shared_ptr<AudioClip> AudioClip::StreamWav(const std::string& path) {
 
 namespace {
 
+// What the decoder took while a thread opens a file with it (the hooks below): a failed open
+// leaves some of it behind, and the opener frees that.
+thread_local std::vector<void*>* g_vorbisTaken = nullptr;
+
+void Forget(void* p) {
+  if (!g_vorbisTaken || !p) return;
+  auto& taken = *g_vorbisTaken;
+  auto it = std::find(taken.begin(), taken.end(), p);
+  if (it != taken.end()) taken.erase(it);
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, uint64_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+
+// Whether the file's second packet, the comment header, holds the vendor string and every
+// comment it counts. The decoder trusts the count: it makes the list first and, when the packet
+// ends before the list is filled, frees entries it never set. A file whose pages cannot be
+// walked is refused too; one whose second packet is no comment header is left to the decoder,
+// which refuses it before its comments.
+bool CommentsFit(const std::vector<uint8_t>& b) {
+  std::vector<uint8_t> packet;  // the second packet, as far as the file holds it
+  int packets = 0;              // packets ended so far
+  size_t page = 0;
+  while (packets < 2 && page + 27 <= b.size()) {
+    if (std::memcmp(&b[page], "OggS", 4) != 0) return false;
+    const size_t segments = b[page + 26];
+    size_t body = page + 27 + segments;
+    if (body > b.size()) return false;
+    for (size_t i = 0; i < segments && packets < 2; ++i) {
+      const size_t length = b[page + 27 + i];
+      if (body + length > b.size()) return false;
+      if (packets == 1)
+        packet.insert(packet.end(), b.begin() + long(body), b.begin() + long(body + length));
+      body += length;
+      if (length < 255) ++packets;
+    }
+    page = body;
+  }
+  if (packet.size() < 7 || packet[0] != 3 || std::memcmp(&packet[1], "vorbis", 6) != 0)
+    return packets >= 2;
+  uint64_t at = 7;
+  if (at + 4 > packet.size()) return false;
+  at += 4 + uint64_t(Le32(packet, at));  // the vendor string
+  if (at + 4 > packet.size()) return false;
+  const uint32_t comments = Le32(packet, at);
+  at += 4;
+  for (uint32_t i = 0; i < comments; ++i) {
+    if (at + 4 > packet.size()) return false;
+    at += 4 + uint64_t(Le32(packet, at));
+  }
+  return at <= packet.size();
+}
+
+// stb_vorbis_open_memory, freeing what the decoder leaves behind when it fails.
+stb_vorbis* OpenVorbis(const std::vector<uint8_t>& bytes, int& error) {
+  if (!CommentsFit(bytes)) {
+    error = VORBIS_invalid_setup;
+    return nullptr;
+  }
+  std::vector<void*> taken;
+  g_vorbisTaken = &taken;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  g_vorbisTaken = nullptr;
+  if (!v)
+    for (void* p : taken) std::free(p);
+  return v;
+}
+
 // Decodes up to frames frames from where the decoder stands; returns how many it gave (fewer
 // only at the end of the stream or of a broken one).
 int DecodeVorbis(stb_vorbis* v, int channels, int16_t* out, int frames) {
@@ -319,7 +390,7 @@ std::shared_ptr<AudioClip> OpenOgg(const std::string& path, std::vector<uint8_t>
     return nullptr;
   }
   int error = 0;
-  vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  vorbis = OpenVorbis(bytes, error);
   if (!vorbis) {
     why = VorbisError(error);
     return nullptr;
@@ -419,3 +490,28 @@ float AudioClip::StreamedSample(int frame, int channel) const {
 }
 
 }  // namespace ink
+
+// The decoder's memory (VorbisDecoder.c): malloc's, noted while an open is under way. A block
+// larger than a whole sound file may be is refused, as malloc refuses what it cannot give: a
+// forged header asks for gigabytes (a negative size), the game's sounds for kilobytes.
+extern "C" void* ink_vorbis_malloc(size_t size) {
+  if (size > ink::kWavFileLimit) return nullptr;
+  void* p = std::malloc(size);
+  if (p && ink::g_vorbisTaken) ink::g_vorbisTaken->push_back(p);
+  return p;
+}
+
+// The decoder reallocates only when it decodes a whole file by itself, which the engine never
+// asks of it; a block it fails to grow is no longer noted.
+extern "C" void* ink_vorbis_realloc(void* p, size_t size) {
+  if (size > ink::kWavFileLimit) return nullptr;
+  ink::Forget(p);
+  void* q = std::realloc(p, size);
+  if (q && ink::g_vorbisTaken) ink::g_vorbisTaken->push_back(q);
+  return q;
+}
+
+extern "C" void ink_vorbis_free(void* p) {
+  ink::Forget(p);
+  std::free(p);
+}

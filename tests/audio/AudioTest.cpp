@@ -199,12 +199,22 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   ASSERT_TRUE(ReadFileBytes(std::string(INKVALE_AUDIO_FIXTURES) + "/tones.ogg", ogg));
   auto damaged = ogg;
   for (size_t i = ogg.size() * 3 / 4; i < ogg.size() * 3 / 4 + 64; ++i) damaged[i] ^= 0x5a;
+  // Two of the game's sounds broken in their headers: a set-up header that ends in a sparse
+  // codebook once left the decoder's memory behind, and a comment count beyond its packet once
+  // made it free entries it never set (a crash).
+  auto fixture = [](const char* name) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes(std::string(INKVALE_AUDIO_FIXTURES) + "/" + name, bytes)) << name;
+    return bytes;
+  };
   const Case oggCases[] = {
       {"text.ogg", text},
       {"empty.ogg", {}},
       {"wave.ogg", Wav(1, 8000, 16, {1, 2})},
       {"headers-cut.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 200)},
       {"damaged.ogg", damaged},  // past the headers: the length on the last page is unreadable
+      {"broken-codebook.ogg", fixture("broken-codebook.ogg")},
+      {"broken-comments.ogg", fixture("broken-comments.ogg")},
   };
   for (auto load : {&AudioClip::LoadOgg, &AudioClip::StreamOgg}) {
     for (auto& c : oggCases) {
