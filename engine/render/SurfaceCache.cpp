@@ -436,6 +436,12 @@ void TextureSurfaceCache::BeginFrame() {
     long& n = newest[k.id];
     n = std::max(n, p.lastUsed);
   }
+  // A copy still being made on the worker counts from the frame it was asked for: the steps
+  // before it go now, not beside it once it has come.
+  for (const auto& [k, asked] : making_) {
+    long& n = newest[k.id];
+    n = std::max(n, asked);
+  }
   for (auto it = placed_.begin(); it != placed_.end();) {
     if (it->second.lastUsed < frame_ - kKeepPlacedFrames ||
         it->second.lastUsed < newest[it->first.id]) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Compositor.h"
@@ -692,6 +693,52 @@ TEST(ChangedAreas, APictureLetGoTakesItsPlacedCopyWithIt) {
     dot->transform().localPosition.x = float(frame);  // later frames redrawn in parts
     scene.Step(1.0f / 60);
   }
+  EXPECT_EQ(copies.placedCount(), 1u);
+}
+
+// A still picture zoomed to a new size and held there (the studio's girl): its copy at the new
+// size is resampled on the worker, and the copy at the old size goes at the first frame after
+// the new one was asked for, before it comes, not beside it.
+TEST(ChangedAreas, APlacedCopyLeftByAZoomGoesBeforeTheNextComes) {
+  Scene scene;
+  scene.AddModule<WorkerModule>(/*lockstep=*/true);
+  Compositor& screen = scene.AddModule<Compositor>(kW, kH);
+  SceneObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().localPosition = {0, 0, -10};
+  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  std::mt19937 rng(8);
+  SceneObject* o = scene.CreateObject("Girl");
+  o->transform().localScale = {1.7f, 1.7f, 1};
+  auto* pic = o->AddComponent<TextureWidget>();
+  pic->mainTexture = RandomPicture(rng, 12, 12);
+  pic->mainTexture->filterMode = FilterMode::Bilinear;
+  pic->mainTexture->wrapMode = WrapMode::Clamp;
+  ASSERT_TRUE(pic->mainTexture->Premultiply());  // as decoded pictures are: made on the worker
+  pic->width = pic->height = 40;
+  // A shade over most of her, changing every frame: she is redrawn in parts each frame.
+  auto* shade = scene.CreateObject("Shade")->AddComponent<RectWidget>();
+  shade->width = shade->height = 50;
+  shade->depth = 1;
+  int frame = 0;
+  auto step = [&] {
+    shade->color = {1, 1, 1, 0.2f + 0.1f * float(frame++ % 2)};
+    scene.Step(1.0f / 60);
+  };
+  const TextureSurfaceCache& copies = screen.surfaces();
+  for (int f = 0; f < 6; ++f) step();
+  ASSERT_EQ(copies.placedCount(), 1u);
+  ASSERT_LT(screen.lastRedraw().at(0).area(), long(kW) * kH / 2);
+  o->transform().localScale = {2.1f, 2.1f, 1};
+  bool asked = false;
+  for (int f = 0; f < 6 && copies.placedOffFrame() < 2; ++f) {
+    step();
+    if (asked) {  // the new copy came; the old one went before it
+      EXPECT_EQ(copies.placedCount(), 1u) << "frame " << f;
+    }
+    asked = copies.placedOnTheirWay() == 1;
+  }
+  EXPECT_EQ(copies.placedOffFrame(), 2u);
   EXPECT_EQ(copies.placedCount(), 1u);
 }
 
