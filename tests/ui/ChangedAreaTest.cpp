@@ -29,6 +29,16 @@ namespace {
 
 constexpr int kW = 160, kH = 240;
 
+// The camera every scene here is seen through: the whole kW x kH frame.
+Camera* AddMainCamera(Scene& scene) {
+  SceneObject* cam = scene.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().localPosition = {0, 0, -10};
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographicSize = kH / 2.0f;
+  return c;
+}
+
 TexturePtr RandomPicture(std::mt19937& rng, int w, int h) {
   auto t = std::make_shared<Texture>(w, h);
   std::vector<Color32> px(size_t(w) * h);
@@ -57,11 +67,7 @@ struct World {
   SpriteAtlasPtr atlas;
 
   explicit World(uint32_t seed) : rng(seed) {
-    SceneObject* cam = scene.CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().localPosition = {0, 0, -10};
-    auto* c = cam->AddComponent<Camera>();
-    c->orthographicSize = kH / 2.0f;
+    Camera* c = AddMainCamera(scene);
     c->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
     for (int i = 0; i < 4; ++i)
       pictures.push_back(RandomPicture(rng, 2 + int(rng() % 30), 2 + int(rng() % 30)));
@@ -554,10 +560,7 @@ TEST(ChangedAreas, IdleScratchAndClipLayersAreLetGo) {
 TEST(ChangedAreas, AWholeRedrawLetsGoOfTheCopiesOfPicturesNoLongerShown) {
   Scene scene;
   Compositor& screen = scene.AddModule<Compositor>(kW, kH);
-  SceneObject* cam = scene.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().localPosition = {0, 0, -10};
-  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  AddMainCamera(scene);
   std::mt19937 rng(5);
   auto picture = [&](float x, float y) {
     SceneObject* o = scene.CreateObject("Picture");
@@ -671,10 +674,7 @@ TEST(ChangedAreas, APlacedCopyIsMadeOnlyOfAPictureDrawnOverMuchOfIt) {
 TEST(ChangedAreas, APictureLetGoTakesItsPlacedCopyWithIt) {
   Scene scene;
   Compositor& screen = scene.AddModule<Compositor>(kW, kH);
-  SceneObject* cam = scene.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().localPosition = {0, 0, -10};
-  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  AddMainCamera(scene);
   std::mt19937 rng(5);
   SceneObject* o = scene.CreateObject("Backdrop");
   o->transform().localScale = {1.7f, 1.7f, 1};
@@ -703,10 +703,7 @@ TEST(ChangedAreas, APlacedCopyLeftByAZoomGoesBeforeTheNextComes) {
   Scene scene;
   scene.AddModule<WorkerModule>(/*lockstep=*/true);
   Compositor& screen = scene.AddModule<Compositor>(kW, kH);
-  SceneObject* cam = scene.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().localPosition = {0, 0, -10};
-  cam->AddComponent<Camera>()->orthographicSize = kH / 2.0f;
+  AddMainCamera(scene);
   std::mt19937 rng(8);
   SceneObject* o = scene.CreateObject("Girl");
   o->transform().localScale = {1.7f, 1.7f, 1};
