@@ -396,14 +396,19 @@ void Compositor::Render(Scene& scene) {
     return double(area) > kWholeShare * double(width_) * double(height_);
   };
   // Whether what changed (not counting last frame's tints) takes a whole redraw.
+  const bool bySize = !whole;
   const bool wholeChange = whole || overHalf(changed_);
   whole = wholeChange || overHalf(dirty_);
   // Parts are drawn on the scratch buffer (a frame with nothing to draw leaves it idle).
   if (!whole && !dirty_.empty()) whole = cairo_status(Scratch()) != CAIRO_STATUS_SUCCESS;
 
   whole = PlanBackdrop(whole, bg);
+  const PixelBox within = whole && bySize ? ChangedOverBackdrop() : PixelBox{};
+  const PixelBox hidden = within.empty() ? PixelBox{} : HiddenOverBackdrop(within);
   redrawn_.clear();
-  if (whole)
+  if (!within.empty())
+    redrawn_.push_back(within);
+  else if (whole)
     redrawn_.push_back({0, 0, width_, height_});
   else
     redrawn_ = dirty_;
@@ -429,7 +434,25 @@ void Compositor::Render(Scene& scene) {
     ++backdropStarts_;
     backdrop_->lastUsed = frames_;
   }
-  if (whole) {
+  if (!within.empty()) {
+    // Drawn on the framebuffer itself, as a whole redraw from the backdrop is: nothing drawn
+    // reaches past the box, so the pixels around it, which did not change, stay as they are.
+    // Over every pixel of hidden the first graphic lays a fully opaque one: what lay there is
+    // lost, so it is not copied.
+    ++partWholes_;
+    const PixelBox& o = hidden;
+    if (o.empty()) {
+      CopyBox(backdrop_->surface, surface_, all);
+    } else {
+      const PixelBox around[] = {{all.x0, all.y0, all.x1, o.y0},
+                                 {all.x0, o.y0, o.x0, o.y1},
+                                 {o.x1, o.y0, all.x1, o.y1},
+                                 {all.x0, o.y1, all.x1, all.y1}};
+      for (const PixelBox& b : around)
+        if (!b.empty()) CopyBox(backdrop_->surface, surface_, b);
+    }
+    DrawArea(cr_, all, bg);
+  } else if (whole) {
     if (resume_ > 0) CopyBox(backdrop_->surface, surface_, all);
     DrawArea(cr_, all, bg);
     // Drawn from nothing, this frame drew everything on screen; from a backdrop, only what
@@ -812,6 +835,26 @@ void Compositor::TakeBackdrop() {
   b.topGone = false;
   b.lastUsed = frames_;
   ++backdropsTaken_;
+}
+
+PixelBox Compositor::ChangedOverBackdrop() const {
+  if (resume_ == 0 || takeAt_ != kNoPlace || dirty_.empty()) return {};
+  PixelBox d = dirty_[0];
+  for (const PixelBox& b : dirty_) d = Union(d, b);
+  for (size_t i = resume_; i < seen_.size(); ++i) {
+    const PixelBox& b = seen_[i].box;
+    if (b.empty() || !Overlap(b, d)) continue;  // not drawn in the box
+    if (b.x0 < d.x0 || b.y0 < d.y0 || b.x1 > d.x1 || b.y1 > d.y1) return {};
+  }
+  return d;
+}
+
+PixelBox Compositor::HiddenOverBackdrop(const PixelBox& box) {
+  if (resume_ >= seen_.size() || !seen_[resume_].covers) return {};
+  const PixelBox o = OpaqueBox(seen_[resume_].cover, seen_[resume_].m);
+  const PixelBox in{std::max(o.x0, box.x0), std::max(o.y0, box.y0), std::min(o.x1, box.x1),
+                    std::min(o.y1, box.y1)};
+  return o.empty() || in.empty() ? PixelBox{} : in;
 }
 
 void Compositor::CopyBox(cairo_surface_t* from, cairo_surface_t* to, const PixelBox& box) {

@@ -116,6 +116,8 @@ class Compositor : public SceneModule {
   int screenBuffers() const;
   // Frames whose boxes were drawn in one pass over the box around them (see SharePass).
   uint64_t sharedPasses() const { return sharedPasses_; }
+  // Frames redrawn from the backdrop only inside the box around what changed.
+  uint64_t partWholes() const { return partWholes_; }
   // The box around every pixel the last frame changed, tints included; empty when none.
   PixelBox lastChange() const { return lastChange_; }
   // Counts frames that changed pixels: a presenter that has shown change N - 1 needs only
@@ -189,6 +191,14 @@ class Compositor : public SceneModule {
   void TakeBackdrop();
   // Copies a box of pixels between two framebuffer-size surfaces.
   void CopyBox(cairo_surface_t* from, cairo_surface_t* to, const PixelBox& box);
+  // For a frame redrawn whole from the backdrop only because much of it changed: the box
+  // around what changed when all that is drawn over the backdrop and meets it lies inside it
+  // (a popup growing), so the rest of the framebuffer, already this frame's, is left as it is;
+  // empty otherwise.
+  PixelBox ChangedOverBackdrop() const;
+  // The pixels of box that the first thing drawn over the backdrop covers with fully opaque
+  // ones (an opaque panel), which need not be copied from the backdrop first.
+  PixelBox HiddenOverBackdrop(const PixelBox& box);
   // box: the framebuffer area (x0, y0, x1, y1) that can still change, for clip layers, the
   // same for every part of a frame; area: the part being redrawn.
   void DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
@@ -231,7 +241,7 @@ class Compositor : public SceneModule {
   std::vector<char> fresh_;      // which parts redrawn this frame start from nothing
   size_t stopAt_ = kNoPlace;     // drawing stops at this place (bringing the backdrop up to date)
   size_t lastPlace_ = kNoPlace;  // the frame before's TakePlace
-  uint64_t backdropStarts_ = 0, backdropsTaken_ = 0, sharedPasses_ = 0;
+  uint64_t backdropStarts_ = 0, backdropsTaken_ = 0, sharedPasses_ = 0, partWholes_ = 0;
 };
 
 }  // namespace ink

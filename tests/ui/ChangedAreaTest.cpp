@@ -4,6 +4,8 @@
 // draws everything whole and directly).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -477,6 +479,85 @@ TEST(ChangedAreas, FramesStartedFromTheBackdropMatchAFullRedraw) {
     // the background moved: a few times, not every frame.
     EXPECT_GE(w.tracked.backdropsTaken(), 3u);
     EXPECT_LE(w.tracked.backdropsTaken(), 8u);
+  }
+}
+
+// A popup covering most of the frame grows over a dimmed page while a dot under the dimmer
+// moves: each frame is redrawn from the backdrop only inside the box around the popup, its
+// opaque panel drawn without first copying what it hides, and matches a full redraw. A
+// translucent badge over the popup's edge, drawn after it and unchanged, would be drawn twice
+// outside that box: such frames are redrawn whole.
+TEST(ChangedAreas, AGrowingPopupIsRedrawnOnlyInsideItsBox) {
+  // Opaque but for a two-texel rim fading out, as a panel's picture is.
+  constexpr int kPw = 24, kPh = 30;
+  auto panelPicture = std::make_shared<Texture>(kPw, kPh);
+  std::vector<Color32> px(size_t(kPw) * kPh);
+  std::mt19937 rng(5);
+  for (int y = 0; y < kPh; ++y)
+    for (int x = 0; x < kPw; ++x) {
+      const int rim = std::min({x, y, kPw - 1 - x, kPh - 1 - y});
+      px[size_t(y) * kPw + x] = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()),
+                                 uint8_t(rim >= 2 ? 255 : 60 + 80 * rim)};
+    }
+  panelPicture->SetPixels32(px);
+  panelPicture->Apply();
+
+  for (bool badgeOverTheEdge : {false, true}) {
+    SCOPED_TRACE(badgeOverTheEdge);
+    World w(7);
+    for (SceneObject* o : w.objects) o->SetActive(false);
+    auto* page = w.scene.CreateObject("Page")->AddComponent<TextureWidget>();
+    page->mainTexture = w.pictures[0];
+    page->width = kW;
+    page->height = kH;
+    page->depth = -1;
+    SceneObject* under = w.scene.CreateObject("Under");
+    auto* dot = under->AddComponent<RectWidget>();
+    dot->width = dot->height = 6;
+    dot->color = {1, 0.5f, 0, 1};
+    auto* dimmer = w.scene.CreateObject("Dimmer")->AddComponent<RectWidget>();
+    dimmer->width = kW;
+    dimmer->height = kH;
+    dimmer->color = {0, 0, 0, 0.6f};
+    dimmer->depth = 5;
+    SceneObject* popup = w.scene.CreateObject("Popup");
+    auto* panel = popup->AddComponent<TextureWidget>();
+    panel->mainTexture = panelPicture;
+    panel->width = 130;
+    panel->height = 190;
+    panel->depth = 6;
+    auto* title = w.scene.CreateObject("Title", popup)->AddComponent<Label>();
+    title->text = "Rate us";
+    title->fontSize = 18;
+    title->depth = 7;
+    SceneObject* badge = w.scene.CreateObject("Badge");
+    badge->transform().localPosition = {62, 90, 0};
+    auto* mark = badge->AddComponent<RectWidget>();
+    mark->width = mark->height = 20;
+    mark->color = {0.2f, 1, 0.3f, 0.5f};
+    mark->depth = 8;
+    badge->SetActive(badgeOverTheEdge);
+    popup->SetActive(false);
+
+    const uint64_t before = w.tracked.partWholes();
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame == 4) popup->SetActive(true);
+      if (frame >= 4 && frame < 24) {
+        const float t = float(frame - 4) / 19;
+        const float s = 0.6f + 0.4f * t + 0.15f * std::sin(3.14159f * t);  // overshoots
+        popup->transform().localScale = {s, s, 1};
+      }
+      if (frame % 3 == 0) under->transform().localPosition = {float(frame % 30) - 15, -100, 0};
+      w.scene.Step(1.0f / 60);
+      w.full = std::make_unique<Compositor>(kW, kH);
+      w.full->Render(w.scene);
+      ASSERT_EQ(w.Differences(), "") << "frame " << frame;
+    }
+    if (badgeOverTheEdge) {
+      EXPECT_EQ(w.tracked.partWholes(), before);
+    } else {
+      EXPECT_GE(w.tracked.partWholes() - before, 12u);
+    }
   }
 }
 
