@@ -244,6 +244,7 @@ void TattooMakingPanel::SetCurrentTattooCategory(ink::SceneObject* categoryClick
 
 void TattooMakingPanel::OnTattooPatternButtonClicked() {
   PlayButtonClick();
+  designOnItsWay_.clear();  // the chooser starts over: a design still on its way stays off
   for (auto& grid : tattoosCategoryGrids) Show(grid, false);
   for (auto& tween : buttonTweens)
     if (tween) tween->SetEnabled(false);
@@ -363,6 +364,7 @@ ink::TexturePtr TattooMakingPanel::LightEdgeOf(const ink::Texture& design) {
 
 void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   PlayButtonClick();
+  designOnItsWay_.clear();  // this tap is the last: a design still on its way stays off
   if (currentTattooCategory.empty() || !tattooClicked) return;
   const int category = catalogue::CategoryIndex(currentTattooCategory);
   GameManager* gm = GameManager::Instance();
@@ -382,7 +384,26 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
                 PictureOf(tattooClicked->FindChild(kTattooChild)));
     return;
   }
+  auto* assets = scene().GetModule<ink::Assets>();
+  if (!assets) return;
+  // Decoded on the worker, so the tap's frame does not wait for the file: the stencil goes on
+  // when the design comes, and of designs tapped meanwhile only the last one goes on. The paint
+  // engine reads the design texel by texel: it stays straight.
+  designOnItsWay_ = assets::DesignPath(currentTattooCategory, tattooClicked->name());
+  ink::Ref<TattooMakingPanel> self(this);
+  assets->LoadTextureAsync(
+      designOnItsWay_, ink::TextureUse::ReadBack,
+      [self, path = designOnItsWay_, category = currentTattooCategory, n](ink::TexturePtr design) {
+        TattooMakingPanel* panel = self.get();
+        if (!panel || panel->designOnItsWay_ != path) return;
+        panel->designOnItsWay_.clear();
+        panel->PutOnDesign(category, n, std::move(design));
+      });
+}
 
+void TattooMakingPanel::PutOnDesign(const std::string& category, int n, ink::TexturePtr design) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
   if (ink::SceneObject* old = tattoo.get()) StripStencil(*old);
   if (activeBodyPortion == 0 && tattooParentUpper) {
     tattoo = ObjectRef(scene().Instantiate(tattooPrefab, tattooParentUpper.get()));
@@ -400,12 +421,7 @@ void TattooMakingPanel::OnTattooItemClicked(ink::SceneObject* tattooClicked) {
   TattooPaint* paint = Paint();
   if (paint) paint->tattooObject = ObjectRef(stencil->child(0));
   gm->tattooNumber = n;
-  gm->tattooCategory = currentTattooCategory;
-
-  // The paint engine reads the design texel by texel: it stays straight.
-  ink::TexturePtr design =
-      LoadPicture(scene(), assets::DesignPath(currentTattooCategory, tattooClicked->name()),
-                  ink::TextureUse::ReadBack);
+  gm->tattooCategory = category;
   if (paint) {
     if (paint->customPatterns.empty()) paint->customPatterns.resize(1);
     paint->customPatterns[0] = design;
@@ -666,8 +682,9 @@ void TattooMakingPanel::OnBackgroundClicked(ink::SceneObject* bgIndex) {
 void TattooMakingPanel::OnDoneButtonClicked() {
   ink::Ref<TattooMakingPanel> self(this);
   PlayButtonClick();
-  // A zoom still on its way would land after this zoom-out and leave her zoomed in.
+  // A zoom or a design still on its way would land after this zoom-out and leave her zoomed in.
   CancelInvoke(kSetGirlScale);
+  designOnItsWay_.clear();
   ReleaseMachine();
   if (painitngStarted) {
     painitngStarted = false;

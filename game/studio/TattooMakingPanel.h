@@ -143,6 +143,8 @@ class TattooMakingPanel : public BasePanel {
   void SetGirlScale();
   void SetGirlScaleBackToDefault();
   void OnTattooItemClicked(ink::SceneObject* tattooClicked);
+  // The stencil of design n (from 0) of a category, with its picture, onto her back.
+  void PutOnDesign(const std::string& category, int n, ink::TexturePtr design);
   void OnExpandButtonClicked();
   void OnShrinkButtonClicked();
   void OnRotateLefButtonClicked();
@@ -227,6 +229,8 @@ class TattooMakingPanel : public BasePanel {
   std::shared_ptr<ActionLog> actionLog_;
   // The backdrop chosen last, decoding on the worker; the one shown stays until it comes.
   std::string backdropOnItsWay_;
+  // The design tapped last, decoding on the worker; its stencil goes on when it comes.
+  std::string designOnItsWay_;
 };
 
 }  // namespace inkvale

@@ -66,6 +66,7 @@ struct Studio : ::testing::Test {
       game.Wait(0.6f);
     }
     ASSERT_TRUE(tapped) << "design " << category << "/" << item << " never showed";
+    game.Step(2);  // decoded on the worker, its stencil goes on two frames after the tap
   }
   // ink: the swatch's name, its colour's ("Red").
   void LockAndPickInk(const std::string& ink) {

@@ -8,6 +8,7 @@
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/DragObject.h"
 #include "engine/ui/SpriteWidget.h"
+#include "game/common/AssetPaths.h"
 #include "game/common/Messages.h"
 #include "game/common/Prefs.h"
 #include "game/rewards/EmitShineParticles.h"
@@ -657,23 +658,42 @@ TEST_F(Studio, TheBackKeyWhileTheMachineIsHeldFinishesTheTattooAndLetsGo) {
   EXPECT_EQ(stencil->FindChild("Tattoo"), nullptr);
 }
 
-TEST_F(Studio, ADesignChosenTwiceInOneFrameLeavesOneLiveStencil) {
+TEST_F(Studio, ADesignDecodesOnTheWorkerAndOfTwoTappedBeforeItCameTheLastGoesOn) {
   Enter();
   StartWork();
+  ChooseDesign("HeartsTattoos", "1");
+  TattooMakingPanel& p = panel();
+  ink::Ref<ink::SceneObject> first = p.tattoo;
+  ASSERT_TRUE(first);
+  auto* assets = game.scene.GetModule<ink::Assets>();
   ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
   ASSERT_TRUE(Tap("TattooGrid/Categories/HeartsTattoos"));
-  TattooMakingPanel& p = panel();
-  ink::SceneObject* item = p.heartsTattoosInGrid[0].get();
-  p.OnTattooItemClicked(item);
-  ink::Ref<ink::SceneObject> first = p.tattoo;
-  p.OnTattooItemClicked(item);
-  game.Step();
-  ASSERT_TRUE(first);
+  const uint64_t decodedHere = assets->decodes().here;
+  // Two designs, neither cached, tapped in one frame: the taps only ask, the stencil there
+  // stays until the last one comes.
+  p.OnTattooItemClicked(Find("TattooGrid/HeartsTattoosGrid/Scroll/Items/2"));
+  p.OnTattooItemClicked(Find("TattooGrid/HeartsTattoosGrid/Scroll/Items/3"));
+  EXPECT_TRUE(assets->IsOnItsWay(inkvale::assets::DesignPath("HeartsTattoos", "3")));
+  EXPECT_EQ(p.tattoo, first);
+  game.Step(3);
+  EXPECT_EQ(assets->decodes().here, decodedHere) << "a tap's frame decoded the design";
+  ASSERT_TRUE(p.tattoo);
   EXPECT_NE(p.tattoo, first);
+  EXPECT_EQ(gm().tattooNumber, 2);
   int live = 0;
   for (auto* s : p.tattooParentUpper->children()) live += s->FindChild("Tattoo") != nullptr;
   EXPECT_EQ(live, 1);
   EXPECT_EQ(paint().tattooObject.get(), p.tattoo->child(0));
+  ASSERT_FALSE(paint().customPatterns.empty());
+  EXPECT_EQ(paint().customPatterns[0],
+            assets->LoadTexture(inkvale::assets::DesignPath("HeartsTattoos", "3")));
+  // Done before a design comes: it stays off.
+  ASSERT_TRUE(Tap("ToolsGrid/DesignButton"));
+  ASSERT_TRUE(Tap("TattooGrid/Categories/HeartsTattoos"));
+  ASSERT_TRUE(Tap("TattooGrid/HeartsTattoosGrid/Scroll/Items/4"));
+  p.OnDoneButtonClicked();
+  game.Step(3);
+  EXPECT_FALSE(p.tattoo);
 }
 
 TEST_F(Studio, BackgroundFiveReplacesTheOldPicture) {
