@@ -1,6 +1,7 @@
 #include "engine/ui/PicturesOnShow.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
 namespace ink {
@@ -8,16 +9,31 @@ namespace ink {
 void PicturesOnShow::LoadMissing() {
   auto* assets = scene().GetModule<Assets>();
   if (!assets) return;
-  for (auto& e : pictures) {
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    Entry& e = pictures[i];
     TextureWidget* w = e.widget.get();
-    if (w && !w->mainTexture) {
+    if (!w || w->mainTexture) continue;
+    if (!arriveLater || assets->IsCached(e.asset)) {
       w->mainTexture = assets->LoadTexture(e.asset);
       e.given = w->mainTexture;
+      continue;
     }
+    assets->LoadTextureAsync(
+        e.asset, TextureUse::Drawn,
+        [self = Ref<PicturesOnShow>(this), i, hides = hides_](TexturePtr picture) {
+          PicturesOnShow* on = self.get();
+          if (!on || !picture || on->hides_ != hides || i >= on->pictures.size()) return;
+          Entry& come = on->pictures[i];
+          TextureWidget* widget = come.widget.get();
+          if (!widget || widget->mainTexture) return;  // the game put its own there meanwhile
+          widget->mainTexture = std::move(picture);
+          come.given = widget->mainTexture;
+        });
   }
 }
 
 void PicturesOnShow::Release() {
+  ++hides_;
   bool released = false;
   for (auto& e : pictures) {
     TextureWidget* w = e.widget.get();

@@ -8,6 +8,7 @@
 // has since put in a widget stays), and the assets are asked to drop what nothing else holds: a
 // hidden girl, ad page or chooser holds no decoded picture. Shown again, they load anew (from
 // the cache while it still has them).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class PicturesOnShow : public Component {
     std::weak_ptr<Texture> given;  // what LoadMissing put in the widget
   };
   std::vector<Entry> pictures;
+  // For a sheet that rises into view, whose pictures may come a frame or two after its show:
+  // those not cached are decoded on the worker and put in their widgets as they come, so the
+  // frame that opens it does not wait for a dozen files. Without a worker they load at once.
+  bool arriveLater = false;
 
   void Add(TextureWidget& widget, std::string asset) {
     pictures.push_back({Ref<TextureWidget>(&widget), std::move(asset), {}});
@@ -40,6 +45,9 @@ class PicturesOnShow : public Component {
   void LoadAhead(Assets& assets) const;
   void OnEnable() override { LoadMissing(); }
   void OnDisable() override { Release(); }
+
+ private:
+  uint64_t hides_ = 0;  // a picture that comes after a hide is not put up
 };
 
 }  // namespace ink

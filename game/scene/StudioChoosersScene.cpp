@@ -125,6 +125,7 @@ kit::Node BuildBackgroundChooser(ink::SceneObject& root, Panel& panel, const kit
   panel.bgsGrid = ObjectRef(sheet.get());
   PagedRow row = Row(sheet, art, -40, {112, 200}, 4, 1);
   auto* thumbs = sheet->AddComponent<ink::PicturesOnShow>();
+  thumbs->arriveLater = true;  // its twelve thumbnails come while it rises
   for (size_t n = 1; n <= catalogue::kBackdrops.size(); ++n) {
     const std::string name = std::to_string(n);
     kit::Node item = kit::Picture(row.items, name, nullptr, {0, 0}, {90, 160}).Tappable();

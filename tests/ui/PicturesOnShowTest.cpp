@@ -3,6 +3,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/render/Png.h"
 #include "engine/ui/PicturesOnShow.h"
 #include "engine/ui/Widget.h"
@@ -52,4 +53,44 @@ TEST(PicturesOnShow, AHiddenPageLetsGoOfItsPicturesAndLoadsThemWhenShownAgain) {
   page->SetActive(true);
   EXPECT_TRUE(a->mainTexture);
   EXPECT_EQ(b->mainTexture, own);
+}
+
+// A rising sheet's pictures come from the worker: its show decodes nothing on the frame, they go
+// up as they arrive, and one that arrives after the sheet was hidden is not put up.
+TEST(PicturesOnShow, ASheetThatRisesTakesItsPicturesFromTheWorkerAsTheyCome) {
+  ink::test::TempDir dir;
+  for (const char* name : {"a", "b"})
+    ASSERT_TRUE(SavePng(Texture(2, 2), dir / (std::string(name) + ".png")));
+  Scene scene;
+  scene.AddModule<WorkerModule>(/*lockstep=*/true);
+  Assets& assets = scene.AddModule<Assets>(dir);
+  SceneObject* sheet = scene.CreateObject("Sheet");
+  sheet->SetActive(false);
+  auto* a = scene.CreateObject("A", sheet)->AddComponent<TextureWidget>();
+  auto* b = scene.CreateObject("B", sheet)->AddComponent<TextureWidget>();
+  auto* onShow = sheet->AddComponent<PicturesOnShow>();
+  onShow->arriveLater = true;
+  onShow->Add(*a, "a");
+  onShow->Add(*b, "b");
+  auto frames = [&] {
+    for (int i = 0; i < 3; ++i) scene.Step(1.0f / 60);
+  };
+  frames();
+
+  sheet->SetActive(true);
+  EXPECT_FALSE(a->mainTexture || b->mainTexture);
+  frames();
+  ASSERT_TRUE(a->mainTexture && b->mainTexture);
+  EXPECT_EQ(assets.decodes().here, 0u);
+  EXPECT_EQ(assets.decodes().ahead, 2u);
+
+  // Hidden before they come: shown again later, they come again, and only then.
+  sheet->SetActive(false);
+  frames();
+  EXPECT_EQ(assets.cachedCount(), 0u);
+  sheet->SetActive(true);
+  sheet->SetActive(false);
+  frames();
+  EXPECT_FALSE(a->mainTexture || b->mainTexture);
+  EXPECT_EQ(assets.decodes().here, 0u);
 }
