@@ -201,7 +201,8 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
   for (size_t i = ogg.size() * 3 / 4; i < ogg.size() * 3 / 4 + 64; ++i) damaged[i] ^= 0x5a;
   // Two of the game's sounds broken in their headers: a set-up header that ends in a sparse
   // codebook once left the decoder's memory behind, and a comment count beyond its packet once
-  // made it free entries it never set (a crash).
+  // made it free entries it never set (a crash); a codebook of no dimensions once had it turn an
+  // infinity into an int.
   auto fixture = [](const char* name) {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ReadFileBytes(std::string(INKVALE_AUDIO_FIXTURES) + "/" + name, bytes)) << name;
@@ -215,6 +216,7 @@ TEST(AudioClipLoad, MissingOrBrokenFileGivesNullAndAWarningNamingIt) {
       {"damaged.ogg", damaged},  // past the headers: the length on the last page is unreadable
       {"broken-codebook.ogg", fixture("broken-codebook.ogg")},
       {"broken-comments.ogg", fixture("broken-comments.ogg")},
+      {"broken-dimensions.ogg", fixture("broken-dimensions.ogg")},  // a codebook of none
   };
   for (auto load : {&AudioClip::LoadOgg, &AudioClip::StreamOgg}) {
     for (auto& c : oggCases) {
