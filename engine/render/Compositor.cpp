@@ -1125,28 +1125,45 @@ std::array<int, 4> Compositor::OpaqueTexels(const Texture& tex, const int region
   std::array<int, 4> best{0, 0, 0, 0};
   TextureSurfaceCache::Entry* e = cache_->Get(tex);
   if (e && e->surface && region[0] < region[2] && region[1] < region[3]) {
-    // The largest rectangle of opaque texels: per row, the run of opaque texels ending there
-    // in each column, and the widest rectangle each run's height allows (a stack of rising
-    // heights).
+    // Found on blocks of kBlock x kBlock texels, a block counting when all its texels inside
+    // the region are opaque: a girl is 2.3 million texels, and the search texel by texel
+    // took 5 ms of the frame that first showed her. What it finds is at most a few texels
+    // short of the exact largest rectangle, which only means a little less is known hidden.
+    constexpr int kBlock = 4;
     cairo_surface_flush(e->surface);
     const uint8_t* px = cairo_image_surface_get_data(e->surface);
     const int stride = cairo_image_surface_get_stride(e->surface);
     const int n = region[2] - region[0];
-    std::vector<int> run(size_t(n) + 1, 0), stack;
+    const int blocks = (n + kBlock - 1) / kBlock;
+    // Per column, the texels of the block's rows ANDed: all opaque when the alpha byte is.
+    std::vector<uint32_t> column(size_t(blocks) * kBlock);
+    std::vector<int> run(size_t(blocks) + 1, 0), stack;
     long bestArea = 0;
-    for (int y = region[1]; y < region[3]; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * stride);
-      for (int i = 0; i < n; ++i) run[i] = (row[region[0] + i] >> 24) == 255 ? run[i] + 1 : 0;
+    for (int y0 = region[1]; y0 < region[3]; y0 += kBlock) {
+      const int y1 = std::min(region[3], y0 + kBlock);
+      std::fill(column.begin(), column.end(), 0xffffffffu);  // past the region's edge too
+      for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * stride) + region[0];
+        for (int i = 0; i < n; ++i) column[i] &= row[i];
+      }
+      for (int b = 0; b < blocks; ++b) {
+        uint32_t all = 0xffffffffu;
+        for (int k = 0; k < kBlock; ++k) all &= column[size_t(b) * kBlock + k];
+        run[b] = (all >> 24) == 0xff ? run[b] + 1 : 0;
+      }
+      // The widest rectangle each run's height allows (a stack of rising heights).
       stack.clear();
-      for (int i = 0; i <= n; ++i) {
-        const int hgt = i < n ? run[i] : 0;
+      for (int i = 0; i <= blocks; ++i) {
+        const int hgt = i < blocks ? run[i] : 0;
         while (!stack.empty() && run[stack.back()] >= hgt) {
           const int top = run[stack.back()];
           stack.pop_back();
           const int from = stack.empty() ? 0 : stack.back() + 1;
-          if (long(top) * (i - from) > bestArea) {
-            bestArea = long(top) * (i - from);
-            best = {region[0] + from, y + 1 - top, region[0] + i, y + 1};
+          const int x0 = region[0] + from * kBlock, x1 = std::min(region[2], region[0] + i * kBlock);
+          const int ty0 = y0 - (top - 1) * kBlock;
+          if (long(x1 - x0) * (y1 - ty0) > bestArea) {
+            bestArea = long(x1 - x0) * (y1 - ty0);
+            best = {x0, ty0, x1, y1};
           }
         }
         stack.push_back(i);

@@ -153,8 +153,9 @@ class Compositor : public SceneModule {
   // The framebuffer pixels a graphic drawn as c under m leaves opaque whatever lies under
   // them (empty when not known).
   PixelBox OpaqueBox(const DrawSummary::Cover& c, const cairo_matrix_t& m);
-  // The largest rectangle of opaque texels within region (x0, y0, x1, y1, rows from the top)
-  // of a picture's premultiplied copy, found once per version.
+  // A rectangle of opaque texels within region (x0, y0, x1, y1, rows from the top) of a
+  // picture's premultiplied copy, the largest or a few texels short of it, found once per
+  // version.
   std::array<int, 4> OpaqueTexels(const Texture& tex, const int region[4]);
   // What a graphic or clip group covers: its box, or its parts kept apart.
   void AddDirtyOf(const Seen& s);
