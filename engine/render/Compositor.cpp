@@ -1143,7 +1143,8 @@ std::array<int, 4> Compositor::OpaqueTexels(const Texture& tex, const int region
       const int y1 = std::min(region[3], y0 + kBlock);
       std::fill(column.begin(), column.end(), 0xffffffffu);  // past the region's edge too
       for (int y = y0; y < y1; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * stride) + region[0];
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(px + size_t(y) * stride) + region[0];
         for (int i = 0; i < n; ++i) column[i] &= row[i];
       }
       for (int b = 0; b < blocks; ++b) {
@@ -1159,7 +1160,8 @@ std::array<int, 4> Compositor::OpaqueTexels(const Texture& tex, const int region
           const int top = run[stack.back()];
           stack.pop_back();
           const int from = stack.empty() ? 0 : stack.back() + 1;
-          const int x0 = region[0] + from * kBlock, x1 = std::min(region[2], region[0] + i * kBlock);
+          const int x0 = region[0] + from * kBlock,
+                    x1 = std::min(region[2], region[0] + i * kBlock);
           const int ty0 = y0 - (top - 1) * kBlock;
           if (long(x1 - x0) * (y1 - ty0) > bestArea) {
             bestArea = long(x1 - x0) * (y1 - ty0);

@@ -14,6 +14,9 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
 #define INK_HAVE_MMAP 1
+#ifndef MAP_POPULATE
+#define MAP_POPULATE 0
+#endif
 #endif
 #include "engine/render/internal/Bounds.h"
 
@@ -244,6 +247,51 @@ void ConvertRow(const uint8_t* s, int width, uint32_t* d, Color32 tint) {
   }
 }
 
+// One row of premultiplied ARGB32 texels tinted: each texel's straight colour (by the table
+// straight) times the tint (times), premultiplied again. Opaque texels are their colour
+// times the tint, as Mul255 gives it; clear ones stay clear.
+void TintPremultipliedRow(const uint32_t* s, int width, uint32_t* d, Color32 tint,
+                          const uint8_t (&times)[3][256], const uint8_t* straight) {
+  auto one = [&](int x) {
+    const uint32_t p = s[x], a = p >> 24;
+    const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a == 0) {
+      d[x] = 0;
+    } else if (a == 255) {
+      d[x] = 0xff000000u | uint32_t(times[0][r]) << 16 | uint32_t(times[1][g]) << 8 | times[2][b];
+    } else {
+      const uint8_t* by = straight + size_t(a) * 256;
+      d[x] = (a << 24) | Mul255(times[0][by[r]], a) << 16 | Mul255(times[1][by[g]], a) << 8 |
+             Mul255(times[2][by[b]], a);
+    }
+  };
+  int x = 0;
+#if defined(__SSE2__)
+  // Four texels a step where all are opaque or all clear (most of a picture): the colour
+  // products as ConvertRow takes them, with alpha times 255 (unchanged).
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i opaque = _mm_set1_epi32(255);
+  const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r, 255);
+  auto mul = [&](__m128i v) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, tints), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a = _mm_srli_epi32(p, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, opaque)) == 0xffff) {
+      const __m128i lo = mul(_mm_unpacklo_epi8(p, zero)), hi = mul(_mm_unpackhi_epi8(p, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
+    } else {
+      for (int k = 0; k < 4; ++k) one(x + k);
+    }
+  }
+#endif
+  for (; x < width; ++x) one(x);
+}
+
 }  // namespace
 
 void TextureSurfaceCache::Convert(const uint8_t* rgba, int width, int height, uint8_t* dst,
@@ -367,7 +415,11 @@ bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
   out.size = size_t(ds) * size_t(e.height);
 #if INK_HAVE_MMAP
   // Fresh pages cost nothing until written, and never come from a heap another draw warmed.
-  out.bytes = mmap(nullptr, out.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  // When most of the picture is to be written they are all made at once: a fault a page
+  // took 6 ms of the frame that tints a whole girl.
+  const bool most = size_t(w) * size_t(y1 - y0) * 2 >= size_t(e.width) * size_t(e.height);
+  out.bytes = mmap(nullptr, out.size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | (most ? MAP_POPULATE : 0), -1, 0);
   if (out.bytes == MAP_FAILED) out.bytes = nullptr;
 #else
   out.bytes = std::calloc(out.size, 1);
@@ -400,24 +452,10 @@ bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
     const uint8_t t[3] = {tint.r, tint.g, tint.b};
     for (int k = 0; k < 3; ++k)
       for (uint32_t v = 0; v < 256; ++v) times[k][v] = uint8_t(Mul255(v, t[k]));
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * ss) + x0;
-      uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y - y0) * ds);
-      for (int x = 0; x < w; ++x) {
-        const uint32_t p = s[x], a = p >> 24;
-        const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-        if (a == 0) {
-          d[x] = 0;
-        } else if (a == 255) {
-          d[x] =
-              0xff000000u | uint32_t(times[0][r]) << 16 | uint32_t(times[1][g]) << 8 | times[2][b];
-        } else {
-          const uint8_t* by = straight + size_t(a) * 256;
-          d[x] = (a << 24) | Mul255(times[0][by[r]], a) << 16 | Mul255(times[1][by[g]], a) << 8 |
-                 Mul255(times[2][by[b]], a);
-        }
-      }
-    }
+    for (int y = y0; y < y1; ++y)
+      TintPremultipliedRow(reinterpret_cast<const uint32_t*>(src + size_t(y) * ss) + x0, w,
+                           reinterpret_cast<uint32_t*>(dst + size_t(y - y0) * ds), tint, times,
+                           straight);
   }
   cairo_surface_mark_dirty(out.part.surface);
   out.part.pattern = cairo_pattern_create_for_surface(out.part.surface);

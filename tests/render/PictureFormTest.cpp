@@ -20,12 +20,14 @@ uint8_t Mul255(uint32_t a, uint32_t b) {
 }
 
 // Texels as cairo leaves them in a PNG: each translucent colour is what un-premultiplying
-// gives (so the premultiplied form can hold them), with clear, opaque and every alpha between.
+// gives (so the premultiplied form can hold them), with clear, opaque and every alpha between,
+// and runs of clear and of opaque texels, as a girl's picture has.
 TexturePtr PaintedPicture(int w, int h, FilterMode filter) {
   return MakeTexture(
       w, h,
       [](int x, int y) {
-        const uint32_t a = (x * 37 + y * 91) % 9 == 0 ? 0 : (x * 53 + y * 29) % 256;
+        uint32_t a = (x * 37 + y * 91) % 9 == 0 ? 0 : (x * 53 + y * 29) % 256;
+        if (x >= 7 && x < 19 && y % 3 != 2) a = y % 3 == 0 ? 255 : 0;
         if (a == 0) return Color32{0, 0, 0, 0};
         // Un-premultiplied with rounding, as cairo writes PNGs.
         auto straight = [a](uint32_t p) {
