@@ -16,6 +16,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Png.h"
 #include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/FreshPages.h"
 #include "engine/render/internal/Resample.h"
 #include "engine/render/internal/SurfaceCache.h"
 
@@ -316,12 +317,12 @@ int Compositor::stride() const {
   return cairo_image_surface_get_stride(surface_);
 }
 
-Compositor::Group& Compositor::GroupAt(int level) {
+Compositor::Group& Compositor::GroupAt(int level, bool most) {
   if (int(groups_.size()) <= level) groups_.resize(size_t(level) + 1);
   std::unique_ptr<Group>& g = groups_[size_t(level)];
   if (!g) {
     g = std::make_unique<Group>();
-    g->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    g->surface = fresh::Surface(width_, height_, most);
     g->cr = cairo_create(g->surface);
     g->pattern = cairo_pattern_create_for_surface(g->surface);
   }
@@ -807,7 +808,7 @@ void Compositor::TakeBackdrop() {
     return;
   }
   if (!b.surface) {
-    b.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    b.surface = fresh::Surface(width_, height_, true);  // copied whole, just below
     if (cairo_surface_status(b.surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(b.surface);
       b.surface = nullptr;
@@ -1327,7 +1328,8 @@ void Compositor::DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4]
 
   TextureSurfaceCache::Entry* maskPic = cache_->Get(*clip->clipTexture);
   if (!maskPic) return;
-  Group& g = GroupAt(level);
+  // A layer about to be cleared over most of the screen has its pages made at once.
+  Group& g = GroupAt(level, 2 * long(la[2] - la[0]) * (la[3] - la[1]) >= long(width_) * height_);
   cairo_save(g.cr);
   cairo_identity_matrix(g.cr);
   cairo_rectangle(g.cr, la[0], la[1], la[2] - la[0], la[3] - la[1]);

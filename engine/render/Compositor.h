@@ -205,7 +205,8 @@ class Compositor : public SceneModule {
   void DrawUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
   void DrawClipUnit(int unit, cairo_t* cr, int level, const int box[4], const int area[4]);
 
-  Group& GroupAt(int level);
+  // The layer for a clip group at this depth; most: it is to be drawn over most of the screen.
+  Group& GroupAt(int level, bool most);
 
   int width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;

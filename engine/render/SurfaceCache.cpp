@@ -11,14 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Worker.h"
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#define INK_HAVE_MMAP 1
-#ifndef MAP_POPULATE
-#define MAP_POPULATE 0
-#endif
-#endif
 #include "engine/render/internal/Bounds.h"
+#include "engine/render/internal/FreshPages.h"
 
 namespace ink {
 
@@ -398,11 +392,7 @@ TextureSurfaceCache::Entry* TextureSurfaceCache::Get(const Texture& tex) {
 
 TextureSurfaceCache::Tinted::~Tinted() {
   Release(part);
-#if INK_HAVE_MMAP
-  if (bytes) munmap(bytes, size);
-#else
-  std::free(bytes);
-#endif
+  fresh::Unmap(bytes, size);
 }
 
 bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
@@ -413,17 +403,10 @@ bool TextureSurfaceCache::Tint(const Texture& tex, const Entry& e, Color32 tint,
   const int w = x1 - x0;
   const int ds = e.width * 4;
   out.size = size_t(ds) * size_t(e.height);
-#if INK_HAVE_MMAP
-  // Fresh pages cost nothing until written, and never come from a heap another draw warmed.
-  // When most of the picture is to be written they are all made at once: a fault a page
-  // took 6 ms of the frame that tints a whole girl.
+  // Fresh pages, never from a heap another draw warmed; made at once when most of the picture
+  // is to be written (a whole girl's faults took 6 ms).
   const bool most = size_t(w) * size_t(y1 - y0) * 2 >= size_t(e.width) * size_t(e.height);
-  out.bytes = mmap(nullptr, out.size, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | (most ? MAP_POPULATE : 0), -1, 0);
-  if (out.bytes == MAP_FAILED) out.bytes = nullptr;
-#else
-  out.bytes = std::calloc(out.size, 1);
-#endif
+  out.bytes = fresh::Map(out.size, most);
   if (!out.bytes) return false;
   uint8_t* base = static_cast<uint8_t*>(out.bytes);
   out.part.surface =
