@@ -322,12 +322,22 @@ Compositor::Group& Compositor::GroupAt(int level, bool most) {
   std::unique_ptr<Group>& g = groups_[size_t(level)];
   if (!g) {
     g = std::make_unique<Group>();
-    g->surface = fresh::Surface(width_, height_, most);
+    g->surface = LendScratch();  // cleared where it is drawn
+    if (!g->surface) g->surface = fresh::Surface(width_, height_, most);
     g->cr = cairo_create(g->surface);
     g->pattern = cairo_pattern_create_for_surface(g->surface);
   }
   g->lastUsed = frames_;
   return *g;
+}
+
+cairo_surface_t* Compositor::LendScratch() {
+  if (!scratch_ || scratchBusy_) return nullptr;
+  cairo_destroy(scratchCr_);
+  cairo_surface_t* s = scratch_;
+  scratch_ = nullptr;
+  scratchCr_ = nullptr;
+  return s;
 }
 
 cairo_t* Compositor::Scratch() {
@@ -336,6 +346,7 @@ cairo_t* Compositor::Scratch() {
     scratchCr_ = cairo_create(scratch_);
   }
   scratchUsed_ = frames_;
+  scratchBusy_ = true;
   return scratchCr_;
 }
 
@@ -370,6 +381,7 @@ void Compositor::Render(Scene& scene) {
     cr_ = cairo_create(surface_);
     wholeNext_ = true;
   }
+  scratchBusy_ = false;
   auto* work = scene.GetModule<WorkerModule>();
   cache_->SetWorker(work ? &work->worker : nullptr);
   cache_->BeginFrame();
@@ -808,7 +820,8 @@ void Compositor::TakeBackdrop() {
     return;
   }
   if (!b.surface) {
-    b.surface = fresh::Surface(width_, height_, true);  // copied whole, just below
+    b.surface = LendScratch();
+    if (!b.surface) b.surface = fresh::Surface(width_, height_, true);  // copied whole, below
     if (cairo_surface_status(b.surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(b.surface);
       b.surface = nullptr;

@@ -207,6 +207,10 @@ class Compositor : public SceneModule {
 
   // The layer for a clip group at this depth; most: it is to be drawn over most of the screen.
   Group& GroupAt(int level, bool most);
+  // The scratch buffer handed over as a new screen-size buffer (its pixels left as they are),
+  // when this frame draws nothing on it; null when it does or there is none. A screen's worth
+  // of new pages costs 3 to 6 ms at 1080 x 1920.
+  cairo_surface_t* LendScratch();
 
   int width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
@@ -218,7 +222,8 @@ class Compositor : public SceneModule {
   std::unique_ptr<Frame> frame_;  // draw lists, kept between frames so they do not reallocate
   std::vector<std::unique_ptr<Group>> groups_;  // one layer per clip nesting level
   long frames_ = 0;
-  long scratchUsed_ = 0;  // the frame the scratch buffer was last drawn into
+  long scratchUsed_ = 0;      // the frame the scratch buffer was last drawn into
+  bool scratchBusy_ = false;  // this frame draws on it
   bool rendering_ = false;
   bool warnedBroken_ = false;
   // Changed areas
