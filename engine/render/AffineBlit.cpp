@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -279,6 +280,84 @@ INKVALE_AVX2_TARGET void RowAvx2(uint32_t* d, int sx, int ex, int64_t u, int64_t
 }
 #endif
 
+// A scaled picture's row pass: the row blend holds four 16-bit channels per texel column,
+// top (128 - wy) + bottom wy; a pixel blends its two columns by wx, truncated by 14 bits.
+inline uint32_t Across(const uint16_t* mid, int at, uint32_t wx) {
+  const uint16_t* l = mid + size_t(at) * 4;
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) out |= ((l[k] * (128 - wx) + l[k + 4] * wx) >> 14) << (8 * k);
+  return out;
+}
+
+#if defined(INKVALE_BLIT_AVX2)
+// Pixels a and b of a row pass to the two 128-bit lanes, blended across by their weights
+// (wxx's entries picked for each lane).
+INKVALE_AVX2_TARGET inline __m256i AcrossTwo(const uint16_t* mid, int a, int b, __m256i wxx,
+                                             __m256i pick) {
+  const __m256i v = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + size_t(a) * 4))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + size_t(b) * 4)), 1);
+  const __m256i lr = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+  return _mm256_srli_epi32(_mm256_madd_epi16(lr, _mm256_permutevar8x32_epi32(wxx, pick)), 14);
+}
+
+// The row blend of texel columns c .. to - 1, eight at a time while they fit, as the loop in
+// ScaledOver makes it (r0 or r1 null: a zero row); returns where it stopped.
+INKVALE_AVX2_TARGET int DownAvx2(uint16_t* m, int c, int to, const uint32_t* r0, const uint32_t* r1,
+                                 uint32_t wy) {
+  const __m256i zero = _mm256_setzero_si256(), wv = _mm256_set1_epi16(short(wy));
+  for (; c + 8 <= to; c += 8, m += 32) {
+    const __m256i a = r0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + c)) : zero;
+    const __m256i b = r1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + c)) : zero;
+    // t 128 + (b - t) wy: the same sum; the 16-bit wrap of the signed steps leaves it exact.
+    const __m256i at = _mm256_unpacklo_epi8(a, zero), bt = _mm256_unpacklo_epi8(b, zero);
+    const __m256i ah = _mm256_unpackhi_epi8(a, zero), bh = _mm256_unpackhi_epi8(b, zero);
+    const __m256i lo = _mm256_add_epi16(_mm256_slli_epi16(at, 7),
+                                        _mm256_mullo_epi16(_mm256_sub_epi16(bt, at), wv));
+    const __m256i hi = _mm256_add_epi16(_mm256_slli_epi16(ah, 7),
+                                        _mm256_mullo_epi16(_mm256_sub_epi16(bh, ah), wv));
+    // lo holds columns 0, 1 | 4, 5 and hi 2, 3 | 6, 7.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(m), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(m + 16),
+                        _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  return c;
+}
+
+// Eight pixels at a time from i while they fit before to, as Across then Over do; returns where
+// it stopped. at: each pixel's left column in the row blend; wxx: (128 - wx) | wx << 16.
+INKVALE_AVX2_TARGET int AcrossAvx2(uint32_t* d, int i, int to, const uint16_t* mid, const int* at,
+                                   const int32_t* wxx, uint8_t alpha) {
+  const __m256i p02 = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+  const __m256i p13 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i p46 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6);
+  const __m256i p57 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+  const __m256i zero = _mm256_setzero_si256(), a16 = _mm256_set1_epi16(alpha);
+  for (; i + 8 <= to; i += 8) {
+    const __m256i w8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wxx + i));
+    const int* c = at + i;
+    const __m256i s02 = AcrossTwo(mid, c[0], c[2], w8, p02);
+    const __m256i s13 = AcrossTwo(mid, c[1], c[3], w8, p13);
+    const __m256i s46 = AcrossTwo(mid, c[4], c[6], w8, p46);
+    const __m256i s57 = AcrossTwo(mid, c[5], c[7], w8, p57);
+    // From here as EightPixels: channels of pixels 0, 1 | 2, 3 and 4, 5 | 6, 7.
+    __m256i s0 = _mm256_packs_epi32(s02, s13), s1 = _mm256_packs_epi32(s46, s57);
+    if (alpha != 255) {
+      s0 = Mul16(s0, a16);
+      s1 = Mul16(s1, a16);
+    }
+    __m256i* q = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dq = _mm256_permute4x64_epi64(_mm256_loadu_si256(q), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i r0 = OverChannels(s0, _mm256_unpacklo_epi8(dq, zero));
+    const __m256i r1 = OverChannels(s1, _mm256_unpackhi_epi8(dq, zero));
+    _mm256_storeu_si256(
+        q, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  return i;
+}
+#endif
+
 // The px range (pixel centres) of one row where a coordinate a * px + b lies in [lo, hi].
 inline bool Solve(double a, double b, double lo, double hi, double& from, double& to) {
   if (std::fabs(a) < 1e-12) return b >= lo && b <= hi;
@@ -347,6 +426,98 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
 #endif
     for (int x = sx; x < ex; ++x, u += dux, v += dvx)
       OnePixel(d[x], u, v, sbase, src.stride, w, h, alpha);
+  }
+  return true;
+}
+
+bool ScaledOver(const Target& dst, const int box[4], const Picture& src, int64_t vx, int64_t vy,
+                int32_t ux, int32_t uy, uint8_t alpha) {
+  if (ux <= 0 || uy <= 0) return false;
+  const int bx0 = std::max(box[0], dst.originX), by0 = std::max(box[1], dst.originY);
+  const int bx1 = std::min(box[2], dst.originX + dst.width);
+  const int by1 = std::min(box[3], dst.originY + dst.height);
+  if (bx0 >= bx1 || by0 >= by1 || alpha == 0 || src.width <= 0 || src.height <= 0) return true;
+  const int w = src.width, h = src.height, n = bx1 - bx0;
+#if defined(INKVALE_BLIT_AVX2)
+  const bool eight = Avx2Available();
+#endif
+
+  // Per target column, its left texel (counted from the zero column left of the picture) and
+  // weight; the same for every row. Columns whose two texels both lie outside are skipped.
+  thread_local std::vector<int> at;
+  thread_local std::vector<uint16_t> mid;
+  thread_local std::vector<int32_t> wxx;
+  at.resize(size_t(n));
+  wxx.resize(size_t(n));
+  int xs = -1, xe = -1;
+  int64_t x = vx + int64_t(bx0 - box[0]) * ux;
+  for (int i = 0; i < n; ++i, x += ux) {
+    const int64_t t = x >> 16;
+    if (t < -1) continue;
+    if (t > w - 1) break;
+    if (xs < 0) xs = i;
+    xe = i + 1;
+    at[size_t(i)] = int(t) + 1;
+    const int32_t wx = int32_t((x >> 9) & 0x7f);
+    wxx[size_t(i)] = (128 - wx) | wx << 16;
+  }
+  if (xs < 0) return true;
+  // The texel columns the row blend needs, within the picture; the columns just outside it
+  // stay zero.
+  const int c0 = std::max(at[size_t(xs)] - 1, 0), c1 = std::min(at[size_t(xe - 1)], w - 1);
+  mid.assign(size_t(w + 2) * 4 + 4, 0);
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(src.pixels);
+
+  int64_t y = vy + int64_t(by0 - box[1]) * uy;
+  for (int row = by0; row < by1; ++row, y += uy) {
+    const int64_t t = y >> 16;
+    if (t < -1 || t > h - 1) continue;
+    const uint32_t wy = uint32_t(y >> 9) & 0x7f;
+    const uint32_t* r0 =
+        t >= 0 ? reinterpret_cast<const uint32_t*>(base + size_t(t) * src.stride) : nullptr;
+    const uint32_t* r1 =
+        t + 1 < h ? reinterpret_cast<const uint32_t*>(base + size_t(t + 1) * src.stride) : nullptr;
+    // The row blend: top (128 - wy) + bottom wy per channel, at most 255 * 128.
+    uint16_t* m = mid.data() + size_t(c0 + 1) * 4;
+    int c = c0;
+#if defined(INKVALE_BLIT_AVX2)
+    if (eight) c = DownAvx2(m, c, c1 + 1, r0, r1, wy), m += size_t(c - c0) * 4;
+#endif
+#if defined(__SSE2__)
+    {
+      const __m128i zero = _mm_setzero_si128(), wv = _mm_set1_epi16(short(wy));
+      for (; c + 4 <= c1 + 1; c += 4, m += 16) {
+        const __m128i a = r0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + c)) : zero;
+        const __m128i b = r1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + c)) : zero;
+        // t 128 + (b - t) wy: the same sum; the 16-bit wrap of the signed steps leaves it exact.
+        auto blend = [&](__m128i tt, __m128i bb) {
+          return _mm_add_epi16(_mm_slli_epi16(tt, 7), _mm_mullo_epi16(_mm_sub_epi16(bb, tt), wv));
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m),
+                         blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 8),
+                         blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+      }
+    }
+#endif
+    for (; c <= c1; ++c, m += 4) {
+      const uint32_t a = r0 ? r0[c] : 0, b = r1 ? r1[c] : 0;
+      for (int k = 0; k < 4; ++k)
+        m[k] = uint16_t(((a >> (8 * k)) & 0xff) * (128 - wy) + ((b >> (8 * k)) & 0xff) * wy);
+    }
+
+    uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst.pixels) +
+                                              size_t(row - dst.originY) * dst.stride) +
+                  (bx0 - dst.originX);
+    int i = xs;
+#if defined(INKVALE_BLIT_AVX2)
+    if (eight) i = AcrossAvx2(d, i, xe, mid.data(), at.data(), wxx.data(), alpha);
+#endif
+    for (; i < xe; ++i) {
+      uint32_t s = Across(mid.data(), at[size_t(i)], uint32_t(wxx[size_t(i)]) >> 16);
+      if (alpha != 255) s = Mul(s, alpha);
+      Over(d[i], s);
+    }
   }
   return true;
 }

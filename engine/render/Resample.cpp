@@ -55,6 +55,29 @@ blit::Picture PictureOf(pixman_image_t* img) {
           pixman_image_get_stride(img)};
 }
 
+// A picture only scaled: pixman's positions and arithmetic through the engine's blitter, which
+// blends each row pair once for the whole row (pixman blends the four texels of every pixel
+// afresh). False when pixman must draw it.
+bool ScaledOver(pixman_image_t* target, const int area[4], pixman_image_t* picture,
+                const Placement& p, uint8_t alpha) {
+  const pixman_transform_t& f = p.fixed;
+  if (!p.bilinear || p.turned || f.matrix[0][1] != 0 || f.matrix[1][0] != 0 ||
+      f.matrix[0][0] <= 0 || f.matrix[1][1] <= 0 || f.matrix[2][0] != 0 || f.matrix[2][1] != 0 ||
+      f.matrix[2][2] != pixman_fixed_1 || pixman_image_get_format(picture) != PIXMAN_a8r8g8b8 ||
+      pixman_image_get_format(target) != PIXMAN_a8r8g8b8)
+    return false;
+  // Where pixman's scaled path starts: the area's top-left pixel centre, transformed, less
+  // half a texel.
+  pixman_vector_t v{{pixman_int_to_fixed(area[0]) + pixman_fixed_1 / 2,
+                     pixman_int_to_fixed(area[1]) + pixman_fixed_1 / 2, pixman_fixed_1}};
+  if (!pixman_transform_point_3d(&f, &v)) return false;
+  const blit::Target dst{pixman_image_get_data(target), pixman_image_get_width(target),
+                         pixman_image_get_height(target), pixman_image_get_stride(target)};
+  return blit::ScaledOver(dst, area, PictureOf(picture), int64_t(v.vector[0]) - pixman_fixed_1 / 2,
+                          int64_t(v.vector[1]) - pixman_fixed_1 / 2, f.matrix[0][0], f.matrix[1][1],
+                          alpha);
+}
+
 }  // namespace
 
 bool Place(const cairo_matrix_t& m, int pw, int ph, bool bilinear, Placement& out) {
@@ -107,6 +130,7 @@ void Over(pixman_image_t* target, const int area[4], pixman_image_t* picture, co
     blit::BilinearOver(dst, area, PictureOf(picture), m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, alpha);
     return;
   }
+  if (ScaledOver(target, area, picture, p, alpha)) return;
   SetSampling(picture, p);
   pixman_image_t* mask = AlphaMask(alpha);
   pixman_image_composite32(PIXMAN_OP_OVER, picture, mask, target, area[0], area[1], 0, 0, area[0],

@@ -36,3 +36,17 @@ bool BilinearOver(const Target& dst, const int box[4], const Picture& src, doubl
                   double xy, double yy, double x0, double y0, uint8_t alpha, bool wide = true);
 
 }  // namespace ink::blit
+
+namespace ink::blit {
+
+// A picture only scaled (not turned), bilinear OVER the target within box, with pixman's own
+// positions and arithmetic, so the very bytes pixman's scaled fast path lays down: a row of the
+// picture is first blended with the next by the row's weight, once for every target pixel of
+// the row, then each pixel blends its two neighbours of that blend. vx and vy: the 16.16 sample
+// position of box's top-left pixel less half a texel, as pixman finds it; ux, uy: the 16.16
+// steps per target pixel (positive). alpha scales the picture (255 = as is). False when the
+// steps are not positive or the box is too wide, leaving the target untouched.
+bool ScaledOver(const Target& dst, const int box[4], const Picture& src, int64_t vx, int64_t vy,
+                int32_t ux, int32_t uy, uint8_t alpha);
+
+}  // namespace ink::blit
