@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/internal/AffineBlit.h"
 #include "engine/render/internal/Bounds.h"
@@ -45,37 +46,51 @@ constexpr int kBandRows = 16;
 
 // The picture sampled under p into a band of ARGB pixels, covering target rows y to y + h and
 // columns x to x + band's width.
-void SampleBand(pixman_image_t* band, int x, int y, int h, pixman_image_t* picture) {
-  pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, band, x, y, 0, 0, 0, 0,
-                           pixman_image_get_width(band), h);
-}
+void SampleBand(pixman_image_t* band, int x, int y, int h, pixman_image_t* picture,
+                const Placement& p);
 
 blit::Picture PictureOf(pixman_image_t* img) {
   return {pixman_image_get_data(img), pixman_image_get_width(img), pixman_image_get_height(img),
           pixman_image_get_stride(img)};
 }
 
-// A picture only scaled: pixman's positions and arithmetic through the engine's blitter, which
-// blends each row pair once for the whole row (pixman blends the four texels of every pixel
-// afresh). False when pixman must draw it.
-bool ScaledOver(pixman_image_t* target, const int area[4], pixman_image_t* picture,
+// A picture only scaled, OVER dst within box: pixman's positions and arithmetic through the
+// engine's blitter, which blends each row pair once for the whole row (pixman blends the four
+// texels of every pixel afresh). False when pixman must draw it.
+bool ScaledOver(const blit::Target& dst, const int box[4], pixman_image_t* picture,
                 const Placement& p, uint8_t alpha) {
   const pixman_transform_t& f = p.fixed;
   if (!p.bilinear || p.turned || f.matrix[0][1] != 0 || f.matrix[1][0] != 0 ||
       f.matrix[0][0] <= 0 || f.matrix[1][1] <= 0 || f.matrix[2][0] != 0 || f.matrix[2][1] != 0 ||
-      f.matrix[2][2] != pixman_fixed_1 || pixman_image_get_format(picture) != PIXMAN_a8r8g8b8 ||
-      pixman_image_get_format(target) != PIXMAN_a8r8g8b8)
+      f.matrix[2][2] != pixman_fixed_1 || pixman_image_get_format(picture) != PIXMAN_a8r8g8b8)
     return false;
-  // Where pixman's scaled path starts: the area's top-left pixel centre, transformed, less
-  // half a texel.
-  pixman_vector_t v{{pixman_int_to_fixed(area[0]) + pixman_fixed_1 / 2,
-                     pixman_int_to_fixed(area[1]) + pixman_fixed_1 / 2, pixman_fixed_1}};
+  // Where pixman's scaled path starts: the box's top-left pixel centre, transformed, less half
+  // a texel.
+  pixman_vector_t v{{pixman_int_to_fixed(box[0]) + pixman_fixed_1 / 2,
+                     pixman_int_to_fixed(box[1]) + pixman_fixed_1 / 2, pixman_fixed_1}};
   if (!pixman_transform_point_3d(&f, &v)) return false;
-  const blit::Target dst{pixman_image_get_data(target), pixman_image_get_width(target),
-                         pixman_image_get_height(target), pixman_image_get_stride(target)};
-  return blit::ScaledOver(dst, area, PictureOf(picture), int64_t(v.vector[0]) - pixman_fixed_1 / 2,
+  return blit::ScaledOver(dst, box, PictureOf(picture), int64_t(v.vector[0]) - pixman_fixed_1 / 2,
                           int64_t(v.vector[1]) - pixman_fixed_1 / 2, f.matrix[0][0], f.matrix[1][1],
                           alpha);
+}
+bool ScaledOver(pixman_image_t* target, const int area[4], pixman_image_t* picture,
+                const Placement& p, uint8_t alpha) {
+  if (pixman_image_get_format(target) != PIXMAN_a8r8g8b8) return false;
+  const blit::Target dst{pixman_image_get_data(target), pixman_image_get_width(target),
+                         pixman_image_get_height(target), pixman_image_get_stride(target)};
+  return ScaledOver(dst, area, picture, p, alpha);
+}
+
+void SampleBand(pixman_image_t* band, int x, int y, int h, pixman_image_t* picture,
+                const Placement& p) {
+  // A scaled picture OVER a clear band is the sample itself, byte for byte.
+  const int w = pixman_image_get_width(band), stride = pixman_image_get_stride(band);
+  uint32_t* px = pixman_image_get_data(band);
+  std::memset(px, 0, size_t(stride) * h);
+  const blit::Target dst{px, w, h, stride, x, y};
+  const int box[4] = {x, y, x + w, y + h};
+  if (ScaledOver(dst, box, picture, p, 255)) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, picture, nullptr, band, x, y, 0, 0, 0, 0, w, h);
 }
 
 }  // namespace
@@ -161,7 +176,7 @@ void Sample(pixman_image_t* copy, int x, int y, pixman_image_t* picture, const P
     const int toStride = pixman_image_get_stride(copy);
     for (int top = 0; top < h; top += kBandRows) {
       const int rows = std::min(kBandRows, h - top);
-      SampleBand(band, x, y + top, rows, picture);
+      SampleBand(band, x, y + top, rows, picture, p);
       for (int r = 0; r < rows; ++r) {
         const uint32_t* s = from + size_t(r) * fromStride;
         uint8_t* d = to + size_t(top + r) * toStride;
@@ -196,7 +211,7 @@ void OverMasked(pixman_image_t* target, const int area[4], pixman_image_t* sourc
   if (band) {
     for (int top = area[1]; top < area[3]; top += kBandRows) {
       const int rows = std::min(kBandRows, area[3] - top);
-      SampleBand(band, area[0], top, rows, mask);
+      SampleBand(band, area[0], top, rows, mask, p);
       pixman_image_composite32(PIXMAN_OP_OVER, source, band, target, area[0], top, 0, 0, area[0],
                                top, w, rows);
     }
