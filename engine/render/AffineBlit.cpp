@@ -184,6 +184,24 @@ INKVALE_AVX2_TARGET inline __m256i OverChannels(__m256i s, __m256i dst) {
   return _mm256_min_epu16(_mm256_add_epi16(s, Mul16(dst, _mm256_sub_epi16(ones, sa))), ones);
 }
 
+// Eight pixels OVER the target at d, their 16-bit channels in s0 (pixels 0, 1 | 2, 3) and s1
+// (4, 5 | 6, 7), scaled by alpha first.
+INKVALE_AVX2_TARGET inline void OverEight(uint32_t* d, __m256i s0, __m256i s1, uint8_t alpha) {
+  if (alpha != 255) {
+    const __m256i a = _mm256_set1_epi16(alpha);
+    s0 = Mul16(s0, a);
+    s1 = Mul16(s1, a);
+  }
+  // The target in the same order: its quads as 0, 2 | 1, 3 unpack to 0, 1 | 2, 3 and 4, 5 | 6, 7.
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i* at = reinterpret_cast<__m256i*>(d);
+  const __m256i dq = _mm256_permute4x64_epi64(_mm256_loadu_si256(at), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i r0 = OverChannels(s0, _mm256_unpacklo_epi8(dq, zero));
+  const __m256i r1 = OverChannels(s1, _mm256_unpackhi_epi8(dq, zero));
+  _mm256_storeu_si256(
+      at, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
 // Eight pixels of a row whose footprints all lie inside the picture, with the same arithmetic
 // as OnePixel; false (nothing written) when one reaches its edge or beyond.
 INKVALE_AVX2_TARGET inline bool EightPixels(uint32_t* d, __m256i u0, __m256i u1, __m256i v0,
@@ -236,19 +254,7 @@ INKVALE_AVX2_TARGET inline bool EightPixels(uint32_t* d, __m256i u0, __m256i u1,
       Bilinear8(_mm256_unpackhi_epi8(t47, zero), _mm256_unpackhi_epi8(b47, zero),
                 _mm256_permutevar8x32_epi32(wyy, p57), _mm256_permutevar8x32_epi32(wxx, p57));
   // 16-bit channels of pixels 0, 1 | 2, 3 and 4, 5 | 6, 7.
-  __m256i s0 = _mm256_packs_epi32(s02, s13), s1 = _mm256_packs_epi32(s46, s57);
-  if (alpha != 255) {
-    const __m256i a = _mm256_set1_epi16(alpha);
-    s0 = Mul16(s0, a);
-    s1 = Mul16(s1, a);
-  }
-  // The target in the same order: its quads as 0, 2 | 1, 3 unpack to 0, 1 | 2, 3 and 4, 5 | 6, 7.
-  __m256i* at = reinterpret_cast<__m256i*>(d);
-  const __m256i dq = _mm256_permute4x64_epi64(_mm256_loadu_si256(at), _MM_SHUFFLE(3, 1, 2, 0));
-  const __m256i r0 = OverChannels(s0, _mm256_unpacklo_epi8(dq, zero));
-  const __m256i r1 = OverChannels(s1, _mm256_unpackhi_epi8(dq, zero));
-  _mm256_storeu_si256(
-      at, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), _MM_SHUFFLE(3, 1, 2, 0)));
+  OverEight(d, _mm256_packs_epi32(s02, s13), _mm256_packs_epi32(s46, s57), alpha);
   return true;
 }
 
@@ -333,7 +339,6 @@ INKVALE_AVX2_TARGET int AcrossAvx2(uint32_t* d, int i, int to, const uint16_t* m
   const __m256i p13 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
   const __m256i p46 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6);
   const __m256i p57 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
-  const __m256i zero = _mm256_setzero_si256(), a16 = _mm256_set1_epi16(alpha);
   for (; i + 8 <= to; i += 8) {
     const __m256i w8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wxx + i));
     const int* c = at + i;
@@ -341,18 +346,8 @@ INKVALE_AVX2_TARGET int AcrossAvx2(uint32_t* d, int i, int to, const uint16_t* m
     const __m256i s13 = AcrossTwo(mid, c[1], c[3], w8, p13);
     const __m256i s46 = AcrossTwo(mid, c[4], c[6], w8, p46);
     const __m256i s57 = AcrossTwo(mid, c[5], c[7], w8, p57);
-    // From here as EightPixels: channels of pixels 0, 1 | 2, 3 and 4, 5 | 6, 7.
-    __m256i s0 = _mm256_packs_epi32(s02, s13), s1 = _mm256_packs_epi32(s46, s57);
-    if (alpha != 255) {
-      s0 = Mul16(s0, a16);
-      s1 = Mul16(s1, a16);
-    }
-    __m256i* q = reinterpret_cast<__m256i*>(d + i);
-    const __m256i dq = _mm256_permute4x64_epi64(_mm256_loadu_si256(q), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i r0 = OverChannels(s0, _mm256_unpacklo_epi8(dq, zero));
-    const __m256i r1 = OverChannels(s1, _mm256_unpackhi_epi8(dq, zero));
-    _mm256_storeu_si256(
-        q, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), _MM_SHUFFLE(3, 1, 2, 0)));
+    // Channels of pixels 0, 1 | 2, 3 and 4, 5 | 6, 7.
+    OverEight(d + i, _mm256_packs_epi32(s02, s13), _mm256_packs_epi32(s46, s57), alpha);
   }
   return i;
 }
